@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The data module: owns the one database connection every screen and store runs on.
+class TDM : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *ConnectionName = "conKalvorSandInvoice";
+
+    explicit TDM(QObject *parent = nullptr);
+    ~TDM() override;
+
+    // Opens the shared connection on an existing database file; throws DbError with the engine's
+    // text when the file is missing, unreadable or not a database.
+    void open(const QString &databaseFile);
+    void close();
+    bool isOpen() const;
+    QString databaseFile() const;
+};
+
+// The one data module of the process; created before any window.
+extern TDM *DM;
+
+// Set when CreateDataBase made a new database file with its ten tables; the login reads and clears it.
+extern bool FirstRun;
+
+inline const QString DataBaseName = QStringLiteral("KalvorSandInvoice");
+
+// The database file's path, which the connection opens. Creates the file first when it is missing.
+QString GetConnectionString();
+
+// Creates a new database file with its ten tables in one go: the file appears only when every table
+// was made. Gives "True", or the engine's error text when it failed (then no file is left behind).
+QString CreateDataBase(const QString &path);
+
+// Runs the ten CREATE TABLE statements on the open shared connection; throws DbError on failure.
+bool CreateTables();
+
+// What the login dialog does when it is created: folders, connection string (creating a missing
+// database), and opening the shared connection. Throws DbError when the connection cannot be opened.
+void ConnectDataBase();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The application's standard error report: shows an error's own text to the user. The widget layer
+// installs the window that shows it; without one (tools, tests) the text goes to the log.
+using ErrorReportHandler = std::function<void(const QString &text)>;
+
+void SetErrorReportHandler(ErrorReportHandler handler);
+void ShowErrorReport(const QString &text);

@@ -1,0 +1,109 @@
+#include "app/Schema.h"
+
+namespace Schema {
+
+namespace {
+Column num(const char *name) { return {QLatin1String(name), ColumnType::Number, 0}; }
+Column text(const char *name, int length) { return {QLatin1String(name), ColumnType::Text, length}; }
+Column memo(const char *name) { return {QLatin1String(name), ColumnType::LongText, 0}; }
+Column image(const char *name) { return {QLatin1String(name), ColumnType::Image, 0}; }
+} // namespace
+
+const QList<Table> &tables()
+{
+    static const QList<Table> all = {
+        {QStringLiteral("Articles"),
+         {num("ARTC_Code"), text("ARTC_Name", 100), memo("ARTC_Consumable"), memo("ARTC_Specifications"),
+          text("ARTC_Scale", 60), num("ARTC_Price")}},
+        {QStringLiteral("Customers"),
+         {num("CUST_ID"), text("CUST_Name", 255), text("CUST_Reg_Code", 25), text("CUST_ECO_Code", 25),
+          text("CUST_MeliCode", 25), text("CUST_Phone1", 150), text("CUST_Phone2", 150),
+          text("CUST_FAX", 100), text("CUST_Mail", 150), text("CUST_State", 100), text("CUST_City", 100),
+          text("CUST_ZIP", 20), memo("CUST_Address"), text("CUST_URL", 150), memo("CUST_Comment"),
+          text("CUST_Author", 50)}},
+        {QStringLiteral("Costs"), {num("COST_ID"), text("COST_Name", 255), num("COST_CSTG_ID")}},
+        {QStringLiteral("Documents"),
+         {num("DOC_ID"), num("DOC_No"), text("DOC_Date", 10), num("DOC_CSTG_ID"), num("DOC_COST_ID"),
+          text("DOC_Description", 255), num("DOC_Price"), text("DOC_ECost_No", 255),
+          text("DOC_ECost_Date", 10), text("DOC_EDoc_Description", 255)}},
+        {QStringLiteral("CostsGroup"), {num("CSTG_ID"), text("CSTG_Description", 255)}},
+        {QStringLiteral("Invoice"),
+         {num("Inv_ILST_Index"), num("Inv_Row"), num("Inv_ArticleCode"), num("Inv_QTY"), num("Inv_Fee"),
+          num("Inv_Discount"), text("Inv_ILST_Mode", 2)}},
+        {QStringLiteral("InvoiceList"),
+         {num("ILST_Index"), text("ILST_Date", 10), num("ILST_TaxPrecent"), text("ILST_SellMode", 1),
+          text("ILST_Credit", 255), text("ILST_Comment", 255), num("ILST_TotalPrice"), text("ILST_Mode", 2),
+          num("ILST_CUST_Code")}},
+        {QStringLiteral("Orders"),
+         {num("ORD_IND"), text("ORD_Date", 10), text("ORD_Time", 10), text("ORD_Car_Name", 50),
+          text("ORD_Car_Type", 5), text("ORD_Car_P1", 3), text("ORD_Car_P2", 3), text("ORD_Car_P3", 3),
+          text("ORD_Car_P4", 3), text("ORD_Driver_Name", 100), num("ORD_Article_Code"), num("ORD_NetWeight"),
+          num("ORD_FullWeight"), num("ORD_CUST_Code"), memo("ORD_Target"), text("ORD_Invoiced", 5),
+          text("ORD_Invoiced_No", 30)}},
+        {QStringLiteral("Settings"),
+         {text("COMP_Name", 100), text("COMP_EcoNo", 25), text("COMP_MeliCode", 20), text("COMP_State", 50),
+          text("COMP_City", 50), text("COMP_Post", 10), text("COMP_TEL", 50), text("COMP_FAX", 20),
+          text("COMP_Address", 255), text("COMP_EMAIL", 255), text("COMP_URL", 255),
+          text("COMP_Description", 150), image("COMP_Logo"), text("COMP_Logo_FileName", 255),
+          memo("COMP_ProductListComment")}},
+        {QStringLiteral("Users"),
+         {num("USER_No"), text("USER_ID", 50), text("USER_Email", 255), text("USER_Name", 255),
+          text("USER_Family", 255), text("USER_Password", 255), text("USER_Roll", 1),
+          text("USER_Photo_FileName", 255), image("USER_Photo")}},
+    };
+    return all;
+}
+
+QString createStatement(const Table &table)
+{
+    QStringList parts;
+    for (const Column &c : table.columns) {
+        switch (c.type) {
+        case ColumnType::Number:
+            parts << c.name + QStringLiteral(" REAL");
+            break;
+        case ColumnType::Text:
+            parts << QStringLiteral("%1 TEXT COLLATE NOCASE CHECK (length(%1) <= %2)").arg(c.name).arg(c.length);
+            break;
+        case ColumnType::LongText:
+            parts << c.name + QStringLiteral(" TEXT COLLATE NOCASE");
+            break;
+        case ColumnType::Image:
+            parts << c.name + QStringLiteral(" BLOB");
+            break;
+        }
+    }
+    return QStringLiteral("CREATE TABLE %1 ( %2 )").arg(table.name, parts.join(QStringLiteral(", ")));
+}
+
+const QList<Index> &indexes()
+{
+    auto idx = [](const char *table, QStringList columns) {
+        return Index{QStringLiteral("ix_%1_%2").arg(QLatin1String(table), columns.join(QLatin1Char('_'))),
+                     QLatin1String(table), columns};
+    };
+    static const QList<Index> all = {
+        idx("Orders", {QStringLiteral("ORD_IND")}),
+        // Date first, number second: serves both the date ranges and the list's sort order.
+        idx("Orders", {QStringLiteral("ORD_Date"), QStringLiteral("ORD_IND")}),
+        idx("Orders", {QStringLiteral("ORD_CUST_Code"), QStringLiteral("ORD_Invoiced")}),
+        idx("Orders", {QStringLiteral("ORD_Article_Code")}),
+        idx("InvoiceList", {QStringLiteral("ILST_Index")}),
+        idx("InvoiceList", {QStringLiteral("ILST_Date")}),
+        idx("InvoiceList", {QStringLiteral("ILST_CUST_Code")}),
+        idx("Invoice", {QStringLiteral("Inv_ILST_Index")}),
+        idx("Invoice", {QStringLiteral("Inv_ArticleCode")}),
+        idx("Documents", {QStringLiteral("DOC_No")}),
+        idx("Documents", {QStringLiteral("DOC_CSTG_ID")}),
+        idx("Documents", {QStringLiteral("DOC_COST_ID")}),
+        idx("Articles", {QStringLiteral("ARTC_Code")}),
+        idx("Customers", {QStringLiteral("CUST_ID")}),
+        idx("Costs", {QStringLiteral("COST_ID")}),
+        idx("Costs", {QStringLiteral("COST_CSTG_ID")}),
+        idx("CostsGroup", {QStringLiteral("CSTG_ID")}),
+        idx("Users", {QStringLiteral("USER_ID")}),
+    };
+    return all;
+}
+
+} // namespace Schema

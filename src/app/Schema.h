@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The ten tables as the program defines them, in creation order, each with its columns in order.
+namespace Schema {
+
+enum class ColumnType { Number, Text, LongText, Image };
+
+struct Column
+{
+    QString name;
+    ColumnType type;
+    int length = 0; // maximum characters of a Text column
+};
+
+struct Table
+{
+    QString name;
+    QList<Column> columns;
+};
+
+const QList<Table> &tables();
+
+// "CREATE TABLE ..." for one table, mapped onto SQLite: NUMBER -> REAL, TEXT(n) -> TEXT with a
+// length check, LONGTEXT -> TEXT, IMAGE -> BLOB; every text column compares without letter case.
+QString createStatement(const Table &table);
+
+struct Index
+{
+    QString name;
+    QString table;
+    QStringList columns;
+};
+
+// Non-unique indexes for the columns the lists filter, join and sort by. The program never relies
+// on them; they are created where their table and columns exist.
+const QList<Index> &indexes();
+
+} // namespace Schema

@@ -1,0 +1,99 @@
+#include "app/Sql.h"
+
+#include "app/DataModule.h"
+#include "app/DbError.h"
+
+#include <QSqlError>
+
+namespace Sql {
+
+QSqlDatabase db()
+{
+    return QSqlDatabase::database(QLatin1String(TDM::ConnectionName), false);
+}
+
+static QString errorText(const QSqlError &error)
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return text.isEmpty() ? QStringLiteral("Database error") : text;
+}
+
+QSqlQuery exec(const QString &sql, const QVariantList &values)
+{
+    QSqlDatabase database = db();
+    if (!database.isOpen())
+        throw DbError(QStringLiteral("The database connection is not open."));
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbError(errorText(query.lastError()));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DbError(errorText(query.lastError()));
+    return query;
+}
+
+QVariant scalar(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = exec(sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+qint64 nextNumber(const QString &table, const QString &keyColumn, const QString &where,
+                  const QVariantList &values)
+{
+    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    const QVariant largest = scalar(sql, values);
+    if (largest.isNull())
+        return 1;
+    bool ok = false;
+    const double value = largest.toDouble(&ok);
+    return ok ? static_cast<qint64>(value) + 1 : 1;
+}
+
+bool inTransaction()
+{
+    QSqlDatabase database = db();
+    if (!database.isOpen())
+        return false;
+    QSqlQuery probe(database);
+    if (!probe.exec(QStringLiteral("BEGIN")))
+        return true;
+    probe.exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+void rollbackIfOpen()
+{
+    QSqlDatabase database = db();
+    if (!database.isOpen())
+        return;
+    QSqlQuery query(database);
+    // Fails harmlessly with "no transaction is active" when SQLite already rolled back by itself.
+    query.exec(QStringLiteral("ROLLBACK"));
+}
+
+} // namespace Sql
+
+Transaction::Transaction()
+{
+    Sql::exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_open = true;
+}
+
+Transaction::~Transaction()
+{
+    if (m_open)
+        Sql::rollbackIfOpen();
+}
+
+void Transaction::commit()
+{
+    if (!m_open)
+        return;
+    Sql::exec(QStringLiteral("COMMIT"));
+    m_open = false;
+}

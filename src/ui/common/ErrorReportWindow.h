@@ -1,0 +1,4 @@
+#pragma once
+
+// Installs the window the standard error report appears in.
+void InstallErrorReportWindow();

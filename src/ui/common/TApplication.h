@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object. Its event dispatch is the one boundary where a database error that an
+// action did not handle ends up: the open transaction is rolled back, the standard error report
+// shows the engine's text, and the action stops there.
+class TApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    TApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // Runs a step outside the event loop (start-up) under the same boundary; false when it failed.
+    static bool guarded(const std::function<void()> &step);
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Today's Solar Hijri date by the program's fixed arithmetic rule (not by a calendar library), so
+// that period filters always agree with it.
+class THijriDate
+{
+public:
+    THijriDate(); // calculates today
+
+    void Execute() { CalcHijriDate(); } // today again, at the moment of the call
+    void CalcHijriDate();
+    void CalcHijriDate(const QDate &gregorian);
+
+    int HijriYear() const { return HYear; }
+    int HijriMonth() const { return HMonth; }
+    int HijriDay() const { return HDay; }
+    QString HijriMonthName() const { return HMonthName; }
+    QString HijriDayName() const { return HDayName; }
+    QString HijriDate() const { return HDate; } // "YYYY/MM/DD"
+
+    // The date text of the rule for any Gregorian day.
+    static QString DateText(const QDate &gregorian);
+
+private:
+    int HYear = 0;
+    int HMonth = 0;
+    int HDay = 0;
+    QString HMonthName;
+    QString HDayName;
+    QString HDate;
+};

@@ -1,0 +1,195 @@
+#include "TestSupport.h"
+
+#include "app/AppFolders.h"
+#include "app/DataModule.h"
+#include "app/DbError.h"
+#include "app/Schema.h"
+#include "app/Sql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QtTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    static QStringList columnsOf(const QString &table)
+    {
+        QStringList names;
+        QSqlQuery query = Sql::exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        while (query.next())
+            names << query.value(1).toString();
+        return names;
+    }
+
+private Q_SLOTS:
+    void firstStartCreatesFoldersAndEmptyTables()
+    {
+        TestProgramFolder folder;
+        folder.connect();
+
+        for (const char *name : {"DataBase", "Images", "Export", "DWN", "Temp", "UserInfo", "FileData"})
+            QVERIFY2(QDir(folder.path() + QLatin1String(name)).exists(), name);
+        QCOMPARE(DataBasePath, folder.path() + QStringLiteral("DataBase/"));
+        QVERIFY(QFileInfo::exists(folder.databaseFile()));
+        QVERIFY(FirstRun);
+
+        QStringList tableNames;
+        QSqlQuery query = Sql::exec(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+        while (query.next())
+            tableNames << query.value(0).toString();
+        QCOMPARE(tableNames, QStringList({"Articles", "Customers", "Costs", "Documents", "CostsGroup", "Invoice",
+                                          "InvoiceList", "Orders", "Settings", "Users"}));
+        for (const Schema::Table &table : Schema::tables()) {
+            QStringList expected;
+            for (const Schema::Column &column : table.columns)
+                expected << column.name;
+            QCOMPARE(columnsOf(table.name), expected);
+            QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table.name).toInt(), 0);
+        }
+        QCOMPARE(columnsOf(QStringLiteral("Costs")), QStringList({"COST_ID", "COST_Name", "COST_CSTG_ID"}));
+        QCOMPARE(columnsOf(QStringLiteral("Orders")).size(), 17);
+        QCOMPARE(columnsOf(QStringLiteral("Users")).size(), 9);
+        // No temporary file of the creation is left behind.
+        QCOMPARE(QDir(DataBasePath).entryList(QDir::Files), QStringList({"KalvorSandInvoice.accdb"}));
+    }
+
+    void secondStartCreatesNothing()
+    {
+        TestProgramFolder folder;
+        folder.connect();
+        Sql::exec(QStringLiteral("INSERT INTO CostsGroup (CSTG_ID, CSTG_Description) VALUES (?, ?)"),
+                  {1, QStringLiteral("حمل")});
+        DM->close();
+        FirstRun = false;
+
+        folder.connect();
+        QVERIFY(!FirstRun);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM CostsGroup")).toInt(), 1);
+    }
+
+    void removedDatabaseIsCreatedAgain()
+    {
+        TestProgramFolder folder;
+        folder.connect();
+        Sql::exec(QStringLiteral("INSERT INTO CostsGroup (CSTG_ID) VALUES (1)"));
+        DM->close();
+        FirstRun = false;
+        QVERIFY(QFile::remove(folder.databaseFile()));
+
+        folder.connect();
+        QVERIFY(FirstRun);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM CostsGroup")).toInt(), 0);
+    }
+
+    void existingFileIsUsedAsItIs()
+    {
+        TestProgramFolder folder;
+        InitAppFolders();
+        {
+            QFile empty(folder.databaseFile());
+            QVERIFY(empty.open(QIODevice::WriteOnly)); // an empty file is an empty SQLite database
+        }
+        folder.connect();
+        QVERIFY(!FirstRun);
+        QVERIFY(Sql::db().tables().isEmpty());
+        try {
+            Sql::exec(QStringLiteral("SELECT * FROM Orders"));
+            QFAIL("a query on a missing table must fail");
+        } catch (const DbError &error) {
+            QVERIFY(error.text().contains(QStringLiteral("Orders")));
+        }
+    }
+
+    void fileThatIsNoDatabaseReportsTheEngineText()
+    {
+        TestProgramFolder folder;
+        InitAppFolders();
+        {
+            QFile junk(folder.databaseFile());
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write(QByteArray(4096, 'x'));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, folder.connect());
+    }
+
+    void failedCreationLeavesNoFileAndReports()
+    {
+        TestProgramFolder folder;
+        ErrorReportRecorder reports;
+        InitAppFolders();
+        // The database folder is taken by a file, so nothing can be created inside it.
+        QVERIFY(QDir(DataBasePath).removeRecursively());
+        {
+            QFile blocker(folder.path() + QStringLiteral("DataBase"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        const QString status = CreateDataBase(folder.databaseFile());
+        QVERIFY(status != QStringLiteral("True"));
+        QVERIFY(!FirstRun);
+        QCOMPARE(reports.texts.size(), 1);
+        QVERIFY(!QFileInfo::exists(folder.databaseFile()));
+        QVERIFY(!DM->isOpen());
+    }
+
+    void textColumnsKeepTheirLengthAndIgnoreCase()
+    {
+        TestProgramFolder folder;
+        folder.connect();
+        Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND, ORD_Invoiced) VALUES (1, 'FALSE')"));
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE ORD_Invoiced = ?"),
+                             {QStringLiteral("False")})
+                     .toInt(),
+                 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_Car_P1) VALUES (?)"),
+                                                    {QStringLiteral("1234")}));
+        // Persian text counts characters, not bytes.
+        Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_Car_P2) VALUES (?)"), {QStringLiteral("ب")});
+    }
+
+    void nextNumberAndTransactionGuard()
+    {
+        TestProgramFolder folder;
+        folder.connect();
+        QCOMPARE(Sql::nextNumber(QStringLiteral("Orders"), QStringLiteral("ORD_IND")), 1);
+        for (int n : {1, 2, 7})
+            Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND) VALUES (?)"), {n});
+        QCOMPARE(Sql::nextNumber(QStringLiteral("Orders"), QStringLiteral("ORD_IND")), 8);
+        QCOMPARE(Sql::nextNumber(QStringLiteral("Orders"), QStringLiteral("ORD_IND"), QStringLiteral("ORD_IND < ?"),
+                                 {5}),
+                 3);
+
+        try {
+            Transaction transaction;
+            Sql::exec(QStringLiteral("DELETE FROM Orders"));
+            Sql::exec(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));
+            transaction.commit();
+        } catch (const DbError &) {
+        }
+        QVERIFY(!Sql::inTransaction());
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM Orders")).toInt(), 3);
+
+        {
+            Transaction transaction;
+            Sql::exec(QStringLiteral("DELETE FROM Orders WHERE ORD_IND = ?"), {7});
+            transaction.commit();
+        }
+        QCOMPARE(Sql::nextNumber(QStringLiteral("Orders"), QStringLiteral("ORD_IND")), 3);
+    }
+
+    void indexesExistAfterOpen()
+    {
+        TestProgramFolder folder;
+        folder.connect();
+        const int count = Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt();
+        QCOMPARE(count, Schema::indexes().size());
+        QCOMPARE(Sql::scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -4,6 +4,7 @@
 #include "app/DbError.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 
 namespace Sql {
 
@@ -38,6 +39,24 @@ QVariant scalar(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = exec(sql, values);
     return query.next() ? query.value(0) : QVariant();
+}
+
+RowSet rows(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = exec(sql, values);
+    RowSet result;
+    const QSqlRecord record = query.record();
+    const int count = record.count();
+    for (int c = 0; c < count; ++c)
+        result.columns << record.fieldName(c);
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(count);
+        for (int c = 0; c < count; ++c)
+            row << query.value(c);
+        result.rows << row;
+    }
+    return result;
 }
 
 qint64 nextNumber(const QString &table, const QString &keyColumn, const QString &where,

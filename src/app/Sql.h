@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/RowSet.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -17,6 +19,9 @@ QSqlQuery exec(const QString &sql, const QVariantList &values = {});
 
 // The first column of the first row, or a null variant when there is no row.
 QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+// Every row of a query, read into memory.
+RowSet rows(const QString &sql, const QVariantList &values = {});
 
 // "Largest existing + 1": MAX of the key column (optionally under a condition) plus one,
 // 1 on an empty table or when the largest key is empty.

@@ -1,5 +1,6 @@
 #include "app/AppInfo.h"
 #include "app/DataModule.h"
+#include "ui/common/AppFonts.h"
 #include "ui/common/ErrorReportWindow.h"
 #include "ui/common/TApplication.h"
 #include "ui/shell/StartWindow.h"
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     TApplication app(argc, argv);
     TApplication::setApplicationName(QStringLiteral("KalvorSandInvoice"));
     TApplication::setApplicationDisplayName(AppInfo::ApplicationTitle());
+    LoadAppFonts();
     InstallErrorReportWindow();
 
     TDM dataModule;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+// A label that shows a caption with its glyphs drawn as icons (Glyphs.h), optionally changes colour
+// while the mouse is over it, and reports clicks: the title bars' close glyphs, screen titles, links.
+// caption() keeps the full text as given; QLabel::text() holds what is drawn.
+class TkvLabel : public QLabel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
+public:
+    explicit TkvLabel(QWidget *parent = nullptr);
+    explicit TkvLabel(const QString &caption, QWidget *parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+
+    QColor textColor() const { return m_textColor; }
+    void setTextColor(const QColor &color);
+    // The colour under the mouse; invalid (the default) keeps the text colour.
+    QColor hotTextColor() const { return m_hotTextColor; }
+    void setHotTextColor(const QColor &color);
+    // The colour the label shows now.
+    QColor currentTextColor() const;
+    bool isHot() const { return m_hot; }
+
+Q_SIGNALS:
+    void clicked();
+    void mouseEntered();
+    void mouseLeft();
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void applyColor();
+
+    QString m_caption;
+    QColor m_textColor;
+    QColor m_hotTextColor;
+    bool m_hot = false;
+    bool m_pressed = false;
+};

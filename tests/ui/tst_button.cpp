@@ -1,0 +1,232 @@
+#include "ui/common/AppFonts.h"
+#include "ui/common/Glyphs.h"
+#include "ui/common/kvButton.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+void enter(QWidget *widget)
+{
+    QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(widget, &event);
+}
+void leave(QWidget *widget)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(widget, &event);
+}
+QList<int> margins(const QSignalSpy &spy)
+{
+    QList<int> list;
+    for (const QList<QVariant> &args : spy)
+        list << args.at(0).toInt();
+    return list;
+}
+} // namespace
+
+class TestButton : public QObject
+{
+    Q_OBJECT
+
+    // A menu button's colours: flat white, red under the mouse, a separator at the left and the icon
+    // glyph at the right.
+    static void dressAsMenuButton(TkvButton &button)
+    {
+        button.setCaption(QStringLiteral("کاربرها"));
+        button.setFlat(true);
+        button.setColor(Qt::white);
+        button.setTextColor(QColor(0x4B, 0x4B, 0x4B));
+        button.setHotColor(QColor(0xE2, 0x00, 0x1A));
+        button.setHotTextColor(Qt::white);
+        button.setDownColor(Qt::gray);
+        button.setDownTextColor(Qt::yellow);
+        button.setLeftLabelAppearance({QStringLiteral("|"), QColor(0x4B, 0x4B, 0x4B), QColor(0xE2, 0x00, 0x1A),
+                                       Qt::darkGray, true, -1});
+        button.setRightLabelAppearance(
+            {QStringLiteral("ʾ"), QColor(0xE2, 0x00, 0x1A), Qt::white, Qt::darkRed, true, -1});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(LoadAppFonts());
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+    }
+
+    void defaults()
+    {
+        TkvButton button;
+        QCOMPARE(button.size(), QSize(200, 32));
+        QCOMPARE(button.hotColor(), QColor(Qt::white));
+        QCOMPARE(button.downColor(), QColor(Qt::white));
+        QCOMPARE(button.color(), button.palette().color(QPalette::Button));
+        QCOMPARE(button.leftLabelAppearance().Caption, QStringLiteral("»"));
+        QVERIFY(button.leftLabelAppearance().Visible);
+        QCOMPARE(button.rightLabelAppearance().Caption, QStringLiteral("«"));
+        QVERIFY(!button.rightLabelAppearance().Visible);
+        QVERIFY(button.animate());
+        QCOMPARE(button.animateInterval(), 3);
+        QCOMPARE(button.buttonIndex(), 0);
+        QVERIFY(!button.isDown());
+        QVERIFY(button.findChild<QLabel *>(QStringLiteral("LeftLabel"))->isVisibleTo(&button));
+        QVERIFY(!button.findChild<QLabel *>(QStringLiteral("RightLabel"))->isVisibleTo(&button));
+    }
+
+    void stateColours_data()
+    {
+        QTest::addColumn<bool>("hot");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<QColor>("panel");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("left");
+        QTest::addColumn<QColor>("right");
+        const QColor red(0xE2, 0x00, 0x1A), grey(0x4B, 0x4B, 0x4B);
+        QTest::newRow("normal") << false << false << QColor(Qt::white) << grey << grey << red;
+        QTest::newRow("hot") << true << false << red << QColor(Qt::white) << red << QColor(Qt::white);
+        QTest::newRow("down") << false << true << QColor(Qt::gray) << QColor(Qt::yellow) << QColor(Qt::darkGray)
+                              << QColor(Qt::darkRed);
+        QTest::newRow("down under the mouse stays down")
+            << true << true << QColor(Qt::gray) << QColor(Qt::yellow) << QColor(Qt::darkGray) << QColor(Qt::darkRed);
+    }
+
+    void stateColours()
+    {
+        QFETCH(bool, hot);
+        QFETCH(bool, down);
+        QFETCH(QColor, panel);
+        QFETCH(QColor, text);
+        QFETCH(QColor, left);
+        QFETCH(QColor, right);
+
+        TkvButton button;
+        dressAsMenuButton(button);
+        button.setAnimate(false);
+        button.setDown(down);
+        if (hot)
+            enter(&button);
+        QCOMPARE(button.currentColor(), panel);
+        QCOMPARE(button.findChild<QWidget *>(QStringLiteral("ButtonPanel"))->palette().color(QPalette::Window), panel);
+        QCOMPARE(button.findChild<QLabel *>(QStringLiteral("CaptionLabel"))->palette().color(QPalette::WindowText),
+                 text);
+        QCOMPARE(button.findChild<QLabel *>(QStringLiteral("LeftLabel"))->palette().color(QPalette::WindowText), left);
+        QCOMPARE(button.findChild<QLabel *>(QStringLiteral("RightLabel"))->palette().color(QPalette::WindowText),
+                 right);
+        leave(&button);
+        if (!down)
+            QCOMPARE(button.currentColor(), QColor(Qt::white));
+    }
+
+    void pressingShowsTheDownColoursUntilRelease()
+    {
+        TkvButton button;
+        dressAsMenuButton(button);
+        QTest::mousePress(&button, Qt::LeftButton);
+        QCOMPARE(button.state(), TkvButton::DownState);
+        QCOMPARE(button.currentColor(), QColor(Qt::gray));
+        QTest::mouseRelease(&button, Qt::LeftButton);
+        QVERIFY(button.state() != TkvButton::DownState);
+    }
+
+    void captionSlidesInAndBackInSteps()
+    {
+        TkvButton button;
+        button.setCaption(QStringLiteral("ذخیره ΁"));
+        button.setAnimateInterval(1);
+        QSignalSpy steps(&button, &TkvButton::captionMarginChanged);
+        auto *caption = button.findChild<QLabel *>(QStringLiteral("CaptionLabel"));
+
+        enter(&button);
+        QCOMPARE(margins(steps), QList<int>({0})); // the first step at once, the rest from the timer
+        QTRY_COMPARE(margins(steps), QList<int>({0, 5, 10}));
+        QCOMPARE(caption->contentsMargins().right(), 10); // the reading side of a right-to-left button
+        QCOMPARE(caption->contentsMargins().left(), 0);
+        QTest::qWait(60);
+        QCOMPARE(steps.size(), 3);
+
+        steps.clear();
+        leave(&button);
+        QTRY_COMPARE(margins(steps), QList<int>({10, 5, 0}));
+        QTest::qWait(60);
+        QCOMPARE(steps.size(), 3);
+        QCOMPARE(button.captionMargin(), 0);
+
+        // Leaving halfway turns back from where the caption is.
+        steps.clear();
+        button.setAnimateInterval(5);
+        enter(&button);
+        QTRY_COMPARE(margins(steps), QList<int>({0, 5}));
+        leave(&button);
+        QTRY_COMPARE(margins(steps), QList<int>({0, 5, 5, 0}));
+
+        // Left to right the left margin moves.
+        steps.clear();
+        button.setLayoutDirection(Qt::LeftToRight);
+        button.setAnimateInterval(1);
+        enter(&button);
+        QTRY_COMPARE(button.captionMargin(), 10);
+        QCOMPARE(caption->contentsMargins().left(), 10);
+
+        TkvButton still;
+        still.setAnimate(false);
+        QSignalSpy none(&still, &TkvButton::captionMarginChanged);
+        enter(&still);
+        leave(&still);
+        QCOMPARE(none.size(), 0);
+    }
+
+    void clickFiresOnClickThenOnButtonClick()
+    {
+        TkvButton button;
+        button.setButtonIndex(7);
+        QStringList order;
+        connect(&button, &TkvButton::OnClick, this, [&] { order << "OnClick"; });
+        connect(&button, &TkvButton::OnButtonClick, this, [&](TkvButton *sender, int index) {
+            QCOMPARE(sender, &button);
+            order << QStringLiteral("OnButtonClick %1").arg(index);
+        });
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(order, QStringList({"OnClick", "OnButtonClick 7"}));
+
+        // Released outside: no click.
+        order.clear();
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(300, 10));
+        QVERIFY(order.isEmpty());
+        QTest::mouseClick(&button, Qt::RightButton);
+        QVERIFY(order.isEmpty());
+    }
+
+    void glyphsAreDrawnAsIconsAndCaptionsKeepTheirText()
+    {
+        TkvButton button(QStringLiteral("ویرایش ԫ"));
+        QCOMPARE(button.caption(), QStringLiteral("ویرایش ԫ"));
+        QCOMPARE(button.property("Caption").toString(), QStringLiteral("ویرایش ԫ"));
+        for (QLabel *label : button.findChildren<QLabel *>())
+            QVERIFY2(!Glyphs::containsGlyph(label->text()), qPrintable(label->objectName()));
+        QVERIFY(button.findChild<QLabel *>(QStringLiteral("CaptionLabel"))->text().contains("&#xf3eb;"));
+
+        // The side labels follow their appearance at once.
+        TCustomApearance right = button.rightLabelAppearance();
+        right.Caption = QStringLiteral("ӓ");
+        right.Visible = true;
+        right.Width = 24;
+        button.setRightLabelAppearance(right);
+        auto *rightLabel = button.findChild<QLabel *>(QStringLiteral("RightLabel"));
+        QVERIFY(rightLabel->isVisibleTo(&button));
+        QCOMPARE(rightLabel->width(), 24);
+        QCOMPARE(rightLabel->geometry().right(), button.width() - 5 - 1);
+        QVERIFY(rightLabel->text().contains("&#xf2dc;"));
+
+        // A new font reaches every part.
+        QFont font = AppFonts::melisa(20, true);
+        button.setFont(font);
+        for (QLabel *label : button.findChildren<QLabel *>())
+            QCOMPARE(label->font().pixelSize(), 20);
+    }
+};
+
+QTEST_MAIN(TestButton)
+#include "tst_button.moc"

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+class TkvLabel;
+
+// The red title strip of every borderless window ("FTitleBar"): the caption ("FFormCaption") and, at
+// the right end, the close glyph " X " ("FClose") and, where a window asks for them, minimise
+// ("FMinimize") and maximise ("FMaximize"). The glyphs turn white under the mouse. Pressing on the
+// strip, the caption or a glyph and moving drags the window: through the window manager when it
+// offers that, else by following the pointer.
+class TkvTitleBar : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Button { Close = 0x1, Minimize = 0x2, Maximize = 0x4 };
+    Q_DECLARE_FLAGS(Buttons, Button)
+
+    explicit TkvTitleBar(QWidget *parent = nullptr, Buttons buttons = Close);
+
+    void setCaption(const QString &caption);
+    QString caption() const;
+    void setCaptionBold(bool bold);
+    void setButtons(Buttons buttons);
+
+    TkvLabel *captionLabel() const { return m_caption; }
+    TkvLabel *closeGlyph() const { return m_close; }
+    TkvLabel *minimizeGlyph() const { return m_minimize; }
+    TkvLabel *maximizeGlyph() const { return m_maximize; }
+
+    // Maximises a borderless window to the screen's free area, so it never covers the task bar.
+    static void maximizeToScreen(QWidget *window);
+
+Q_SIGNALS:
+    void closeClicked();
+    void minimizeClicked();
+    void maximizeClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TkvLabel *makeGlyph(const QString &name, const QString &caption);
+
+    TkvLabel *m_caption = nullptr;
+    TkvLabel *m_close = nullptr;
+    TkvLabel *m_minimize = nullptr;
+    TkvLabel *m_maximize = nullptr;
+    bool m_dragging = false;
+    QPoint m_pressGlobal;
+    QPoint m_windowStart;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TkvTitleBar::Buttons)

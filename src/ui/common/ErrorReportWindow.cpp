@@ -1,16 +1,12 @@
 #include "ui/common/ErrorReportWindow.h"
 
 #include "app/ErrorReport.h"
-
-#include <QApplication>
-#include <QMessageBox>
+#include "ui/common/kvMessageBox.h"
 
 void InstallErrorReportWindow()
 {
     SetErrorReportHandler([](const QString &text) {
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                        QApplication::activeWindow());
-        box.setLayoutDirection(Qt::RightToLeft);
-        box.exec();
+        TkvMessageBox box;
+        box.Execute(maWarning, QStringLiteral("خطا"), text, QStringLiteral("متوجه شدم"), QString());
     });
 }

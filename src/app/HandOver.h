@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+// The values screens hand to one another (they never pass parameters to each other): entry modes
+// and selected numbers, the pick protocol, the "changed" flags and the signed-in user.
+//
+// Flags are raised only through raise(): it sets the flag and emits HandOver::notifier()->raised()
+// once, queued, so the consumer sees it after the raising screen or dialog has finished (a picker
+// that raised a flag has closed). A consumer connects to raised(), lowers the flag before it acts
+// (take() does both) and acts only when PickKind still holds its own kind:
+//
+//     connect(HandOver::notifier(), &HandOverNotifier::raised, this, [this] {
+//         if (PickKind == 1 && ArticlePicked.take())
+//             lookUpArticle(SelectedArticleCode);
+//     });
+namespace HandOver {
+Q_NAMESPACE
+enum class Flag {
+    ArticlePicked,
+    CustomerPicked,
+    FilterCustomerPicked,
+    CostGroupPicked,
+    CostPicked,
+    CostLinePicked,
+    OrdersChanged,
+    InvoicesChanged,
+    DocumentsChanged,
+};
+Q_ENUM_NS(Flag)
+} // namespace HandOver
+
+class HandOverFlag
+{
+public:
+    constexpr explicit HandOverFlag(HandOver::Flag id) : m_id(id) {}
+    HandOverFlag(const HandOverFlag &) = delete;
+    HandOverFlag &operator=(const HandOverFlag &) = delete;
+
+    operator bool() const { return m_raised; }
+    HandOver::Flag id() const { return m_id; }
+
+    void raise(); // sets the flag and emits one queued raised(id)
+    void lower() { m_raised = false; }
+    bool take() // lowers the flag; true when it was raised
+    {
+        const bool was = m_raised;
+        m_raised = false;
+        return was;
+    }
+
+private:
+    HandOver::Flag m_id;
+    bool m_raised = false;
+};
+
+class HandOverNotifier : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+Q_SIGNALS:
+    void raised(HandOver::Flag flag);
+};
+
+namespace HandOver {
+HandOverNotifier *notifier();
+HandOverFlag &flag(Flag id);
+inline void raise(Flag id) { flag(id).raise(); }
+// Every value back to its starting value (tests; the program itself never needs it).
+void reset();
+} // namespace HandOver
+
+// Entry modes: 0 new, 1 edit, 3 view (EditMode: 0 add, 1 edit, 3 set by the picker and list screen).
+extern int EditMode;
+extern int OrderFormMode;
+extern QString SelectedOrderNo;
+extern int InvoiceFormMode;
+extern QString SelectedInvoiceNo;
+extern int DocumentFormMode;
+extern QString SelectedDocumentNo;
+
+// Pick protocol: the caller sets PickKind (0..8) and the slot of that kind before opening the
+// picker or the list screen; the chosen code comes back in the same slot with its flag raised.
+extern int PickKind;
+extern QString SelectedCustomerCode;
+extern QString SelectedArticleCode;
+extern QString SelectedCostGroupID;
+extern QString SelectedCostID;
+extern HandOverFlag ArticlePicked;
+extern HandOverFlag CustomerPicked;
+extern HandOverFlag FilterCustomerPicked;
+extern HandOverFlag CostGroupPicked;
+extern HandOverFlag CostPicked;
+extern HandOverFlag CostLinePicked;
+
+// Raised after a save or delete; the list screen reloads.
+extern HandOverFlag OrdersChanged;
+extern HandOverFlag InvoicesChanged;
+extern HandOverFlag DocumentsChanged;
+
+// The signed-in user, written only by the login.
+extern QString CurrentUserID;   // login name (USER_ID)
+extern QString CurrentUserName; // display name
+extern int CurrentUserRoll;     // 0 manager, 1 user, 2 viewer
+extern QImage CurrentUserPhoto; // null when the user has no photo

@@ -1,0 +1,24 @@
+#include "app/StoreResult.h"
+
+QString storeWarningText(const StoreResult &result, const QString &fieldCaption)
+{
+    switch (result.status) {
+    case StoreResult::Done:
+        return QString();
+    case StoreResult::Missing:
+        return QStringLiteral("«%1» درج نشده است.").arg(fieldCaption);
+    case StoreResult::NotANumber:
+        return QStringLiteral("«%1» باید عدد باشد.").arg(fieldCaption);
+    case StoreResult::TooLong:
+        return QStringLiteral("«%1» نباید بیشتر از %2 حرف باشد.").arg(fieldCaption).arg(result.maxLength);
+    case StoreResult::Duplicate:
+        return QStringLiteral("«%1» تکراری می باشد.").arg(fieldCaption);
+    case StoreResult::NotFound:
+        return QStringLiteral("«%1» در اطلاعات پایه ثبت نشده است.").arg(fieldCaption);
+    case StoreResult::InUse:
+        return QStringLiteral("«%1» گردش مالی دارد و قابل تغییر نیست.").arg(fieldCaption);
+    case StoreResult::Invoiced:
+        return QStringLiteral("برای این حواله فاکتور به شماره « %1 » صادر شده است.").arg(result.detail);
+    }
+    return QString();
+}

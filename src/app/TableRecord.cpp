@@ -1,0 +1,163 @@
+#include "app/TableRecord.h"
+
+#include "app/DbError.h"
+#include "app/Schema.h"
+#include "app/Sql.h"
+#include "util/NumberText.h"
+
+namespace TableRecord {
+
+namespace {
+
+const Schema::Column &schemaColumn(const QString &table, const QString &column)
+{
+    for (const Schema::Table &t : Schema::tables()) {
+        if (t.name != table)
+            continue;
+        for (const Schema::Column &c : t.columns) {
+            if (c.name == column)
+                return c;
+        }
+    }
+    throw DbError(QStringLiteral("Unknown column %1.%2").arg(table, column));
+}
+
+} // namespace
+
+StoreResult parseCode(const QString &column, const QString &text, double *code)
+{
+    if (text.trimmed().isEmpty())
+        return StoreResult::refuse(StoreResult::Missing, column);
+    bool ok = false;
+    const double value = NumberText::parse(text, &ok);
+    if (!ok)
+        return StoreResult::refuse(StoreResult::NotANumber, column);
+    *code = value;
+    return StoreResult::done();
+}
+
+std::optional<double> codeValue(const QString &text)
+{
+    bool ok = false;
+    const double value = NumberText::parse(text, &ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+int characterCount(const QString &text)
+{
+    int count = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
+            ++count;
+    }
+    return count;
+}
+
+StoreResult toValue(const QString &table, const QString &column, const QString &text, QVariant *value)
+{
+    const Schema::Column &c = schemaColumn(table, column);
+    switch (c.type) {
+    case Schema::ColumnType::Number: {
+        if (text.trimmed().isEmpty()) {
+            *value = QVariant(QMetaType::fromType<double>());
+            return StoreResult::done();
+        }
+        bool ok = false;
+        const double number = NumberText::parse(text, &ok);
+        if (!ok)
+            return StoreResult::refuse(StoreResult::NotANumber, column);
+        *value = number;
+        return StoreResult::done();
+    }
+    case Schema::ColumnType::Text:
+        if (characterCount(text) > c.length)
+            return StoreResult::refuse(StoreResult::TooLong, column, c.length);
+        *value = text;
+        return StoreResult::done();
+    case Schema::ColumnType::LongText:
+        *value = text;
+        return StoreResult::done();
+    case Schema::ColumnType::Image:
+        break;
+    }
+    throw DbError(QStringLiteral("Column %1.%2 takes no text").arg(table, column));
+}
+
+StoreResult toValues(const QString &table, const QList<Field> &fields, QVariantList *values)
+{
+    values->clear();
+    for (const Field &field : fields) {
+        QVariant value;
+        const StoreResult result = toValue(table, field.first, field.second, &value);
+        if (!result.ok())
+            return result;
+        values->append(value);
+    }
+    return StoreResult::done();
+}
+
+void insert(const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    Sql::exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+              values);
+}
+
+bool keyExists(const QString &table, const QString &keyColumn, double key, const QVariant &ignoredKey)
+{
+    if (ignoredKey.isNull())
+        return !Sql::scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, keyColumn), {key})
+                    .isNull();
+    return !Sql::scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %2 <> ? LIMIT 1").arg(table, keyColumn),
+                        {key, ignoredKey})
+                .isNull();
+}
+
+StoreResult saveKeyed(const QString &table, const QList<Field> &fields, const QVariant &originalKey)
+{
+    const QString keyColumn = fields.first().first;
+    double key = 0;
+    StoreResult result = parseCode(keyColumn, fields.first().second, &key);
+    if (!result.ok())
+        return result;
+    QVariantList values;
+    result = toValues(table, fields, &values);
+    if (!result.ok())
+        return result;
+    values[0] = key;
+
+    QStringList columns;
+    for (const Field &field : fields)
+        columns << field.first;
+
+    Transaction transaction;
+    if (keyExists(table, keyColumn, key, originalKey))
+        return StoreResult::refuse(StoreResult::Duplicate, keyColumn);
+    if (!originalKey.isNull())
+        Sql::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {originalKey});
+    insert(table, columns, values);
+    transaction.commit();
+    return StoreResult::done();
+}
+
+StoreResult removeKeyed(const QString &table, const QString &keyColumn, const QString &code,
+                        const std::function<bool(double)> &inUse)
+{
+    double key = 0;
+    const StoreResult result = parseCode(keyColumn, code, &key);
+    if (!result.ok())
+        return result;
+    Transaction transaction;
+    if (inUse(key))
+        return StoreResult::refuse(StoreResult::InUse, keyColumn);
+    if (!keyExists(table, keyColumn, key))
+        return StoreResult::refuse(StoreResult::NotFound, keyColumn);
+    Sql::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key});
+    transaction.commit();
+    return StoreResult::done();
+}
+
+} // namespace TableRecord

@@ -1,0 +1,366 @@
+#include "TestSupport.h"
+
+#include "app/Sql.h"
+#include "masterdata/ArticleStore.h"
+#include "masterdata/CostGroupStore.h"
+#include "masterdata/CostStore.h"
+#include "masterdata/CustomerStore.h"
+#include "util/NumberText.h"
+
+#include <QtTest>
+
+namespace {
+
+QStringList codes(const QString &sql)
+{
+    QStringList result;
+    for (const QVariantList &row : Sql::rows(sql).rows)
+        result << NumberText::fromValue(row.at(0));
+    return result;
+}
+
+QString text(const QString &sql, const QVariantList &values)
+{
+    return NumberText::fromValue(Sql::scalar(sql, values));
+}
+
+} // namespace
+
+// Add, duplicate, update and delete of the four master-data stores against a small fixture. Every
+// refusal must leave the stored rows exactly as they were.
+class TestMasterData : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestProgramFolder> m_folder;
+
+    static void addCaseColumns()
+    {
+        QTest::addColumn<QString>("action"); // add, update (of the record with code 1), remove
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("stored"); // the codes afterwards
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folder = std::make_unique<TestProgramFolder>();
+        m_folder->connect();
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void customers_data()
+    {
+        addCaseColumns();
+        const QStringList both = {"1", "2"};
+        QTest::newRow("add") << "add" << " 3 " << "  Karimi  " << int(StoreResult::Done) << "" << QStringList{"1", "2", "3"};
+        QTest::newRow("add Persian digits") << "add" << "۱۲" << "Karimi" << int(StoreResult::Done) << ""
+                                            << QStringList{"1", "2", "12"};
+        QTest::newRow("add duplicate") << "add" << "2" << "Karimi" << int(StoreResult::Duplicate) << "CUST_ID" << both;
+        QTest::newRow("add empty code") << "add" << " " << "Karimi" << int(StoreResult::Missing) << "CUST_ID" << both;
+        QTest::newRow("add code not a number") << "add" << "12a" << "Karimi" << int(StoreResult::NotANumber)
+                                               << "CUST_ID" << both;
+        QTest::newRow("add name too long") << "add" << "3" << QString(256, QChar(0x0628)) << int(StoreResult::TooLong)
+                                           << "CUST_Name" << both;
+        QTest::newRow("update") << "update" << "1" << "Karimi" << int(StoreResult::Done) << "" << both;
+        QTest::newRow("update to a new code") << "update" << "7" << "Karimi" << int(StoreResult::Done) << ""
+                                              << QStringList{"2", "7"};
+        QTest::newRow("update to another's code") << "update" << "2" << "Karimi" << int(StoreResult::Duplicate)
+                                                  << "CUST_ID" << both;
+        QTest::newRow("update code not a number") << "update" << "x" << "Karimi" << int(StoreResult::NotANumber)
+                                                  << "CUST_ID" << both;
+        QTest::newRow("update name too long") << "update" << "1" << QString(300, QLatin1Char('a'))
+                                              << int(StoreResult::TooLong) << "CUST_Name" << both;
+        QTest::newRow("remove with orders only") << "remove" << "1" << "" << int(StoreResult::Done) << ""
+                                                 << QStringList{"2"};
+        QTest::newRow("remove with an invoice") << "remove" << "2" << "" << int(StoreResult::InUse) << "CUST_ID"
+                                                << both;
+        QTest::newRow("remove not a number") << "remove" << "a" << "" << int(StoreResult::NotANumber) << "CUST_ID"
+                                             << both;
+        QTest::newRow("remove unknown") << "remove" << "9" << "" << int(StoreResult::NotFound) << "CUST_ID" << both;
+    }
+
+    void customers()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(int, status);
+        QFETCH(QString, field);
+        QFETCH(QStringList, stored);
+
+        Customer ali;
+        ali.CUST_ID = QStringLiteral("1");
+        ali.CUST_Name = QStringLiteral("Ali");
+        ali.CUST_Phone1 = QStringLiteral("111");
+        QVERIFY(CustomerStore::add(ali, QStringLiteral("admin")).ok());
+        Customer sara;
+        sara.CUST_ID = QStringLiteral("2");
+        sara.CUST_Name = QStringLiteral("Sara");
+        QVERIFY(CustomerStore::add(sara, QStringLiteral("admin")).ok());
+        Sql::exec(QStringLiteral("INSERT INTO InvoiceList (ILST_Index, ILST_CUST_Code, ILST_Mode) VALUES (1, 2, '1')"));
+        Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND, ORD_CUST_Code) VALUES (1, 1)"));
+
+        Customer entry;
+        entry.CUST_ID = code;
+        entry.CUST_Name = name;
+        entry.CUST_Address = QStringLiteral(" line 1\nline 2 ");
+        StoreResult result;
+        if (action == QLatin1String("add"))
+            result = CustomerStore::add(entry, QStringLiteral(" reza "));
+        else if (action == QLatin1String("update"))
+            result = CustomerStore::update(QStringLiteral("1"), entry, QStringLiteral(" reza "));
+        else
+            result = CustomerStore::remove(code);
+
+        QCOMPARE(int(result.status), status);
+        QCOMPARE(result.field, field);
+        QCOMPARE(codes(QStringLiteral("SELECT CUST_ID FROM Customers ORDER BY CUST_ID")), stored);
+        if (result.ok() && action != QLatin1String("remove")) {
+            const std::optional<Customer> saved = CustomerStore::get(code.trimmed());
+            QVERIFY(saved);
+            QCOMPARE(saved->CUST_Name, name.trimmed());
+            QCOMPARE(saved->CUST_Address, QStringLiteral("line 1\nline 2"));
+            QCOMPARE(saved->CUST_Author, QStringLiteral("reza"));
+            QVERIFY(saved->CUST_Phone1.isEmpty()); // replaced whole, not merged
+        } else if (!result.ok()) {
+            QCOMPARE(CustomerStore::get(QStringLiteral("1")).value(), [&] {
+                Customer kept = ali;
+                kept.CUST_Author = QStringLiteral("admin");
+                return kept;
+            }());
+        }
+    }
+
+    void articles_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("storedPrice"); // of the saved article, or of article 1 when refused
+
+        QTest::newRow("add") << "add" << "3" << "1500000" << int(StoreResult::Done) << "" << "1500000";
+        QTest::newRow("add price with separators") << "add" << "3" << "1,500,000" << int(StoreResult::Done) << ""
+                                                   << "1500000";
+        QTest::newRow("add Persian price") << "add" << "3" << "۱٬۲۰۰" << int(StoreResult::Done) << "" << "1200";
+        QTest::newRow("add without price") << "add" << "3" << "" << int(StoreResult::Done) << "" << "";
+        QTest::newRow("add duplicate") << "add" << "1" << "5" << int(StoreResult::Duplicate) << "ARTC_Code"
+                                       << "250000";
+        QTest::newRow("add price not a number") << "add" << "3" << "12 ریال" << int(StoreResult::NotANumber)
+                                                << "ARTC_Price" << "250000";
+        QTest::newRow("update") << "update" << "1" << "300000" << int(StoreResult::Done) << "" << "300000";
+        QTest::newRow("update to another's code") << "update" << "2" << "5" << int(StoreResult::Duplicate)
+                                                  << "ARTC_Code" << "250000";
+        QTest::newRow("update price not a number") << "update" << "1" << "1.2.3" << int(StoreResult::NotANumber)
+                                                   << "ARTC_Price" << "250000";
+        QTest::newRow("update empty code") << "update" << "" << "5" << int(StoreResult::Missing) << "ARTC_Code"
+                                           << "250000";
+        QTest::newRow("remove named by orders only") << "remove" << "1" << "" << int(StoreResult::Done) << ""
+                                                     << "";
+        QTest::newRow("remove on an invoice line") << "remove" << "2" << "" << int(StoreResult::InUse)
+                                                   << "ARTC_Code" << "250000";
+    }
+
+    void articles()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, code);
+        QFETCH(QString, price);
+        QFETCH(int, status);
+        QFETCH(QString, field);
+        QFETCH(QString, storedPrice);
+
+        QVERIFY(ArticleStore::add({"1", "Sand", "", "", "m3", "250,000"}).ok());
+        QVERIFY(ArticleStore::add({"2", "Gravel", "", "", "m3", "400000"}).ok());
+        Sql::exec(QStringLiteral("INSERT INTO Invoice (Inv_ILST_Index, Inv_Row, Inv_ArticleCode) VALUES (1, 1, 2)"));
+        Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND, ORD_Article_Code) VALUES (1, 1)"));
+
+        const Article entry{code, QStringLiteral(" Fine sand "), QStringLiteral("Concrete"), QString(),
+                            QStringLiteral("ton"), price};
+        StoreResult result;
+        if (action == QLatin1String("add"))
+            result = ArticleStore::add(entry);
+        else if (action == QLatin1String("update"))
+            result = ArticleStore::update(QStringLiteral("1"), entry);
+        else
+            result = ArticleStore::remove(code);
+        QCOMPARE(int(result.status), status);
+        QCOMPARE(result.field, field);
+
+        const QString shown = result.ok() ? code : QStringLiteral("1");
+        if (action == QLatin1String("remove") && result.ok()) {
+            QVERIFY(!ArticleStore::exists(code));
+            QCOMPARE(codes(QStringLiteral("SELECT ARTC_Code FROM Articles")), QStringList{"2"});
+            return;
+        }
+        const std::optional<Article> article = ArticleStore::get(shown);
+        QVERIFY(article);
+        QCOMPARE(article->ARTC_Price, storedPrice);
+        // An empty price stores no value, not 0 or empty text.
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT typeof(ARTC_Price) FROM Articles WHERE ARTC_Code = ?"),
+                             {shown.toDouble()})
+                     .toString(),
+                 storedPrice.isEmpty() ? QStringLiteral("null") : QStringLiteral("real"));
+        if (result.ok())
+            QCOMPARE(article->ARTC_Name, QStringLiteral("Fine sand"));
+        else
+            QCOMPARE(article->ARTC_Name, QStringLiteral("Sand"));
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM Articles")).toInt(),
+                 result.ok() && action == QLatin1String("add") ? 3 : 2);
+    }
+
+    void articleListIsTrimmedAndOrdered()
+    {
+        Sql::exec(QStringLiteral("INSERT INTO Articles (ARTC_Code, ARTC_Name, ARTC_Price) VALUES "
+                                 "(10, ' Gravel ', 1500000), (2, 'Sand', NULL)"));
+        const RowSet rows = ArticleStore::list();
+        QCOMPARE(rows.columns.size(), 6);
+        QCOMPARE(NumberText::fromValue(rows.value(0, QStringLiteral("ARTC_Code"))), QStringLiteral("2"));
+        QCOMPARE(rows.value(1, QStringLiteral("ARTC_Name")).toString(), QStringLiteral("Gravel"));
+        QCOMPARE(NumberText::money(rows.value(1, QStringLiteral("ARTC_Price"))), QStringLiteral("1,500,000"));
+        QVERIFY(rows.value(0, QStringLiteral("ARTC_Price")).isNull());
+        QCOMPARE(ArticleStore::get(QStringLiteral("10"))->ARTC_Price, QStringLiteral("1500000"));
+    }
+
+    void costGroups_data()
+    {
+        addCaseColumns();
+        const QStringList all = {"1", "2", "3"};
+        QTest::newRow("add") << "add" << "4" << "Fuel" << int(StoreResult::Done) << "" << QStringList{"1", "2", "3", "4"};
+        QTest::newRow("add duplicate") << "add" << "3" << "Fuel" << int(StoreResult::Duplicate) << "CSTG_ID" << all;
+        QTest::newRow("add code not a number") << "add" << "G4" << "Fuel" << int(StoreResult::NotANumber) << "CSTG_ID"
+                                               << all;
+        QTest::newRow("update free group to a new code") << "update" << "5" << "Fuel" << int(StoreResult::Done) << ""
+                                                         << QStringList{"2", "3", "5"};
+        QTest::newRow("update to another's code") << "update" << "2" << "Fuel" << int(StoreResult::Duplicate)
+                                                  << "CSTG_ID" << all;
+        QTest::newRow("update name too long") << "update" << "1" << QString(256, QLatin1Char('x'))
+                                              << int(StoreResult::TooLong) << "CSTG_Description" << all;
+        QTest::newRow("remove free group") << "remove" << "1" << "" << int(StoreResult::Done) << ""
+                                           << QStringList{"2", "3"};
+        QTest::newRow("remove group with costs") << "remove" << "2" << "" << int(StoreResult::InUse) << "CSTG_ID"
+                                                 << all;
+        QTest::newRow("remove group on documents") << "remove" << "3" << "" << int(StoreResult::InUse) << "CSTG_ID"
+                                                   << all;
+    }
+
+    void costGroups()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(int, status);
+        QFETCH(QString, field);
+        QFETCH(QStringList, stored);
+
+        for (const char *group : {"1", "2", "3"})
+            QVERIFY(CostGroupStore::add({QLatin1String(group), QStringLiteral("Group ") + QLatin1String(group)}).ok());
+        QVERIFY(CostStore::add({"10", "Diesel", "2"}).ok());
+        Sql::exec(QStringLiteral("INSERT INTO Documents (DOC_ID, DOC_No, DOC_CSTG_ID, DOC_COST_ID) VALUES (1, 1, 3, 99)"));
+
+        StoreResult result;
+        if (action == QLatin1String("add"))
+            result = CostGroupStore::add({code, name});
+        else if (action == QLatin1String("update"))
+            result = CostGroupStore::update(QStringLiteral("1"), {code, name});
+        else
+            result = CostGroupStore::remove(code);
+        QCOMPARE(int(result.status), status);
+        QCOMPARE(result.field, field);
+        QCOMPARE(codes(QStringLiteral("SELECT CSTG_ID FROM CostsGroup ORDER BY CSTG_ID")), stored);
+        if (!result.ok())
+            QCOMPARE(CostGroupStore::get(QStringLiteral("1"))->CSTG_Description, QStringLiteral("Group 1"));
+    }
+
+    // A heading that documents use keeps its code; its other values can still change.
+    void usedHeadingsKeepTheirCode()
+    {
+        QVERIFY(CostGroupStore::add({"3", "Transport"}).ok());
+        QVERIFY(CostStore::add({"30", "Tyres", "3"}).ok());
+        QVERIFY(!CostGroupStore::isUsedByDocuments(QStringLiteral("3")));
+        Sql::exec(QStringLiteral("INSERT INTO Documents (DOC_ID, DOC_No, DOC_CSTG_ID, DOC_COST_ID) VALUES (1, 1, 3, 30)"));
+        QVERIFY(CostGroupStore::isUsedByDocuments(QStringLiteral("3")));
+        QVERIFY(CostStore::isUsedByDocuments(QStringLiteral("30")));
+
+        QCOMPARE(int(CostGroupStore::update(QStringLiteral("3"), {"4", "Transport"}).status), int(StoreResult::InUse));
+        QCOMPARE(int(CostStore::update(QStringLiteral("30"), {"31", "Tyres", "3"}).status), int(StoreResult::InUse));
+        QVERIFY(CostGroupStore::update(QStringLiteral("3"), {"3", "Haulage "}).ok());
+        QVERIFY(CostStore::update(QStringLiteral("30"), {"30", " Tyres", "3"}).ok());
+        QCOMPARE(CostGroupStore::get(QStringLiteral("3"))->CSTG_Description, QStringLiteral("Haulage ")); // as typed
+        QCOMPARE(CostStore::get(QStringLiteral("30"))->COST_Name, QStringLiteral(" Tyres"));
+        QCOMPARE(int(CostStore::remove(QStringLiteral("30")).status), int(StoreResult::InUse));
+    }
+
+    void costs_data()
+    {
+        addCaseColumns();
+        const QStringList both = {"10", "20"};
+        QTest::newRow("add") << "add" << "30" << "Oil" << int(StoreResult::Done) << "" << QStringList{"10", "20", "30"};
+        QTest::newRow("add duplicate") << "add" << "20" << "Oil" << int(StoreResult::Duplicate) << "COST_ID" << both;
+        QTest::newRow("add empty code") << "add" << "" << "Oil" << int(StoreResult::Missing) << "COST_ID" << both;
+        QTest::newRow("update to a new code") << "update" << "11" << "Oil" << int(StoreResult::Done) << ""
+                                              << QStringList{"11", "20"};
+        QTest::newRow("update to another's code") << "update" << "20" << "Oil" << int(StoreResult::Duplicate)
+                                                  << "COST_ID" << both;
+        QTest::newRow("update code not a number") << "update" << "1O" << "Oil" << int(StoreResult::NotANumber)
+                                                  << "COST_ID" << both;
+        QTest::newRow("remove unused") << "remove" << "10" << "" << int(StoreResult::Done) << "" << QStringList{"20"};
+        QTest::newRow("remove on documents") << "remove" << "20" << "" << int(StoreResult::InUse) << "COST_ID" << both;
+    }
+
+    void costs()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(int, status);
+        QFETCH(QString, field);
+        QFETCH(QStringList, stored);
+
+        QVERIFY(CostGroupStore::add({"1", "Vehicles"}).ok());
+        QVERIFY(CostStore::add({"10", "Diesel", "1"}).ok());
+        QVERIFY(CostStore::add({"20", "Tyres", "1"}).ok());
+        Sql::exec(QStringLiteral("INSERT INTO Documents (DOC_ID, DOC_No, DOC_CSTG_ID, DOC_COST_ID) VALUES (1, 1, 1, 20)"));
+
+        StoreResult result;
+        if (action == QLatin1String("add"))
+            result = CostStore::add({code, name, "1"});
+        else if (action == QLatin1String("update"))
+            result = CostStore::update(QStringLiteral("10"), {code, name, "1"});
+        else
+            result = CostStore::remove(code);
+        QCOMPARE(int(result.status), status);
+        QCOMPARE(result.field, field);
+        QCOMPARE(codes(QStringLiteral("SELECT COST_ID FROM Costs ORDER BY COST_ID")), stored);
+        if (!result.ok())
+            QCOMPARE(CostStore::get(QStringLiteral("10"))->COST_Name, QStringLiteral("Diesel"));
+    }
+
+    // The cost grid lists a cost only with its group: one without a group, or whose group was
+    // renumbered away, is stored but not listed.
+    void costListJoinsItsGroup()
+    {
+        QVERIFY(CostGroupStore::add({"1", "Vehicles"}).ok());
+        QVERIFY(CostGroupStore::add({"2", "Office"}).ok());
+        QVERIFY(CostStore::add({"10", "Diesel", "1"}).ok());
+        QVERIFY(CostStore::add({"5", "Paper", "2"}).ok());
+        QVERIFY(CostStore::add({"7", "Loose", ""}).ok());
+        QVERIFY(CostGroupStore::update(QStringLiteral("2"), {"3", "Office"}).ok());
+
+        const RowSet rows = CostStore::list();
+        QCOMPARE(rows.columns, QStringList({"COST_ID", "COST_Name", "COST_CSTG_ID", "CSTG_Description"}));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.value(0, QStringLiteral("CSTG_Description")).toString(), QStringLiteral("Vehicles"));
+        QVERIFY(CostStore::exists(QStringLiteral("7")));
+        QVERIFY(Sql::scalar(QStringLiteral("SELECT COST_CSTG_ID FROM Costs WHERE COST_ID = 7")).isNull());
+        QCOMPARE(text(QStringLiteral("SELECT COST_CSTG_ID FROM Costs WHERE COST_ID = ?"), {5}), QStringLiteral("2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMasterData)
+#include "tst_masterdata.moc"

@@ -3,7 +3,9 @@
 #include "ui/common/AppFonts.h"
 #include "ui/common/ErrorReportWindow.h"
 #include "ui/common/TApplication.h"
-#include "ui/shell/StartWindow.h"
+#include "ui/shell/Screens.h"
+#include "ui/shell/frmMainForm.h"
+#include "users/frmLogin.h"
 
 int main(int argc, char *argv[])
 {
@@ -12,16 +14,16 @@ int main(int argc, char *argv[])
     TApplication::setApplicationDisplayName(AppInfo::ApplicationTitle());
     LoadAppFonts();
     InstallErrorReportWindow();
+    Screens::registerAll();
 
     TDM dataModule;
     DM = &dataModule;
 
-    // The steps the sign-in runs when it is created; a failure is reported and the program goes on,
-    // as every later action then reports the same failure.
-    TApplication::guarded(ConnectDataBase);
-
-    StartWindow window;
-    window.show();
+    // A sign-in that is abandoned ends the program before any main window exists.
+    if (!TfrmLogin::Execute())
+        return 0;
+    auto *mainForm = new TfrmMainForm; // deletes itself when closed, which ends the event loop
+    mainForm->show();
     const int result = TApplication::exec();
     DM = nullptr;
     return result;

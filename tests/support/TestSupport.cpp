@@ -4,6 +4,10 @@
 #include "app/DataModule.h"
 #include "app/ErrorReport.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 TestProgramFolder::TestProgramFolder()
 {
     if (!DM)
@@ -43,4 +47,32 @@ ErrorReportRecorder::ErrorReportRecorder()
 ErrorReportRecorder::~ErrorReportRecorder()
 {
     SetErrorReportHandler({});
+}
+
+ModalHandler::ModalHandler(const QString &objectName, std::function<void(QWidget *)> action)
+    : m_seen(std::make_shared<bool>(false)), m_alive(std::make_shared<bool>(true))
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    std::shared_ptr<bool> seen = m_seen;
+    std::shared_ptr<bool> alive = m_alive;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, seen, alive, objectName, action] {
+        if (!*alive) {
+            timer->deleteLater();
+            return;
+        }
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != objectName)
+            return;
+        *seen = true;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start();
+}
+
+ModalHandler::~ModalHandler()
+{
+    *m_alive = false;
 }

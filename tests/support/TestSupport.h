@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+
+class QWidget;
 
 class TDM;
 
@@ -32,4 +35,19 @@ public:
     ErrorReportRecorder();
     ~ErrorReportRecorder();
     QStringList texts;
+};
+
+// Acts on the program's own modal dialog once it is up: polls from the event loop (also the nested
+// loop of exec()) until the active modal widget has the given object name, then runs the action
+// (which should close it) once. seen() tells whether it ever came up.
+class ModalHandler
+{
+public:
+    ModalHandler(const QString &objectName, std::function<void(QWidget *)> action);
+    ~ModalHandler();
+    bool seen() const { return *m_seen; }
+
+private:
+    std::shared_ptr<bool> m_seen;
+    std::shared_ptr<bool> m_alive;
 };

@@ -1,0 +1,11 @@
+#include "ui/shell/Screens.h"
+
+#include "ui/shell/frmAbout.h"
+#include "ui/shell/frmHome.h"
+
+// Every screen of the program under the name ShowFrame knows it by.
+void Screens::registerAll()
+{
+    add(QStringLiteral("frmHome"), [](QWidget *parent) { return new TfrmHome(parent); });
+    add(QStringLiteral("frmAbout"), [](QWidget *parent) { return new TfrmAbout(parent); });
+}

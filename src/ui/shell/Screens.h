@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Screens are created by name into the main window's screen area. Each screen registers a factory
+// under its name ("frmOrders") in ScreenTable.cpp.
+namespace Screens {
+
+using Factory = std::function<QWidget *(QWidget *parent)>;
+
+void add(const QString &name, Factory factory);
+Factory factory(const QString &name);
+
+// Modal dialogs opened by name the same way (the order entry dialog, "frmOrder").
+using DialogFactory = std::function<int(QWidget *parent)>; // runs the dialog, gives its result
+void addDialog(const QString &name, DialogFactory factory);
+DialogFactory dialogFactory(const QString &name);
+
+// Fills the table with every screen the program has; called once at start-up (and by tests).
+void registerAll();
+
+} // namespace Screens
+
+// Shows the screen of that name in the main window, creating it on first use. Without a main
+// window, or for a name no screen is registered under, the standard error report says so.
+void ShowFrame(const QString &FrameName);
+
+// A screen's back button: the screen is destroyed after the current event has finished, and the
+// screen that was in front before it shows again.
+void ReleaseScreen(QWidget *screen);

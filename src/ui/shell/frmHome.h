@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class TkvMessageBox;
+
+// The screen in front after sign-in: the product logo and three quick actions (new delivery order,
+// new cost document, new sales invoice). It has no back button and lives as long as the main window.
+class TfrmHome : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmHome(QWidget *parent = nullptr);
+
+public Q_SLOTS:
+    void btnOrderClick();
+    void btnDocumentsAddClick();
+    void btnInvoiceAddClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void centreLogo();
+
+    TkvMessageBox *msgBox = nullptr;
+    QLabel *imgLogo = nullptr;
+    QWidget *pnlButtons = nullptr;
+};

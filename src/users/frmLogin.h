@@ -1,0 +1,66 @@
+#pragma once
+
+#include "users/UserInfoFile.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class TkvLabel;
+class TkvMessageBox;
+class TkvButton;
+
+// The sign-in: identifies the user against the Users table, sets the current user, remembers the last
+// user in "UserInfo.ini". On an empty table the first name and password typed become the manager.
+// Creating it runs the start-up steps (folders, database, connection).
+class TfrmLogin : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmLogin(QWidget *parent = nullptr);
+
+    // Shows the sign-in modally; true exactly when a user signed in.
+    static bool Execute();
+
+    void LoadUserInfo();
+    void SaveUserInfo();
+
+    // Where the logo and the panel go for a window of this size.
+    static QRect logoGeometry(const QSize &window);
+    static QRect panelGeometry(const QSize &window);
+
+public Q_SLOTS:
+    void btnLoginClick();
+    void lblNewUserClick();
+    void lblCloseClick();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildPanel();
+    void showRememberedLook(bool remembered);
+    void showWelcomeOnce();
+    void signInFirstUser();
+    void signIn();
+
+    UserInfo m_info; // the remembered user while open, then the signed-in one
+    TkvMessageBox *msgBox = nullptr;
+    QLabel *imgLogo = nullptr;
+    QWidget *pnlLogin = nullptr;
+    QLabel *imgUserImage = nullptr;
+    TkvLabel *lblAvatar = nullptr;
+    QLabel *lblUSER_Name = nullptr;
+    QLabel *lblUSER_Email = nullptr;
+    QLineEdit *edtUSER_ID = nullptr;
+    QLineEdit *edtUSER_Password = nullptr;
+    TkvButton *btnLogin = nullptr;
+    QLabel *Label3 = nullptr;
+    TkvLabel *lblNewUser = nullptr;
+    TkvLabel *lblClose = nullptr;
+    QWidget *pnlFooter = nullptr;
+    bool m_welcomeChecked = false;
+};

@@ -79,21 +79,27 @@ bool UserStore::isEmpty()
     return Sql::scalar(QStringLiteral("SELECT 1 FROM Users LIMIT 1")).isNull();
 }
 
-bool UserStore::createFirstUser(const QString &loginName, const QString &password)
+StoreResult UserStore::createFirstUser(const QString &loginName, const QString &password)
 {
     const QString name = loginName.trimmed();
-    if (name.isEmpty() || password.isEmpty() || TableRecord::characterCount(name) > 50)
-        return false;
+    if (name.isEmpty())
+        return StoreResult::refuse(StoreResult::Missing, QStringLiteral("USER_ID"));
+    if (password.isEmpty())
+        return StoreResult::refuse(StoreResult::Missing, QStringLiteral("USER_Password"));
+    QVariant value;
+    const StoreResult result = TableRecord::toValue(Table, QStringLiteral("USER_ID"), name, &value);
+    if (!result.ok())
+        return result;
     const QString hashed = PasswordHash::hash(password.trimmed());
     Transaction transaction;
     if (!isEmpty())
-        return false;
+        return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("USER_ID"));
     TableRecord::insert(Table,
                         {QStringLiteral("USER_No"), QStringLiteral("USER_ID"), QStringLiteral("USER_Name"),
                          QStringLiteral("USER_Password"), QStringLiteral("USER_Roll")},
                         {1.0, name, QStringLiteral("مدیریت"), hashed, QStringLiteral("0")});
     transaction.commit();
-    return true;
+    return StoreResult::done();
 }
 
 std::optional<UserRecord> UserStore::findByLoginName(const QString &loginName)

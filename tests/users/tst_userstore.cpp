@@ -45,9 +45,14 @@ private Q_SLOTS:
     void firstUserIsAHashedManager()
     {
         QVERIFY(UserStore::isEmpty());
-        QVERIFY(!UserStore::createFirstUser(QStringLiteral("admin"), QString()));
-        QVERIFY(UserStore::createFirstUser(QStringLiteral(" Admin "), QStringLiteral("Secret1")));
-        QVERIFY(!UserStore::createFirstUser(QStringLiteral("other"), QStringLiteral("x")));
+        QCOMPARE(int(UserStore::createFirstUser(QStringLiteral("admin"), QString()).status),
+                 int(StoreResult::Missing));
+        QCOMPARE(int(UserStore::createFirstUser(QStringLiteral("  "), QStringLiteral("x")).status),
+                 int(StoreResult::Missing));
+        QVERIFY(UserStore::isEmpty());
+        QVERIFY(UserStore::createFirstUser(QStringLiteral(" Admin "), QStringLiteral("Secret1")).ok());
+        QCOMPARE(int(UserStore::createFirstUser(QStringLiteral("other"), QStringLiteral("x")).status),
+                 int(StoreResult::Duplicate));
         QCOMPARE(count(), 1);
 
         const QString stored = storedPassword(QStringLiteral("Admin"));

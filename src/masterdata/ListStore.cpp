@@ -72,14 +72,14 @@ const QString DocumentColumns = QStringLiteral(
     "INNER JOIN CostsGroup ON Documents.DOC_CSTG_ID = CostsGroup.CSTG_ID");
 const QString DocumentOrder = QStringLiteral(" ORDER BY Documents.DOC_No ASC, Documents.DOC_ID ASC");
 
-const QString OrderJoins = QStringLiteral(
-    " FROM (Orders INNER JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
-    " INNER JOIN Customers ON Orders.ORD_CUST_Code = Customers.CUST_ID");
+const QString OrderJoins =
+    QStringLiteral(" FROM (Orders INNER JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
+                   " INNER JOIN Customers ON Orders.ORD_CUST_Code = Customers.CUST_ID");
 
-const QString InvoiceJoins = QStringLiteral(
-    " FROM InvoiceList INNER JOIN Customers ON InvoiceList.ILST_CUST_Code = Customers.CUST_ID"
-    " WHERE InvoiceList.ILST_CUST_Code = Customers.CUST_ID AND Customers.CUST_ID = ?"
-    " ORDER BY InvoiceList.ILST_Date ASC, InvoiceList.ILST_Index ASC");
+const QString InvoiceJoins =
+    QStringLiteral(" FROM InvoiceList INNER JOIN Customers ON InvoiceList.ILST_CUST_Code = Customers.CUST_ID"
+                   " WHERE InvoiceList.ILST_CUST_Code = Customers.CUST_ID AND Customers.CUST_ID = ?"
+                   " ORDER BY InvoiceList.ILST_Date ASC, InvoiceList.ILST_Index ASC");
 
 QStringList fieldsOf(const QList<ListColumn> &columns)
 {
@@ -91,21 +91,26 @@ QStringList fieldsOf(const QList<ListColumn> &columns)
 
 RowSet customerInvoices(double code)
 {
-    const RowSet found = Sql::rows(
-        QStringLiteral("SELECT InvoiceList.ILST_Index, InvoiceList.ILST_Date, Customers.CUST_Name, "
-                       "Customers.CUST_ECO_Code, Customers.CUST_MeliCode, Customers.CUST_Phone1, "
-                       "Customers.CUST_Phone2, Customers.CUST_FAX, InvoiceList.ILST_TotalPrice, "
-                       "InvoiceList.ILST_CUST_Code") +
-            InvoiceJoins,
-        {code});
+    const RowSet found =
+        Sql::rows(QStringLiteral("SELECT InvoiceList.ILST_Index, InvoiceList.ILST_Date, Customers.CUST_Name, "
+                                 "Customers.CUST_ECO_Code, Customers.CUST_MeliCode, Customers.CUST_Phone1, "
+                                 "Customers.CUST_Phone2, Customers.CUST_FAX, InvoiceList.ILST_TotalPrice, "
+                                 "InvoiceList.ILST_CUST_Code") +
+                      InvoiceJoins,
+                  {code});
     RowSet rows;
     rows.columns = fieldsOf(ListStore::columns(0));
     for (const QVariantList &row : found.rows) {
-        rows.rows << QVariantList{row[0], row[1], row[2], row[3], row[4],
+        rows.rows << QVariantList{row[0],
+                                  row[1],
+                                  row[2],
+                                  row[3],
+                                  row[4],
                                   ListStore::telephoneText(NumberText::fromValue(row[5]),
                                                            NumberText::fromValue(row[6]),
                                                            NumberText::fromValue(row[7])),
-                                  row[8], row[9]};
+                                  row[8],
+                                  row[9]};
     }
     return rows;
 }
@@ -197,14 +202,17 @@ RowSet loadRows(int kind, const ListInput &input)
     case 0:
         return customerInvoices(*code);
     case 5:
-        return Sql::rows(QStringLiteral("SELECT Costs.COST_ID, Costs.COST_Name, Costs.COST_CSTG_ID, "
-                                        "CostsGroup.CSTG_Description FROM Costs INNER JOIN CostsGroup ON "
-                                        "Costs.COST_CSTG_ID = CostsGroup.CSTG_ID WHERE CSTG_ID = ? ORDER BY COST_ID"),
-                         {*code});
+        return Sql::rows(
+            QStringLiteral("SELECT Costs.COST_ID, Costs.COST_Name, Costs.COST_CSTG_ID, "
+                           "CostsGroup.CSTG_Description FROM Costs INNER JOIN CostsGroup ON "
+                           "Costs.COST_CSTG_ID = CostsGroup.CSTG_ID WHERE CSTG_ID = ? ORDER BY COST_ID"),
+            {*code});
     case 6:
-        return OrderStore::openOrders(QStringLiteral(" WHERE Orders.ORD_CUST_Code = ?"), {*code}, false).fetchAll();
+        return OrderStore::openOrders(QStringLiteral(" WHERE Orders.ORD_CUST_Code = ?"), {*code}, false)
+            .fetchAll();
     case 7:
-        return OrderStore::openOrders(QStringLiteral(" WHERE Articles.ARTC_Code = ?"), {*code}, false).fetchAll();
+        return OrderStore::openOrders(QStringLiteral(" WHERE Articles.ARTC_Code = ?"), {*code}, false)
+            .fetchAll();
     case 8:
         return Sql::rows(DocumentColumns + QStringLiteral(" WHERE Documents.DOC_COST_ID = ?") + DocumentOrder,
                          {*code});

@@ -28,11 +28,11 @@ struct ListInput
 
 struct ListResult
 {
-    QString title;              // the kind's caption, with " « name »" when rows name someone
-    QList<ListColumn> columns;  // rows.columns holds the same fields in the same order
+    QString title;             // the kind's caption, with " « name »" when rows name someone
+    QList<ListColumn> columns; // rows.columns holds the same fields in the same order
     RowSet rows;
-    int selectedRow = 0;        // the preselected row (the first when nothing matched)
-    bool report = false;        // kinds 0, 6, 7, 8: printable, nothing to choose
+    int selectedRow = 0; // the preselected row (the first when nothing matched)
+    bool report = false; // kinds 0, 6, 7, 8: printable, nothing to choose
 };
 
 // The statements of the list screen's nine kinds (PickKind 0..8) and of the picker:

@@ -9,8 +9,8 @@
 #include <QLocale>
 #include <QSqlRecord>
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -23,9 +23,9 @@ const QString SelectColumns = QStringLiteral(
     "Articles.ARTC_Name, Orders.ORD_NetWeight, Orders.ORD_FullWeight, Customers.CUST_Name, "
     "Orders.ORD_Invoiced, Orders.ORD_Invoiced_No");
 
-const QString Joins = QStringLiteral(
-    " FROM (Orders INNER JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
-    " INNER JOIN Customers ON Orders.ORD_CUST_Code = Customers.CUST_ID");
+const QString Joins =
+    QStringLiteral(" FROM (Orders INNER JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
+                   " INNER JOIN Customers ON Orders.ORD_CUST_Code = Customers.CUST_ID");
 
 QVariantList gridRow(const QSqlQuery &query)
 {
@@ -33,7 +33,8 @@ QVariantList gridRow(const QSqlQuery &query)
     row.reserve(14);
     row << query.value(0) << query.value(1) << query.value(2) << query.value(3) << query.value(4);
     row << OrderStore::plateText(NumberText::fromValue(query.value(5)), NumberText::fromValue(query.value(6)),
-                                 NumberText::fromValue(query.value(7)), NumberText::fromValue(query.value(8)));
+                                 NumberText::fromValue(query.value(7)),
+                                 NumberText::fromValue(query.value(8)));
     row << query.value(9) << query.value(10) << query.value(11) << query.value(12);
     row << OrderStore::loadWeight(query.value(12), query.value(11));
     row << query.value(13) << query.value(14) << query.value(15);
@@ -95,9 +96,11 @@ const QStringList InsertColumns = {
 // Customer and article must exist: an order naming neither would be stored but never listed.
 StoreResult checkCodes(const QVariantList &values)
 {
-    if (!TableRecord::keyExists(QStringLiteral("Customers"), QStringLiteral("CUST_ID"), values.at(13).toDouble()))
+    if (!TableRecord::keyExists(QStringLiteral("Customers"), QStringLiteral("CUST_ID"),
+                                values.at(13).toDouble()))
         return StoreResult::refuse(StoreResult::NotFound, QStringLiteral("ORD_CUST_Code"));
-    if (!TableRecord::keyExists(QStringLiteral("Articles"), QStringLiteral("ARTC_Code"), values.at(10).toDouble()))
+    if (!TableRecord::keyExists(QStringLiteral("Articles"), QStringLiteral("ARTC_Code"),
+                                values.at(10).toDouble()))
         return StoreResult::refuse(StoreResult::NotFound, QStringLiteral("ORD_Article_Code"));
     return StoreResult::done();
 }
@@ -106,8 +109,8 @@ StoreResult checkCodes(const QVariantList &values)
 // state is exactly "FALSE".
 std::optional<QString> invoicedBy(double number)
 {
-    const RowSet rows =
-        Sql::rows(QStringLiteral("SELECT ORD_Invoiced, ORD_Invoiced_No FROM Orders WHERE ORD_IND = ?"), {number});
+    const RowSet rows = Sql::rows(
+        QStringLiteral("SELECT ORD_Invoiced, ORD_Invoiced_No FROM Orders WHERE ORD_IND = ?"), {number});
     for (const QVariantList &row : rows.rows) {
         if (NumberText::fromValue(row.at(0)) != QLatin1String("FALSE"))
             return NumberText::fromValue(row.at(1));
@@ -186,7 +189,9 @@ std::optional<Order> OrderStore::load(const QString &orderNo)
         QStringLiteral("SELECT * FROM Orders WHERE ORD_IND = ? ORDER BY rowid DESC LIMIT 1"), {*number});
     if (rows.isEmpty())
         return std::nullopt;
-    auto text = [&rows](const char *column) { return NumberText::fromValue(rows.value(0, QLatin1String(column))); };
+    auto text = [&rows](const char *column) {
+        return NumberText::fromValue(rows.value(0, QLatin1String(column)));
+    };
     Order order;
     order.ORD_IND = text("ORD_IND");
     order.ORD_Date = text("ORD_Date");
@@ -290,11 +295,11 @@ QVariant OrderStore::loadWeight(const QVariant &fullWeight, const QVariant &empt
 const QStringList &OrderStore::listColumns()
 {
     static const QStringList columns = {
-        QStringLiteral("ORD_IND"),       QStringLiteral("ORD_Date"),        QStringLiteral("ORD_Time"),
-        QStringLiteral("ORD_Car_Name"),  QStringLiteral("ORD_Car_Type"),    QStringLiteral("Plate"),
-        QStringLiteral("ORD_Driver_Name"), QStringLiteral("ARTC_Name"),     QStringLiteral("ORD_NetWeight"),
-        QStringLiteral("ORD_FullWeight"), QStringLiteral("LoadWeight"),     QStringLiteral("CUST_Name"),
-        QStringLiteral("ORD_Invoiced"),  QStringLiteral("ORD_Invoiced_No")};
+        QStringLiteral("ORD_IND"),         QStringLiteral("ORD_Date"),       QStringLiteral("ORD_Time"),
+        QStringLiteral("ORD_Car_Name"),    QStringLiteral("ORD_Car_Type"),   QStringLiteral("Plate"),
+        QStringLiteral("ORD_Driver_Name"), QStringLiteral("ARTC_Name"),      QStringLiteral("ORD_NetWeight"),
+        QStringLiteral("ORD_FullWeight"),  QStringLiteral("LoadWeight"),     QStringLiteral("CUST_Name"),
+        QStringLiteral("ORD_Invoiced"),    QStringLiteral("ORD_Invoiced_No")};
     return columns;
 }
 

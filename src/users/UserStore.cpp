@@ -61,15 +61,14 @@ StoreResult check(const UserInput &user)
 void insertUser(const UserInput &user, const QString &passwordValue)
 {
     const QString photoName = baseName(user.USER_Photo_FileName);
-    TableRecord::insert(Table,
-                        {QStringLiteral("USER_No"), QStringLiteral("USER_ID"), QStringLiteral("USER_Email"),
-                         QStringLiteral("USER_Name"), QStringLiteral("USER_Family"),
-                         QStringLiteral("USER_Password"), QStringLiteral("USER_Roll"),
-                         QStringLiteral("USER_Photo_FileName"), QStringLiteral("USER_Photo")},
-                        {double(user.USER_No), user.USER_ID.trimmed(), user.USER_Email, user.USER_Name,
-                         user.USER_Family, passwordValue, QString::number(user.USER_Roll), photoName,
-                         photoName.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>())
-                                             : QVariant(user.USER_Photo)});
+    TableRecord::insert(
+        Table,
+        {QStringLiteral("USER_No"), QStringLiteral("USER_ID"), QStringLiteral("USER_Email"),
+         QStringLiteral("USER_Name"), QStringLiteral("USER_Family"), QStringLiteral("USER_Password"),
+         QStringLiteral("USER_Roll"), QStringLiteral("USER_Photo_FileName"), QStringLiteral("USER_Photo")},
+        {double(user.USER_No), user.USER_ID.trimmed(), user.USER_Email, user.USER_Name, user.USER_Family,
+         passwordValue, QString::number(user.USER_Roll), photoName,
+         photoName.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(user.USER_Photo)});
 }
 
 } // namespace
@@ -116,7 +115,8 @@ std::optional<UserRecord> UserStore::signIn(const QString &loginName, const QStr
 {
     const QString typed = password.trimmed();
     const RowSet rows = Sql::rows(
-        QStringLiteral("SELECT rowid, USER_Password, %1 FROM Users WHERE USER_ID = ? ORDER BY rowid").arg(Columns),
+        QStringLiteral("SELECT rowid, USER_Password, %1 FROM Users WHERE USER_ID = ? ORDER BY rowid")
+            .arg(Columns),
         {loginName.trimmed()});
     for (const QVariantList &row : rows.rows) {
         // A missing password never matched any typed text.
@@ -188,8 +188,8 @@ StoreResult UserStore::update(const QString &originalLoginName, const UserInput 
         return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("USER_ID"));
     QVariant password = hashed;
     if (!newPassword) {
-        password = Sql::scalar(QStringLiteral("SELECT USER_Password FROM Users WHERE USER_ID = ? ORDER BY rowid"),
-                               {original});
+        password = Sql::scalar(
+            QStringLiteral("SELECT USER_Password FROM Users WHERE USER_ID = ? ORDER BY rowid"), {original});
         if (password.isNull())
             return StoreResult::refuse(StoreResult::Missing, QStringLiteral("USER_Password"));
     }
@@ -202,10 +202,12 @@ StoreResult UserStore::update(const QString &originalLoginName, const UserInput 
 bool UserStore::remove(const QString &loginName, int userNo)
 {
     Transaction transaction;
-    const bool found = !Sql::scalar(QStringLiteral("SELECT 1 FROM Users WHERE USER_ID = ? AND USER_No = ? LIMIT 1"),
-                                    {loginName, double(userNo)})
-                            .isNull();
-    Sql::exec(QStringLiteral("DELETE FROM Users WHERE USER_ID = ? AND USER_No = ?"), {loginName, double(userNo)});
+    const bool found =
+        !Sql::scalar(QStringLiteral("SELECT 1 FROM Users WHERE USER_ID = ? AND USER_No = ? LIMIT 1"),
+                     {loginName, double(userNo)})
+             .isNull();
+    Sql::exec(QStringLiteral("DELETE FROM Users WHERE USER_ID = ? AND USER_No = ?"),
+              {loginName, double(userNo)});
     transaction.commit();
     return found;
 }

@@ -41,8 +41,8 @@ QStringList numbers(const RowSet &rows)
 
 QString state(const QString &number)
 {
-    return NumberText::fromValue(
-        Sql::scalar(QStringLiteral("SELECT ORD_Invoiced FROM Orders WHERE ORD_IND = ?"), {number.toDouble()}));
+    return NumberText::fromValue(Sql::scalar(
+        QStringLiteral("SELECT ORD_Invoiced FROM Orders WHERE ORD_IND = ?"), {number.toDouble()}));
 }
 
 int count()
@@ -96,38 +96,59 @@ private Q_SLOTS:
     void save_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("field");     // the entry to change, "" for none
+        QTest::addColumn<QString>("field"); // the entry to change, "" for none
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("refused");  // the field named by a refusal
+        QTest::addColumn<QString>("refused"); // the field named by a refusal
 
-        QTest::newRow("new") << "add" << "" << "" << int(StoreResult::Done) << "";
-        QTest::newRow("new with a stored number") << "add" << "ORD_IND" << "5" << int(StoreResult::Duplicate)
-                                                  << "ORD_IND";
-        QTest::newRow("number empty") << "add" << "ORD_IND" << " " << int(StoreResult::Missing) << "ORD_IND";
-        QTest::newRow("number not a number") << "update" << "ORD_IND" << "5a" << int(StoreResult::NotANumber)
-                                             << "ORD_IND";
-        QTest::newRow("number not whole") << "add" << "ORD_IND" << "6.5" << int(StoreResult::NotANumber)
-                                          << "ORD_IND";
-        QTest::newRow("customer empty") << "update" << "ORD_CUST_Code" << "" << int(StoreResult::Missing)
-                                        << "ORD_CUST_Code";
-        QTest::newRow("article empty") << "update" << "ORD_Article_Code" << "" << int(StoreResult::Missing)
-                                       << "ORD_Article_Code";
-        QTest::newRow("empty weight 0") << "update" << "ORD_NetWeight" << "0" << int(StoreResult::Missing)
-                                        << "ORD_NetWeight";
-        QTest::newRow("full weight 0") << "add" << "ORD_FullWeight" << "0" << int(StoreResult::Missing)
-                                       << "ORD_FullWeight";
-        QTest::newRow("article not a number") << "update" << "ORD_Article_Code" << "sand"
-                                              << int(StoreResult::NotANumber) << "ORD_Article_Code";
-        QTest::newRow("unknown customer") << "update" << "ORD_CUST_Code" << "9" << int(StoreResult::NotFound)
-                                          << "ORD_CUST_Code";
-        QTest::newRow("unknown article") << "add" << "ORD_Article_Code" << "9" << int(StoreResult::NotFound)
-                                         << "ORD_Article_Code";
-        QTest::newRow("plate part too long") << "update" << "ORD_Car_P2" << "ب ب ب" << int(StoreResult::TooLong)
-                                             << "ORD_Car_P2";
-        QTest::newRow("edit") << "update" << "ORD_Driver_Name" << " Karim " << int(StoreResult::Done) << "";
-        QTest::newRow("edit Persian digits") << "update" << "ORD_CUST_Code" << "۲" << int(StoreResult::Done) << "";
-        QTest::newRow("edit of an invoiced order") << "invoiced" << "" << "" << int(StoreResult::Invoiced) << "ORD_IND";
+        QTest::newRow("new") << "add"
+                             << ""
+                             << "" << int(StoreResult::Done) << "";
+        QTest::newRow("new with a stored number") << "add"
+                                                  << "ORD_IND"
+                                                  << "5" << int(StoreResult::Duplicate) << "ORD_IND";
+        QTest::newRow("number empty") << "add"
+                                      << "ORD_IND"
+                                      << " " << int(StoreResult::Missing) << "ORD_IND";
+        QTest::newRow("number not a number") << "update"
+                                             << "ORD_IND"
+                                             << "5a" << int(StoreResult::NotANumber) << "ORD_IND";
+        QTest::newRow("number not whole") << "add"
+                                          << "ORD_IND"
+                                          << "6.5" << int(StoreResult::NotANumber) << "ORD_IND";
+        QTest::newRow("customer empty") << "update"
+                                        << "ORD_CUST_Code"
+                                        << "" << int(StoreResult::Missing) << "ORD_CUST_Code";
+        QTest::newRow("article empty") << "update"
+                                       << "ORD_Article_Code"
+                                       << "" << int(StoreResult::Missing) << "ORD_Article_Code";
+        QTest::newRow("empty weight 0") << "update"
+                                        << "ORD_NetWeight"
+                                        << "0" << int(StoreResult::Missing) << "ORD_NetWeight";
+        QTest::newRow("full weight 0") << "add"
+                                       << "ORD_FullWeight"
+                                       << "0" << int(StoreResult::Missing) << "ORD_FullWeight";
+        QTest::newRow("article not a number") << "update"
+                                              << "ORD_Article_Code"
+                                              << "sand" << int(StoreResult::NotANumber) << "ORD_Article_Code";
+        QTest::newRow("unknown customer") << "update"
+                                          << "ORD_CUST_Code"
+                                          << "9" << int(StoreResult::NotFound) << "ORD_CUST_Code";
+        QTest::newRow("unknown article") << "add"
+                                         << "ORD_Article_Code"
+                                         << "9" << int(StoreResult::NotFound) << "ORD_Article_Code";
+        QTest::newRow("plate part too long") << "update"
+                                             << "ORD_Car_P2"
+                                             << "ب ب ب" << int(StoreResult::TooLong) << "ORD_Car_P2";
+        QTest::newRow("edit") << "update"
+                              << "ORD_Driver_Name"
+                              << " Karim " << int(StoreResult::Done) << "";
+        QTest::newRow("edit Persian digits") << "update"
+                                             << "ORD_CUST_Code"
+                                             << "۲" << int(StoreResult::Done) << "";
+        QTest::newRow("edit of an invoiced order") << "invoiced"
+                                                   << ""
+                                                   << "" << int(StoreResult::Invoiced) << "ORD_IND";
     }
 
     // Every refusal comes before the delete: the stored order 5 survives it unchanged.
@@ -162,7 +183,8 @@ private Q_SLOTS:
         else if (field == QLatin1String("ORD_Driver_Name"))
             entry.ORD_Driver_Name = value;
 
-        const StoreResult result = action == QLatin1String("add") ? OrderStore::add(entry) : OrderStore::update(entry);
+        const StoreResult result =
+            action == QLatin1String("add") ? OrderStore::add(entry) : OrderStore::update(entry);
         QCOMPARE(int(result.status), status);
         QCOMPARE(result.field, refused);
 
@@ -181,7 +203,8 @@ private Q_SLOTS:
         QCOMPARE(count(), action == QLatin1String("add") ? 2 : 1);
         QCOMPARE(saved->ORD_Date, QStringLiteral("1397/05/21"));
         QCOMPARE(saved->ORD_Article_Code, QStringLiteral("2"));
-        QCOMPARE(saved->ORD_CUST_Code, NumberText::fromDouble(NumberText::parse(entry.ORD_CUST_Code, nullptr)));
+        QCOMPARE(saved->ORD_CUST_Code,
+                 NumberText::fromDouble(NumberText::parse(entry.ORD_CUST_Code, nullptr)));
         QCOMPARE(saved->ORD_Driver_Name, entry.ORD_Driver_Name.trimmed());
         QCOMPARE(saved->ORD_FullWeight, 30000.0);
         QCOMPARE(saved->ORD_Invoiced, QStringLiteral("FALSE"));
@@ -192,7 +215,8 @@ private Q_SLOTS:
     {
         QVERIFY(OrderStore::add(order("1", "1397/05/20", "1", "1")).ok());
         QVERIFY(OrderStore::add(order("2", "1397/05/20", "1", "1")).ok());
-        Sql::exec(QStringLiteral("UPDATE Orders SET ORD_Invoiced = 'TRUE', ORD_Invoiced_No = '25' WHERE ORD_IND = 2"));
+        Sql::exec(QStringLiteral(
+            "UPDATE Orders SET ORD_Invoiced = 'TRUE', ORD_Invoiced_No = '25' WHERE ORD_IND = 2"));
 
         StoreResult result = OrderStore::remove(QStringLiteral("2"));
         QCOMPARE(int(result.status), int(StoreResult::Invoiced));
@@ -251,18 +275,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QStringList>("listed");
 
-        QTest::newRow("All") << "All" << "" << "" << QStringList{"8", "5", "4", "3", "9", "2", "1", "6"};
-        QTest::newRow("Today") << "Today" << "" << "" << QStringList{"9", "2"};
-        QTest::newRow("ThisYear") << "ThisYear" << "" << "" << QStringList{"8", "5", "4", "3", "9", "2", "1"};
-        QTest::newRow("FirstSeason") << "FirstSeason" << "" << "" << QStringList{"1"};
-        QTest::newRow("SecondSeason") << "SecondSeason" << "" << "" << QStringList{"3", "9", "2"};
-        QTest::newRow("ThirdSeason") << "ThirdSeason" << "" << "" << QStringList{"4"};
-        QTest::newRow("ForthSeason") << "ForthSeason" << "" << "" << QStringList{"8", "5"};
-        QTest::newRow("one day") << "SelectedDate" << "1397/05/20" << "1397/05/20" << QStringList{"9", "2"};
-        QTest::newRow("range") << "SelectedDate" << "1396/12/01" << "1397/01/31" << QStringList{"1", "6"};
-        QTest::newRow("range reversed") << "SelectedDate" << "1397/06/31" << "1397/05/01" << QStringList();
-        QTest::newRow("customer") << "CustomerSelected" << "2" << "" << QStringList{"8", "4", "3", "9"};
-        QTest::newRow("customer not a number") << "CustomerSelected" << "abc" << "" << QStringList();
+        QTest::newRow("All") << "All"
+                             << ""
+                             << "" << QStringList{"8", "5", "4", "3", "9", "2", "1", "6"};
+        QTest::newRow("Today") << "Today"
+                               << ""
+                               << "" << QStringList{"9", "2"};
+        QTest::newRow("ThisYear") << "ThisYear"
+                                  << ""
+                                  << "" << QStringList{"8", "5", "4", "3", "9", "2", "1"};
+        QTest::newRow("FirstSeason") << "FirstSeason"
+                                     << ""
+                                     << "" << QStringList{"1"};
+        QTest::newRow("SecondSeason") << "SecondSeason"
+                                      << ""
+                                      << "" << QStringList{"3", "9", "2"};
+        QTest::newRow("ThirdSeason") << "ThirdSeason"
+                                     << ""
+                                     << "" << QStringList{"4"};
+        QTest::newRow("ForthSeason") << "ForthSeason"
+                                     << ""
+                                     << "" << QStringList{"8", "5"};
+        QTest::newRow("one day") << "SelectedDate"
+                                 << "1397/05/20"
+                                 << "1397/05/20" << QStringList{"9", "2"};
+        QTest::newRow("range") << "SelectedDate"
+                               << "1396/12/01"
+                               << "1397/01/31" << QStringList{"1", "6"};
+        QTest::newRow("range reversed") << "SelectedDate"
+                                        << "1397/06/31"
+                                        << "1397/05/01" << QStringList();
+        QTest::newRow("customer") << "CustomerSelected"
+                                  << "2"
+                                  << "" << QStringList{"8", "4", "3", "9"};
+        QTest::newRow("customer not a number") << "CustomerSelected"
+                                               << "abc"
+                                               << "" << QStringList();
     }
 
     // Today is 1397/05/20. Order 7 names a customer that does not exist and is never listed.
@@ -276,8 +324,9 @@ private Q_SLOTS:
         const struct
         {
             const char *number, *date, *customer, *article;
-        } orders[] = {{"1", "1397/01/10", "1", "1"}, {"2", "1397/05/20", "1", "2"}, {"3", "1397/06/31", "2", "1"},
-                      {"4", "1397/07/01", "2", "1"}, {"5", "1397/10/05", "1", "1"}, {"6", "1396/12/29", "1", "1"},
+        } orders[] = {{"1", "1397/01/10", "1", "1"}, {"2", "1397/05/20", "1", "2"},
+                      {"3", "1397/06/31", "2", "1"}, {"4", "1397/07/01", "2", "1"},
+                      {"5", "1397/10/05", "1", "1"}, {"6", "1396/12/29", "1", "1"},
                       {"8", "1397/12/30", "2", "2"}, {"9", "1397/05/20", "2", "1"}};
         for (const auto &o : orders)
             QVERIFY(OrderStore::add(order(o.number, o.date, o.customer, o.article)).ok());

@@ -89,9 +89,9 @@ void reset()
     SelectedArticleCode.clear();
     SelectedCostGroupID.clear();
     SelectedCostID.clear();
-    for (Flag id : {Flag::ArticlePicked, Flag::CustomerPicked, Flag::FilterCustomerPicked, Flag::CostGroupPicked,
-                    Flag::CostPicked, Flag::CostLinePicked, Flag::OrdersChanged, Flag::InvoicesChanged,
-                    Flag::DocumentsChanged})
+    for (Flag id : {Flag::ArticlePicked, Flag::CustomerPicked, Flag::FilterCustomerPicked,
+                    Flag::CostGroupPicked, Flag::CostPicked, Flag::CostLinePicked, Flag::OrdersChanged,
+                    Flag::InvoicesChanged, Flag::DocumentsChanged})
         flag(id).lower();
     CurrentUserID.clear();
     CurrentUserName.clear();

@@ -18,7 +18,8 @@
 //     });
 namespace HandOver {
 Q_NAMESPACE
-enum class Flag {
+enum class Flag
+{
     ArticlePicked,
     CustomerPicked,
     FilterCustomerPicked,
@@ -68,7 +69,10 @@ Q_SIGNALS:
 namespace HandOver {
 HandOverNotifier *notifier();
 HandOverFlag &flag(Flag id);
-inline void raise(Flag id) { flag(id).raise(); }
+inline void raise(Flag id)
+{
+    flag(id).raise();
+}
 // Every value back to its starting value (tests; the program itself never needs it).
 void reset();
 } // namespace HandOver

@@ -6,7 +6,8 @@
 // is about. A refused call has changed nothing in the database.
 struct StoreResult
 {
-    enum Status {
+    enum Status
+    {
         Done,       // saved or deleted
         Missing,    // a required value is empty (a code, a login name, a password, a weight)
         NotANumber, // a code, number or price that is not a number (or not a whole one where it must be)
@@ -18,7 +19,7 @@ struct StoreResult
     };
 
     Status status = Done;
-    QString field;  // the column the refusal is about, for example "CUST_ID"
+    QString field; // the column the refusal is about, for example "CUST_ID"
     int maxLength = 0;
     QString detail; // Invoiced: the invoice number (ORD_Invoiced_No)
 

@@ -109,10 +109,12 @@ void insert(const QString &table, const QStringList &columns, const QVariantList
 bool keyExists(const QString &table, const QString &keyColumn, double key, const QVariant &ignoredKey)
 {
     if (ignoredKey.isNull())
-        return !Sql::scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, keyColumn), {key})
+        return !Sql::scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, keyColumn),
+                            {key})
                     .isNull();
-    return !Sql::scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %2 <> ? LIMIT 1").arg(table, keyColumn),
-                        {key, ignoredKey})
+    return !Sql::scalar(
+                QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %2 <> ? LIMIT 1").arg(table, keyColumn),
+                {key, ignoredKey})
                 .isNull();
 }
 

@@ -37,8 +37,8 @@ std::optional<CostGroup> CostGroupStore::get(const QString &code)
     const std::optional<double> key = TableRecord::codeValue(code);
     if (!key)
         return std::nullopt;
-    const RowSet rows =
-        Sql::rows(QStringLiteral("SELECT CSTG_ID, CSTG_Description FROM CostsGroup WHERE CSTG_ID = ?"), {*key});
+    const RowSet rows = Sql::rows(
+        QStringLiteral("SELECT CSTG_ID, CSTG_Description FROM CostsGroup WHERE CSTG_ID = ?"), {*key});
     if (rows.isEmpty())
         return std::nullopt;
     return CostGroup{NumberText::fromValue(rows.rows[0][0]), NumberText::fromValue(rows.rows[0][1])};

@@ -35,8 +35,8 @@ std::optional<Cost> CostStore::get(const QString &code)
     const std::optional<double> key = TableRecord::codeValue(code);
     if (!key)
         return std::nullopt;
-    const RowSet rows =
-        Sql::rows(QStringLiteral("SELECT COST_ID, COST_Name, COST_CSTG_ID FROM Costs WHERE COST_ID = ?"), {*key});
+    const RowSet rows = Sql::rows(
+        QStringLiteral("SELECT COST_ID, COST_Name, COST_CSTG_ID FROM Costs WHERE COST_ID = ?"), {*key});
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantList &row = rows.rows[0];

@@ -16,14 +16,22 @@ struct ColumnOf
 
 // Table order: the insert and the record read back follow it.
 const ColumnOf columns[] = {
-    {"CUST_ID", &Customer::CUST_ID},           {"CUST_Name", &Customer::CUST_Name},
-    {"CUST_Reg_Code", &Customer::CUST_Reg_Code}, {"CUST_ECO_Code", &Customer::CUST_ECO_Code},
-    {"CUST_MeliCode", &Customer::CUST_MeliCode}, {"CUST_Phone1", &Customer::CUST_Phone1},
-    {"CUST_Phone2", &Customer::CUST_Phone2},   {"CUST_FAX", &Customer::CUST_FAX},
-    {"CUST_Mail", &Customer::CUST_Mail},       {"CUST_State", &Customer::CUST_State},
-    {"CUST_City", &Customer::CUST_City},       {"CUST_ZIP", &Customer::CUST_ZIP},
-    {"CUST_Address", &Customer::CUST_Address}, {"CUST_URL", &Customer::CUST_URL},
-    {"CUST_Comment", &Customer::CUST_Comment}, {"CUST_Author", &Customer::CUST_Author},
+    {"CUST_ID", &Customer::CUST_ID},
+    {"CUST_Name", &Customer::CUST_Name},
+    {"CUST_Reg_Code", &Customer::CUST_Reg_Code},
+    {"CUST_ECO_Code", &Customer::CUST_ECO_Code},
+    {"CUST_MeliCode", &Customer::CUST_MeliCode},
+    {"CUST_Phone1", &Customer::CUST_Phone1},
+    {"CUST_Phone2", &Customer::CUST_Phone2},
+    {"CUST_FAX", &Customer::CUST_FAX},
+    {"CUST_Mail", &Customer::CUST_Mail},
+    {"CUST_State", &Customer::CUST_State},
+    {"CUST_City", &Customer::CUST_City},
+    {"CUST_ZIP", &Customer::CUST_ZIP},
+    {"CUST_Address", &Customer::CUST_Address},
+    {"CUST_URL", &Customer::CUST_URL},
+    {"CUST_Comment", &Customer::CUST_Comment},
+    {"CUST_Author", &Customer::CUST_Author},
 };
 
 QList<TableRecord::Field> fieldsOf(const Customer &customer, const QString &authorId)
@@ -82,7 +90,8 @@ StoreResult CustomerStore::add(const Customer &customer, const QString &authorId
     return TableRecord::saveKeyed(Table, fieldsOf(customer, authorId), QVariant());
 }
 
-StoreResult CustomerStore::update(const QString &originalCode, const Customer &customer, const QString &authorId)
+StoreResult CustomerStore::update(const QString &originalCode, const Customer &customer,
+                                  const QString &authorId)
 {
     double original = 0;
     const StoreResult result = TableRecord::parseCode(QStringLiteral("CUST_ID"), originalCode, &original);

@@ -17,7 +17,6 @@ void startSodium()
         throw DbError(QStringLiteral("The password library could not start."));
 }
 
-
 } // namespace
 
 QString hash(const QString &password)

@@ -61,15 +61,14 @@ StoreResult check(const UserInput &user)
 void insertUser(const UserInput &user, const QString &passwordValue)
 {
     const QString photoName = baseName(user.USER_Photo_FileName);
-    TableRecord::insert(Table,
-                        {QStringLiteral("USER_No"), QStringLiteral("USER_ID"), QStringLiteral("USER_Email"),
-                         QStringLiteral("USER_Name"), QStringLiteral("USER_Family"),
-                         QStringLiteral("USER_Password"), QStringLiteral("USER_Roll"),
-                         QStringLiteral("USER_Photo_FileName"), QStringLiteral("USER_Photo")},
-                        {double(user.USER_No), user.USER_ID.trimmed(), user.USER_Email, user.USER_Name,
-                         user.USER_Family, passwordValue, QString::number(user.USER_Roll), photoName,
-                         photoName.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>())
-                                             : QVariant(user.USER_Photo)});
+    TableRecord::insert(
+        Table,
+        {QStringLiteral("USER_No"), QStringLiteral("USER_ID"), QStringLiteral("USER_Email"),
+         QStringLiteral("USER_Name"), QStringLiteral("USER_Family"), QStringLiteral("USER_Password"),
+         QStringLiteral("USER_Roll"), QStringLiteral("USER_Photo_FileName"), QStringLiteral("USER_Photo")},
+        {double(user.USER_No), user.USER_ID.trimmed(), user.USER_Email, user.USER_Name, user.USER_Family,
+         passwordValue, QString::number(user.USER_Roll), photoName,
+         photoName.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(user.USER_Photo)});
 }
 
 } // namespace
@@ -79,21 +78,27 @@ bool UserStore::isEmpty()
     return Sql::scalar(QStringLiteral("SELECT 1 FROM Users LIMIT 1")).isNull();
 }
 
-bool UserStore::createFirstUser(const QString &loginName, const QString &password)
+StoreResult UserStore::createFirstUser(const QString &loginName, const QString &password)
 {
     const QString name = loginName.trimmed();
-    if (name.isEmpty() || password.isEmpty() || TableRecord::characterCount(name) > 50)
-        return false;
+    if (name.isEmpty())
+        return StoreResult::refuse(StoreResult::Missing, QStringLiteral("USER_ID"));
+    if (password.isEmpty())
+        return StoreResult::refuse(StoreResult::Missing, QStringLiteral("USER_Password"));
+    QVariant value;
+    const StoreResult result = TableRecord::toValue(Table, QStringLiteral("USER_ID"), name, &value);
+    if (!result.ok())
+        return result;
     const QString hashed = PasswordHash::hash(password.trimmed());
     Transaction transaction;
     if (!isEmpty())
-        return false;
+        return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("USER_ID"));
     TableRecord::insert(Table,
                         {QStringLiteral("USER_No"), QStringLiteral("USER_ID"), QStringLiteral("USER_Name"),
                          QStringLiteral("USER_Password"), QStringLiteral("USER_Roll")},
                         {1.0, name, QStringLiteral("مدیریت"), hashed, QStringLiteral("0")});
     transaction.commit();
-    return true;
+    return StoreResult::done();
 }
 
 std::optional<UserRecord> UserStore::findByLoginName(const QString &loginName)
@@ -110,7 +115,8 @@ std::optional<UserRecord> UserStore::signIn(const QString &loginName, const QStr
 {
     const QString typed = password.trimmed();
     const RowSet rows = Sql::rows(
-        QStringLiteral("SELECT rowid, USER_Password, %1 FROM Users WHERE USER_ID = ? ORDER BY rowid").arg(Columns),
+        QStringLiteral("SELECT rowid, USER_Password, %1 FROM Users WHERE USER_ID = ? ORDER BY rowid")
+            .arg(Columns),
         {loginName.trimmed()});
     for (const QVariantList &row : rows.rows) {
         // A missing password never matched any typed text.
@@ -182,8 +188,8 @@ StoreResult UserStore::update(const QString &originalLoginName, const UserInput 
         return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("USER_ID"));
     QVariant password = hashed;
     if (!newPassword) {
-        password = Sql::scalar(QStringLiteral("SELECT USER_Password FROM Users WHERE USER_ID = ? ORDER BY rowid"),
-                               {original});
+        password = Sql::scalar(
+            QStringLiteral("SELECT USER_Password FROM Users WHERE USER_ID = ? ORDER BY rowid"), {original});
         if (password.isNull())
             return StoreResult::refuse(StoreResult::Missing, QStringLiteral("USER_Password"));
     }
@@ -196,10 +202,12 @@ StoreResult UserStore::update(const QString &originalLoginName, const UserInput 
 bool UserStore::remove(const QString &loginName, int userNo)
 {
     Transaction transaction;
-    const bool found = !Sql::scalar(QStringLiteral("SELECT 1 FROM Users WHERE USER_ID = ? AND USER_No = ? LIMIT 1"),
-                                    {loginName, double(userNo)})
-                            .isNull();
-    Sql::exec(QStringLiteral("DELETE FROM Users WHERE USER_ID = ? AND USER_No = ?"), {loginName, double(userNo)});
+    const bool found =
+        !Sql::scalar(QStringLiteral("SELECT 1 FROM Users WHERE USER_ID = ? AND USER_No = ? LIMIT 1"),
+                     {loginName, double(userNo)})
+             .isNull();
+    Sql::exec(QStringLiteral("DELETE FROM Users WHERE USER_ID = ? AND USER_No = ?"),
+              {loginName, double(userNo)});
     transaction.commit();
     return found;
 }

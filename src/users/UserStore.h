@@ -45,9 +45,9 @@ class UserStore
 public:
     static bool isEmpty();
 
-    // The first login on an empty table: user 1, role "0", name "مدیریت". Returns false and writes
-    // nothing when the table has a user already or the login name or password is empty.
-    static bool createFirstUser(const QString &loginName, const QString &password);
+    // The first login on an empty table: user 1, role "0", name "مدیریت". Refusals write nothing:
+    // Missing (login name or password empty), TooLong (USER_ID), Duplicate (the table has a user).
+    static StoreResult createFirstUser(const QString &loginName, const QString &password);
 
     // The first user with this login name, letter case ignored, blanks around the name trimmed.
     static std::optional<UserRecord> findByLoginName(const QString &loginName);

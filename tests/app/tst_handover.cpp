@@ -41,12 +41,13 @@ private Q_SLOTS:
     {
         int picked = 0;
         QObject consumer;
-        connect(HandOver::notifier(), &HandOverNotifier::raised, &consumer,
-                [&picked] {
-                    if (PickKind == 1 && ArticlePicked.take())
-                        ++picked;
-                },
-                Qt::QueuedConnection);
+        connect(
+            HandOver::notifier(), &HandOverNotifier::raised, &consumer,
+            [&picked] {
+                if (PickKind == 1 && ArticlePicked.take())
+                    ++picked;
+            },
+            Qt::QueuedConnection);
 
         PickKind = 2;
         HandOver::raise(HandOver::Flag::ArticlePicked);

@@ -56,31 +56,56 @@ private Q_SLOTS:
     {
         addCaseColumns();
         const QStringList both = {"1", "2"};
-        QTest::newRow("add") << "add" << " 3 " << "  Karimi  " << int(StoreResult::Done) << "" << QStringList{"1", "2", "3"};
-        QTest::newRow("add Persian digits") << "add" << "۱۲" << "Karimi" << int(StoreResult::Done) << ""
-                                            << QStringList{"1", "2", "12"};
-        QTest::newRow("add duplicate") << "add" << "2" << "Karimi" << int(StoreResult::Duplicate) << "CUST_ID" << both;
-        QTest::newRow("add empty code") << "add" << " " << "Karimi" << int(StoreResult::Missing) << "CUST_ID" << both;
-        QTest::newRow("add code not a number") << "add" << "12a" << "Karimi" << int(StoreResult::NotANumber)
-                                               << "CUST_ID" << both;
-        QTest::newRow("add name too long") << "add" << "3" << QString(256, QChar(0x0628)) << int(StoreResult::TooLong)
-                                           << "CUST_Name" << both;
-        QTest::newRow("update") << "update" << "1" << "Karimi" << int(StoreResult::Done) << "" << both;
-        QTest::newRow("update to a new code") << "update" << "7" << "Karimi" << int(StoreResult::Done) << ""
-                                              << QStringList{"2", "7"};
-        QTest::newRow("update to another's code") << "update" << "2" << "Karimi" << int(StoreResult::Duplicate)
-                                                  << "CUST_ID" << both;
-        QTest::newRow("update code not a number") << "update" << "x" << "Karimi" << int(StoreResult::NotANumber)
-                                                  << "CUST_ID" << both;
-        QTest::newRow("update name too long") << "update" << "1" << QString(300, QLatin1Char('a'))
-                                              << int(StoreResult::TooLong) << "CUST_Name" << both;
-        QTest::newRow("remove with orders only") << "remove" << "1" << "" << int(StoreResult::Done) << ""
-                                                 << QStringList{"2"};
-        QTest::newRow("remove with an invoice") << "remove" << "2" << "" << int(StoreResult::InUse) << "CUST_ID"
-                                                << both;
-        QTest::newRow("remove not a number") << "remove" << "a" << "" << int(StoreResult::NotANumber) << "CUST_ID"
-                                             << both;
-        QTest::newRow("remove unknown") << "remove" << "9" << "" << int(StoreResult::NotFound) << "CUST_ID" << both;
+        QTest::newRow("add") << "add"
+                             << " 3 "
+                             << "  Karimi  " << int(StoreResult::Done) << "" << QStringList{"1", "2", "3"};
+        QTest::newRow("add Persian digits")
+            << "add"
+            << "۱۲"
+            << "Karimi" << int(StoreResult::Done) << "" << QStringList{"1", "2", "12"};
+        QTest::newRow("add duplicate") << "add"
+                                       << "2"
+                                       << "Karimi" << int(StoreResult::Duplicate) << "CUST_ID" << both;
+        QTest::newRow("add empty code") << "add"
+                                        << " "
+                                        << "Karimi" << int(StoreResult::Missing) << "CUST_ID" << both;
+        QTest::newRow("add code not a number")
+            << "add"
+            << "12a"
+            << "Karimi" << int(StoreResult::NotANumber) << "CUST_ID" << both;
+        QTest::newRow("add name too long")
+            << "add"
+            << "3" << QString(256, QChar(0x0628)) << int(StoreResult::TooLong) << "CUST_Name" << both;
+        QTest::newRow("update") << "update"
+                                << "1"
+                                << "Karimi" << int(StoreResult::Done) << "" << both;
+        QTest::newRow("update to a new code")
+            << "update"
+            << "7"
+            << "Karimi" << int(StoreResult::Done) << "" << QStringList{"2", "7"};
+        QTest::newRow("update to another's code")
+            << "update"
+            << "2"
+            << "Karimi" << int(StoreResult::Duplicate) << "CUST_ID" << both;
+        QTest::newRow("update code not a number")
+            << "update"
+            << "x"
+            << "Karimi" << int(StoreResult::NotANumber) << "CUST_ID" << both;
+        QTest::newRow("update name too long")
+            << "update"
+            << "1" << QString(300, QLatin1Char('a')) << int(StoreResult::TooLong) << "CUST_Name" << both;
+        QTest::newRow("remove with orders only") << "remove"
+                                                 << "1"
+                                                 << "" << int(StoreResult::Done) << "" << QStringList{"2"};
+        QTest::newRow("remove with an invoice") << "remove"
+                                                << "2"
+                                                << "" << int(StoreResult::InUse) << "CUST_ID" << both;
+        QTest::newRow("remove not a number") << "remove"
+                                             << "a"
+                                             << "" << int(StoreResult::NotANumber) << "CUST_ID" << both;
+        QTest::newRow("remove unknown") << "remove"
+                                        << "9"
+                                        << "" << int(StoreResult::NotFound) << "CUST_ID" << both;
     }
 
     void customers()
@@ -101,7 +126,8 @@ private Q_SLOTS:
         sara.CUST_ID = QStringLiteral("2");
         sara.CUST_Name = QStringLiteral("Sara");
         QVERIFY(CustomerStore::add(sara, QStringLiteral("admin")).ok());
-        Sql::exec(QStringLiteral("INSERT INTO InvoiceList (ILST_Index, ILST_CUST_Code, ILST_Mode) VALUES (1, 2, '1')"));
+        Sql::exec(QStringLiteral(
+            "INSERT INTO InvoiceList (ILST_Index, ILST_CUST_Code, ILST_Mode) VALUES (1, 2, '1')"));
         Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND, ORD_CUST_Code) VALUES (1, 1)"));
 
         Customer entry;
@@ -144,26 +170,54 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("storedPrice"); // of the saved article, or of article 1 when refused
 
-        QTest::newRow("add") << "add" << "3" << "1500000" << int(StoreResult::Done) << "" << "1500000";
-        QTest::newRow("add price with separators") << "add" << "3" << "1,500,000" << int(StoreResult::Done) << ""
+        QTest::newRow("add") << "add"
+                             << "3"
+                             << "1500000" << int(StoreResult::Done) << ""
+                             << "1500000";
+        QTest::newRow("add price with separators") << "add"
+                                                   << "3"
+                                                   << "1,500,000" << int(StoreResult::Done) << ""
                                                    << "1500000";
-        QTest::newRow("add Persian price") << "add" << "3" << "۱٬۲۰۰" << int(StoreResult::Done) << "" << "1200";
-        QTest::newRow("add without price") << "add" << "3" << "" << int(StoreResult::Done) << "" << "";
-        QTest::newRow("add duplicate") << "add" << "1" << "5" << int(StoreResult::Duplicate) << "ARTC_Code"
+        QTest::newRow("add Persian price") << "add"
+                                           << "3"
+                                           << "۱٬۲۰۰" << int(StoreResult::Done) << ""
+                                           << "1200";
+        QTest::newRow("add without price") << "add"
+                                           << "3"
+                                           << "" << int(StoreResult::Done) << ""
+                                           << "";
+        QTest::newRow("add duplicate") << "add"
+                                       << "1"
+                                       << "5" << int(StoreResult::Duplicate) << "ARTC_Code"
                                        << "250000";
-        QTest::newRow("add price not a number") << "add" << "3" << "12 ریال" << int(StoreResult::NotANumber)
-                                                << "ARTC_Price" << "250000";
-        QTest::newRow("update") << "update" << "1" << "300000" << int(StoreResult::Done) << "" << "300000";
-        QTest::newRow("update to another's code") << "update" << "2" << "5" << int(StoreResult::Duplicate)
-                                                  << "ARTC_Code" << "250000";
-        QTest::newRow("update price not a number") << "update" << "1" << "1.2.3" << int(StoreResult::NotANumber)
-                                                   << "ARTC_Price" << "250000";
-        QTest::newRow("update empty code") << "update" << "" << "5" << int(StoreResult::Missing) << "ARTC_Code"
+        QTest::newRow("add price not a number") << "add"
+                                                << "3"
+                                                << "12 ریال" << int(StoreResult::NotANumber) << "ARTC_Price"
+                                                << "250000";
+        QTest::newRow("update") << "update"
+                                << "1"
+                                << "300000" << int(StoreResult::Done) << ""
+                                << "300000";
+        QTest::newRow("update to another's code") << "update"
+                                                  << "2"
+                                                  << "5" << int(StoreResult::Duplicate) << "ARTC_Code"
+                                                  << "250000";
+        QTest::newRow("update price not a number") << "update"
+                                                   << "1"
+                                                   << "1.2.3" << int(StoreResult::NotANumber) << "ARTC_Price"
+                                                   << "250000";
+        QTest::newRow("update empty code") << "update"
+                                           << ""
+                                           << "5" << int(StoreResult::Missing) << "ARTC_Code"
                                            << "250000";
-        QTest::newRow("remove named by orders only") << "remove" << "1" << "" << int(StoreResult::Done) << ""
+        QTest::newRow("remove named by orders only") << "remove"
+                                                     << "1"
+                                                     << "" << int(StoreResult::Done) << ""
                                                      << "";
-        QTest::newRow("remove on an invoice line") << "remove" << "2" << "" << int(StoreResult::InUse)
-                                                   << "ARTC_Code" << "250000";
+        QTest::newRow("remove on an invoice line") << "remove"
+                                                   << "2"
+                                                   << "" << int(StoreResult::InUse) << "ARTC_Code"
+                                                   << "250000";
     }
 
     void articles()
@@ -177,11 +231,12 @@ private Q_SLOTS:
 
         QVERIFY(ArticleStore::add({"1", "Sand", "", "", "m3", "250,000"}).ok());
         QVERIFY(ArticleStore::add({"2", "Gravel", "", "", "m3", "400000"}).ok());
-        Sql::exec(QStringLiteral("INSERT INTO Invoice (Inv_ILST_Index, Inv_Row, Inv_ArticleCode) VALUES (1, 1, 2)"));
+        Sql::exec(QStringLiteral(
+            "INSERT INTO Invoice (Inv_ILST_Index, Inv_Row, Inv_ArticleCode) VALUES (1, 1, 2)"));
         Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND, ORD_Article_Code) VALUES (1, 1)"));
 
-        const Article entry{code, QStringLiteral(" Fine sand "), QStringLiteral("Concrete"), QString(),
-                            QStringLiteral("ton"), price};
+        const Article entry{code,      QStringLiteral(" Fine sand "), QStringLiteral("Concrete"),
+                            QString(), QStringLiteral("ton"),         price};
         StoreResult result;
         if (action == QLatin1String("add"))
             result = ArticleStore::add(entry);
@@ -231,22 +286,35 @@ private Q_SLOTS:
     {
         addCaseColumns();
         const QStringList all = {"1", "2", "3"};
-        QTest::newRow("add") << "add" << "4" << "Fuel" << int(StoreResult::Done) << "" << QStringList{"1", "2", "3", "4"};
-        QTest::newRow("add duplicate") << "add" << "3" << "Fuel" << int(StoreResult::Duplicate) << "CSTG_ID" << all;
-        QTest::newRow("add code not a number") << "add" << "G4" << "Fuel" << int(StoreResult::NotANumber) << "CSTG_ID"
-                                               << all;
-        QTest::newRow("update free group to a new code") << "update" << "5" << "Fuel" << int(StoreResult::Done) << ""
-                                                         << QStringList{"2", "3", "5"};
-        QTest::newRow("update to another's code") << "update" << "2" << "Fuel" << int(StoreResult::Duplicate)
-                                                  << "CSTG_ID" << all;
-        QTest::newRow("update name too long") << "update" << "1" << QString(256, QLatin1Char('x'))
+        QTest::newRow("add") << "add"
+                             << "4"
+                             << "Fuel" << int(StoreResult::Done) << "" << QStringList{"1", "2", "3", "4"};
+        QTest::newRow("add duplicate") << "add"
+                                       << "3"
+                                       << "Fuel" << int(StoreResult::Duplicate) << "CSTG_ID" << all;
+        QTest::newRow("add code not a number") << "add"
+                                               << "G4"
+                                               << "Fuel" << int(StoreResult::NotANumber) << "CSTG_ID" << all;
+        QTest::newRow("update free group to a new code")
+            << "update"
+            << "5"
+            << "Fuel" << int(StoreResult::Done) << "" << QStringList{"2", "3", "5"};
+        QTest::newRow("update to another's code")
+            << "update"
+            << "2"
+            << "Fuel" << int(StoreResult::Duplicate) << "CSTG_ID" << all;
+        QTest::newRow("update name too long") << "update"
+                                              << "1" << QString(256, QLatin1Char('x'))
                                               << int(StoreResult::TooLong) << "CSTG_Description" << all;
-        QTest::newRow("remove free group") << "remove" << "1" << "" << int(StoreResult::Done) << ""
-                                           << QStringList{"2", "3"};
-        QTest::newRow("remove group with costs") << "remove" << "2" << "" << int(StoreResult::InUse) << "CSTG_ID"
-                                                 << all;
-        QTest::newRow("remove group on documents") << "remove" << "3" << "" << int(StoreResult::InUse) << "CSTG_ID"
-                                                   << all;
+        QTest::newRow("remove free group") << "remove"
+                                           << "1"
+                                           << "" << int(StoreResult::Done) << "" << QStringList{"2", "3"};
+        QTest::newRow("remove group with costs") << "remove"
+                                                 << "2"
+                                                 << "" << int(StoreResult::InUse) << "CSTG_ID" << all;
+        QTest::newRow("remove group on documents") << "remove"
+                                                   << "3"
+                                                   << "" << int(StoreResult::InUse) << "CSTG_ID" << all;
     }
 
     void costGroups()
@@ -259,9 +327,12 @@ private Q_SLOTS:
         QFETCH(QStringList, stored);
 
         for (const char *group : {"1", "2", "3"})
-            QVERIFY(CostGroupStore::add({QLatin1String(group), QStringLiteral("Group ") + QLatin1String(group)}).ok());
+            QVERIFY(
+                CostGroupStore::add({QLatin1String(group), QStringLiteral("Group ") + QLatin1String(group)})
+                    .ok());
         QVERIFY(CostStore::add({"10", "Diesel", "2"}).ok());
-        Sql::exec(QStringLiteral("INSERT INTO Documents (DOC_ID, DOC_No, DOC_CSTG_ID, DOC_COST_ID) VALUES (1, 1, 3, 99)"));
+        Sql::exec(QStringLiteral(
+            "INSERT INTO Documents (DOC_ID, DOC_No, DOC_CSTG_ID, DOC_COST_ID) VALUES (1, 1, 3, 99)"));
 
         StoreResult result;
         if (action == QLatin1String("add"))
@@ -283,15 +354,19 @@ private Q_SLOTS:
         QVERIFY(CostGroupStore::add({"3", "Transport"}).ok());
         QVERIFY(CostStore::add({"30", "Tyres", "3"}).ok());
         QVERIFY(!CostGroupStore::isUsedByDocuments(QStringLiteral("3")));
-        Sql::exec(QStringLiteral("INSERT INTO Documents (DOC_ID, DOC_No, DOC_CSTG_ID, DOC_COST_ID) VALUES (1, 1, 3, 30)"));
+        Sql::exec(QStringLiteral(
+            "INSERT INTO Documents (DOC_ID, DOC_No, DOC_CSTG_ID, DOC_COST_ID) VALUES (1, 1, 3, 30)"));
         QVERIFY(CostGroupStore::isUsedByDocuments(QStringLiteral("3")));
         QVERIFY(CostStore::isUsedByDocuments(QStringLiteral("30")));
 
-        QCOMPARE(int(CostGroupStore::update(QStringLiteral("3"), {"4", "Transport"}).status), int(StoreResult::InUse));
-        QCOMPARE(int(CostStore::update(QStringLiteral("30"), {"31", "Tyres", "3"}).status), int(StoreResult::InUse));
+        QCOMPARE(int(CostGroupStore::update(QStringLiteral("3"), {"4", "Transport"}).status),
+                 int(StoreResult::InUse));
+        QCOMPARE(int(CostStore::update(QStringLiteral("30"), {"31", "Tyres", "3"}).status),
+                 int(StoreResult::InUse));
         QVERIFY(CostGroupStore::update(QStringLiteral("3"), {"3", "Haulage "}).ok());
         QVERIFY(CostStore::update(QStringLiteral("30"), {"30", " Tyres", "3"}).ok());
-        QCOMPARE(CostGroupStore::get(QStringLiteral("3"))->CSTG_Description, QStringLiteral("Haulage ")); // as typed
+        QCOMPARE(CostGroupStore::get(QStringLiteral("3"))->CSTG_Description,
+                 QStringLiteral("Haulage ")); // as typed
         QCOMPARE(CostStore::get(QStringLiteral("30"))->COST_Name, QStringLiteral(" Tyres"));
         QCOMPARE(int(CostStore::remove(QStringLiteral("30")).status), int(StoreResult::InUse));
     }
@@ -300,17 +375,33 @@ private Q_SLOTS:
     {
         addCaseColumns();
         const QStringList both = {"10", "20"};
-        QTest::newRow("add") << "add" << "30" << "Oil" << int(StoreResult::Done) << "" << QStringList{"10", "20", "30"};
-        QTest::newRow("add duplicate") << "add" << "20" << "Oil" << int(StoreResult::Duplicate) << "COST_ID" << both;
-        QTest::newRow("add empty code") << "add" << "" << "Oil" << int(StoreResult::Missing) << "COST_ID" << both;
-        QTest::newRow("update to a new code") << "update" << "11" << "Oil" << int(StoreResult::Done) << ""
-                                              << QStringList{"11", "20"};
-        QTest::newRow("update to another's code") << "update" << "20" << "Oil" << int(StoreResult::Duplicate)
-                                                  << "COST_ID" << both;
-        QTest::newRow("update code not a number") << "update" << "1O" << "Oil" << int(StoreResult::NotANumber)
-                                                  << "COST_ID" << both;
-        QTest::newRow("remove unused") << "remove" << "10" << "" << int(StoreResult::Done) << "" << QStringList{"20"};
-        QTest::newRow("remove on documents") << "remove" << "20" << "" << int(StoreResult::InUse) << "COST_ID" << both;
+        QTest::newRow("add") << "add"
+                             << "30"
+                             << "Oil" << int(StoreResult::Done) << "" << QStringList{"10", "20", "30"};
+        QTest::newRow("add duplicate") << "add"
+                                       << "20"
+                                       << "Oil" << int(StoreResult::Duplicate) << "COST_ID" << both;
+        QTest::newRow("add empty code") << "add"
+                                        << ""
+                                        << "Oil" << int(StoreResult::Missing) << "COST_ID" << both;
+        QTest::newRow("update to a new code")
+            << "update"
+            << "11"
+            << "Oil" << int(StoreResult::Done) << "" << QStringList{"11", "20"};
+        QTest::newRow("update to another's code")
+            << "update"
+            << "20"
+            << "Oil" << int(StoreResult::Duplicate) << "COST_ID" << both;
+        QTest::newRow("update code not a number")
+            << "update"
+            << "1O"
+            << "Oil" << int(StoreResult::NotANumber) << "COST_ID" << both;
+        QTest::newRow("remove unused") << "remove"
+                                       << "10"
+                                       << "" << int(StoreResult::Done) << "" << QStringList{"20"};
+        QTest::newRow("remove on documents") << "remove"
+                                             << "20"
+                                             << "" << int(StoreResult::InUse) << "COST_ID" << both;
     }
 
     void costs()
@@ -325,7 +416,8 @@ private Q_SLOTS:
         QVERIFY(CostGroupStore::add({"1", "Vehicles"}).ok());
         QVERIFY(CostStore::add({"10", "Diesel", "1"}).ok());
         QVERIFY(CostStore::add({"20", "Tyres", "1"}).ok());
-        Sql::exec(QStringLiteral("INSERT INTO Documents (DOC_ID, DOC_No, DOC_CSTG_ID, DOC_COST_ID) VALUES (1, 1, 1, 20)"));
+        Sql::exec(QStringLiteral(
+            "INSERT INTO Documents (DOC_ID, DOC_No, DOC_CSTG_ID, DOC_COST_ID) VALUES (1, 1, 1, 20)"));
 
         StoreResult result;
         if (action == QLatin1String("add"))
@@ -358,7 +450,8 @@ private Q_SLOTS:
         QCOMPARE(rows.value(0, QStringLiteral("CSTG_Description")).toString(), QStringLiteral("Vehicles"));
         QVERIFY(CostStore::exists(QStringLiteral("7")));
         QVERIFY(Sql::scalar(QStringLiteral("SELECT COST_CSTG_ID FROM Costs WHERE COST_ID = 7")).isNull());
-        QCOMPARE(text(QStringLiteral("SELECT COST_CSTG_ID FROM Costs WHERE COST_ID = ?"), {5}), QStringLiteral("2"));
+        QCOMPARE(text(QStringLiteral("SELECT COST_CSTG_ID FROM Costs WHERE COST_ID = ?"), {5}),
+                 QStringLiteral("2"));
     }
 };
 

@@ -45,9 +45,14 @@ private Q_SLOTS:
     void firstUserIsAHashedManager()
     {
         QVERIFY(UserStore::isEmpty());
-        QVERIFY(!UserStore::createFirstUser(QStringLiteral("admin"), QString()));
-        QVERIFY(UserStore::createFirstUser(QStringLiteral(" Admin "), QStringLiteral("Secret1")));
-        QVERIFY(!UserStore::createFirstUser(QStringLiteral("other"), QStringLiteral("x")));
+        QCOMPARE(int(UserStore::createFirstUser(QStringLiteral("admin"), QString()).status),
+                 int(StoreResult::Missing));
+        QCOMPARE(int(UserStore::createFirstUser(QStringLiteral("  "), QStringLiteral("x")).status),
+                 int(StoreResult::Missing));
+        QVERIFY(UserStore::isEmpty());
+        QVERIFY(UserStore::createFirstUser(QStringLiteral(" Admin "), QStringLiteral("Secret1")).ok());
+        QCOMPARE(int(UserStore::createFirstUser(QStringLiteral("other"), QStringLiteral("x")).status),
+                 int(StoreResult::Duplicate));
         QCOMPARE(count(), 1);
 
         const QString stored = storedPassword(QStringLiteral("Admin"));
@@ -55,7 +60,8 @@ private Q_SLOTS:
         QVERIFY(!stored.contains(QLatin1String("Secret1")));
 
         // The name ignores letter case and blanks; the password is exact apart from the blanks.
-        const std::optional<UserRecord> user = UserStore::signIn(QStringLiteral("admin "), QStringLiteral(" Secret1"));
+        const std::optional<UserRecord> user =
+            UserStore::signIn(QStringLiteral("admin "), QStringLiteral(" Secret1"));
         QVERIFY(user);
         QCOMPARE(user->USER_No, 1);
         QCOMPARE(user->USER_ID, QStringLiteral("Admin"));
@@ -74,7 +80,8 @@ private Q_SLOTS:
         QVERIFY(!UserStore::signIn(QStringLiteral("reza"), QStringLiteral("wrong")));
         QCOMPARE(storedPassword(QStringLiteral("reza")), QStringLiteral("Pass "));
 
-        const std::optional<UserRecord> user = UserStore::signIn(QStringLiteral("REZA"), QStringLiteral("pass"));
+        const std::optional<UserRecord> user =
+            UserStore::signIn(QStringLiteral("REZA"), QStringLiteral("pass"));
         QVERIFY(user);
         QCOMPARE(user->displayName(), QStringLiteral("رضا احمدی"));
         const QString stored = storedPassword(QStringLiteral("reza"));
@@ -98,18 +105,29 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("field");
 
-        QTest::newRow("add") << "add" << "sara" << "pw" << int(StoreResult::Done) << "";
-        QTest::newRow("add duplicate in other case") << "add" << "ALI" << "pw" << int(StoreResult::Duplicate)
-                                                     << "USER_ID";
-        QTest::newRow("add without name") << "add" << "  " << "pw" << int(StoreResult::Missing) << "USER_ID";
-        QTest::newRow("add without password") << "add" << "sara" << " " << int(StoreResult::Missing)
-                                              << "USER_Password";
-        QTest::newRow("add name too long") << "add" << QString(51, QLatin1Char('n')) << "pw"
-                                           << int(StoreResult::TooLong) << "USER_ID";
-        QTest::newRow("edit keeping the name") << "edit" << "ali" << "new" << int(StoreResult::Done) << "";
-        QTest::newRow("edit renaming") << "edit" << "alireza" << "" << int(StoreResult::Done) << "";
-        QTest::newRow("edit renaming to another user") << "edit" << "Maryam" << "" << int(StoreResult::Duplicate)
-                                                       << "USER_ID";
+        QTest::newRow("add") << "add"
+                             << "sara"
+                             << "pw" << int(StoreResult::Done) << "";
+        QTest::newRow("add duplicate in other case") << "add"
+                                                     << "ALI"
+                                                     << "pw" << int(StoreResult::Duplicate) << "USER_ID";
+        QTest::newRow("add without name") << "add"
+                                          << "  "
+                                          << "pw" << int(StoreResult::Missing) << "USER_ID";
+        QTest::newRow("add without password") << "add"
+                                              << "sara"
+                                              << " " << int(StoreResult::Missing) << "USER_Password";
+        QTest::newRow("add name too long")
+            << "add" << QString(51, QLatin1Char('n')) << "pw" << int(StoreResult::TooLong) << "USER_ID";
+        QTest::newRow("edit keeping the name") << "edit"
+                                               << "ali"
+                                               << "new" << int(StoreResult::Done) << "";
+        QTest::newRow("edit renaming") << "edit"
+                                       << "alireza"
+                                       << "" << int(StoreResult::Done) << "";
+        QTest::newRow("edit renaming to another user") << "edit"
+                                                       << "Maryam"
+                                                       << "" << int(StoreResult::Duplicate) << "USER_ID";
     }
 
     void addUpdateAndDelete()
@@ -125,8 +143,9 @@ private Q_SLOTS:
         const QString oldHash = storedPassword(QStringLiteral("ali"));
 
         UserInput user = input(loginName, password, 2);
-        const StoreResult result =
-            action == QLatin1String("add") ? UserStore::add(user) : UserStore::update(QStringLiteral("ali"), user);
+        const StoreResult result = action == QLatin1String("add")
+                                       ? UserStore::add(user)
+                                       : UserStore::update(QStringLiteral("ali"), user);
         QCOMPARE(int(result.status), status);
         QCOMPARE(result.field, field);
 

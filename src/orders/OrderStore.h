@@ -1,0 +1,123 @@
+#pragma once
+
+#include "app/RowSet.h"
+#include "app/StoreResult.h"
+#include "util/PeriodFilter.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// One delivery order as the entry dialog holds it.
+struct Order
+{
+    QString ORD_IND;  // order number as typed
+    QString ORD_Date; // "YYYY/MM/DD"
+    QString ORD_Time; // "HH:mm:ss"
+    QString ORD_Car_Name;
+    QString ORD_Car_Type;
+    QString ORD_Car_P1; // two digits at the left end of the plate
+    QString ORD_Car_P2; // the letter
+    QString ORD_Car_P3; // three digits
+    QString ORD_Car_P4; // region code at the right end
+    QString ORD_Driver_Name;
+    QString ORD_Article_Code; // as typed
+    double ORD_NetWeight = 0; // the empty truck, despite the name
+    double ORD_FullWeight = 0;
+    QString ORD_CUST_Code; // as typed
+    QString ORD_Target;
+    QString ORD_Invoiced;    // read back only; a save always writes "FALSE"
+    QString ORD_Invoiced_No; // read back only; a save leaves it empty
+
+    double loadWeight() const { return ORD_FullWeight - ORD_NetWeight; }
+};
+
+// Rows of an order list read a batch at a time, so a screen can show the first rows of a long
+// list at once and read the rest when it likes. The statement stays open until the cursor is at
+// its end, closed or destroyed: finish it before writing to the database or backing it up.
+class OrderListCursor
+{
+public:
+    OrderListCursor() = default;
+
+    // The fourteen columns of the order grid (OrderStore::listColumns()).
+    const QStringList &columns() const;
+
+    // Up to maxRows further rows; fewer, or none, at the end.
+    RowSet fetch(int maxRows);
+    RowSet fetchAll();
+    bool atEnd() const { return m_atEnd; }
+    void close();
+
+private:
+    friend class OrderStore;
+    explicit OrderListCursor(QSqlQuery query);
+
+    QSqlQuery m_query;
+    bool m_atEnd = true;
+};
+
+// Every statement on the Orders table.
+class OrderStore
+{
+public:
+    // Largest stored ORD_IND + 1; 1 on an empty table. Numbers are never reused.
+    static qint64 nextNumber();
+
+    // The order of this number (the last row when data made elsewhere holds several); nullopt when
+    // there is none or the number is not a number. Texts and codes as text, weights as numbers
+    // (an empty weight reads 0).
+    static std::optional<Order> load(const QString &orderNo);
+
+    // Checks made before anything is written, in this order: ORD_IND empty or not a whole number
+    // (Missing/NotANumber); customer code, article code, empty or full weight missing or not above 0
+    // (Missing: the entry dialog's "incomplete order" warning); a code that is not a number
+    // (NotANumber); a text longer than its column (TooLong); a code that matches no customer or
+    // article (NotFound). Texts are trimmed; ORD_Invoiced is written "FALSE".
+    // add() also refuses a number that a stored order has (Duplicate).
+    static StoreResult add(const Order &order);
+
+    // Replaces the stored order of order.ORD_IND in one transaction, keeping the number. An order
+    // that an invoice has taken is refused (Invoiced, detail = the invoice number).
+    static StoreResult update(const Order &order);
+
+    // Deletes an order that no invoice has taken: Done, Invoiced (detail = the invoice number),
+    // NotFound, Missing/NotANumber. The role check is the screen's.
+    static StoreResult remove(const QString &orderNo);
+
+    // Names used by earlier orders, for the entry dialog's suggestion lists: sorted, without empty
+    // names, each once (letter case ignored).
+    static QStringList driverNames();
+    static QStringList carNames();
+
+    // The plate as the lists show it, read right to left: "67 - 345 ب 12" for P1..P4 = 12, ب, 345, 67.
+    static QString plateText(const QString &p1, const QString &p2, const QString &p3, const QString &p4);
+
+    // Full minus empty weight; null when either weight is empty or not a number.
+    static QVariant loadWeight(const QVariant &fullWeight, const QVariant &emptyWeight);
+
+    // ORD_IND, ORD_Date, ORD_Time, ORD_Car_Name, ORD_Car_Type, Plate, ORD_Driver_Name, ARTC_Name,
+    // ORD_NetWeight, ORD_FullWeight, LoadWeight, CUST_Name, ORD_Invoiced, ORD_Invoiced_No: the
+    // order grid's columns in order. Weights are numbers (the grid shows them with "%.0n").
+    static const QStringList &listColumns();
+
+    // The order list for a period keyword (PeriodFilter: All, Today, ThisYear, the seasons,
+    // SelectedDate with first/second the from/to dates, CustomerSelected with first the code):
+    // orders joined to their article and customer (an order whose article or customer is gone is
+    // not listed), newest date first and the highest number first within a date.
+    static OrderListCursor openList(const QString &keyword, const QString &first, const QString &second,
+                                    const PeriodFilter::TodayValues &today);
+    // The same with today's date and year at the moment of the call.
+    static OrderListCursor openList(const QString &keyword, const QString &first = QString(),
+                                    const QString &second = QString());
+    static RowSet list(const QString &keyword, const QString &first, const QString &second,
+                       const PeriodFilter::TodayValues &today);
+
+    // The joined order rows under a condition (" WHERE ..." with "?" values, or empty), oldest or
+    // newest first: the order list and the list screen's order reports share it.
+    static OrderListCursor openOrders(const QString &where, const QVariantList &values, bool newestFirst);
+
+    // Today's Solar Hijri year and date text, for the period keywords.
+    static PeriodFilter::TodayValues today();
+};

@@ -1,0 +1,231 @@
+#include "TestSupport.h"
+
+#include "app/Sql.h"
+#include "masterdata/ListStore.h"
+#include "util/NumberText.h"
+
+#include <QtTest>
+
+class TestListStore : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestProgramFolder> m_folder;
+
+    static void fixture()
+    {
+        const char *statements[] = {
+            "INSERT INTO Customers (CUST_ID, CUST_Name, CUST_Phone1, CUST_Phone2, CUST_FAX) VALUES "
+            "(12, ' Ali ', '111', '', '222'), (13, 'Sara', ' 111', '333 ', NULL), (14, 'Nima', NULL, NULL, "
+            "NULL)",
+            "INSERT INTO Articles (ARTC_Code, ARTC_Name, ARTC_Price) VALUES (1, 'Sand', 250000), "
+            "(2, ' Gravel ', 1500000)",
+            "INSERT INTO CostsGroup (CSTG_ID, CSTG_Description) VALUES (1, 'Vehicles'), (2, 'Office')",
+            "INSERT INTO Costs (COST_ID, COST_Name, COST_CSTG_ID) VALUES (10, 'Diesel', 1), (11, 'Tyres', "
+            "1), "
+            "(20, 'Paper', 2)",
+            "INSERT INTO Documents (DOC_ID, DOC_No, DOC_Date, DOC_CSTG_ID, DOC_COST_ID, DOC_Price) VALUES "
+            "(1, 1, '1397/01/01', 1, 10, 5000), (2, 1, '1397/01/01', 1, 11, 7000), (3, 2, '1397/01/02', 2, "
+            "20, 100)",
+            "INSERT INTO InvoiceList (ILST_Index, ILST_Date, ILST_TotalPrice, ILST_Mode, ILST_CUST_Code) "
+            "VALUES "
+            "(1, '1397/02/01', 100000, '1', 12), (2, '1397/01/15', 5000, '1', 12), (3, '1397/01/20', 9, '1', "
+            "13)",
+            "INSERT INTO Orders (ORD_IND, ORD_Date, ORD_Car_P1, ORD_Car_P2, ORD_Car_P3, ORD_Car_P4, "
+            "ORD_Article_Code, ORD_NetWeight, ORD_FullWeight, ORD_CUST_Code, ORD_Invoiced) VALUES "
+            "(1, '1397/05/20', '12', 'ب', '345', '67', 1, 12000, 30000, 12, 'FALSE'), "
+            "(2, '1397/05/19', '1', 'ج', '2', '3', 2, 1000, 3000, 12, 'FALSE'), "
+            "(3, '1397/05/21', '1', 'ج', '2', '3', 1, NULL, 3000, 13, 'FALSE')",
+        };
+        Transaction transaction;
+        for (const char *sql : statements)
+            Sql::exec(QString::fromUtf8(sql));
+        transaction.commit();
+    }
+
+    static QStringList firstColumn(const RowSet &rows)
+    {
+        QStringList values;
+        for (const QVariantList &row : rows.rows)
+            values << NumberText::fromValue(row.at(0));
+        return values;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folder = std::make_unique<TestProgramFolder>();
+        m_folder->connect();
+        fixture();
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void kinds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("code"); // the input slot the kind reads
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("columns");
+
+        QTest::newRow("0 invoices") << 0 << "12"
+                                    << "Ѻ فاکتورهای مشتری « Ali »" << QStringList{"2", "1"} << 0 << 8;
+        QTest::newRow("0 without invoices") << 0 << "14"
+                                            << "Ѻ فاکتورهای مشتری" << QStringList() << 0 << 8;
+        QTest::newRow("0 empty code") << 0 << ""
+                                      << "Ѻ فاکتورهای مشتری" << QStringList() << 0 << 8;
+        QTest::newRow("1 articles") << 1 << "2"
+                                    << "Ѻ لیست محصولات" << QStringList{"1", "2"} << 1 << 6;
+        QTest::newRow("1 no preselection") << 1 << ""
+                                           << "Ѻ لیست محصولات" << QStringList{"1", "2"} << 0 << 6;
+        QTest::newRow("2 customers") << 2 << "13"
+                                     << "Ѻ لیست مشتری ها" << QStringList{"12", "13", "14"} << 1 << 16;
+        QTest::newRow("3 unknown code") << 3 << "99"
+                                        << "Ѻ لیست مشتری ها" << QStringList{"12", "13", "14"} << 0 << 16;
+        QTest::newRow("4 cost groups") << 4 << "2"
+                                       << "Ѻ لیست گروه هزینه ها" << QStringList{"1", "2"} << 1 << 2;
+        QTest::newRow("5 costs of a group") << 5 << "1"
+                                            << "Ѻ لیست هزینه ها" << QStringList{"10", "11"} << 1 << 4;
+        QTest::newRow("5 group not a number") << 5 << "x"
+                                              << "Ѻ لیست هزینه ها" << QStringList() << 0 << 4;
+        QTest::newRow("6 customer's orders")
+            << 6 << "12"
+            << "Ѻ حواله های مشتری « Ali »" << QStringList{"2", "1"} << 0 << 14;
+        QTest::newRow("6 not a number") << 6 << "12b"
+                                        << "Ѻ حواله های مشتری" << QStringList() << 0 << 14;
+        QTest::newRow("7 article's sales")
+            << 7 << "1"
+            << "Ѻ لیست فروش محصول « Sand »" << QStringList{"1", "3"} << 0 << 14;
+        QTest::newRow("8 cost's documents") << 8 << "10"
+                                            << "Ѻ لیست هزینه ها « Diesel »" << QStringList{"1"} << 0 << 9;
+        QTest::newRow("8 empty code") << 8 << ""
+                                      << "Ѻ لیست هزینه ها" << QStringList() << 0 << 9;
+        QTest::newRow("9 loads nothing") << 9 << "1"
+                                         << "" << QStringList() << 0 << 0;
+    }
+
+    void kinds()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, code);
+        QFETCH(QString, title);
+        QFETCH(QStringList, rows);
+        QFETCH(int, selected);
+        QFETCH(int, columns);
+
+        // Every slot but the one the kind reads holds something misleading.
+        ListInput input{QStringLiteral("13"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("20")};
+        if (kind == 0 || kind == 2 || kind == 3 || kind == 6)
+            input.customerCode = code;
+        else if (kind == 1 || kind == 7)
+            input.articleCode = code;
+        else if (kind == 4)
+            input.costGroupId = code;
+        else if (kind == 5) {
+            input.costGroupId = code;
+            input.costId = QStringLiteral("11");
+        } else if (kind == 8)
+            input.costId = code;
+
+        const ListResult result = ListStore::load(kind, input);
+        QCOMPARE(result.title, title);
+        QCOMPARE(firstColumn(result.rows), rows);
+        QCOMPARE(result.selectedRow, selected);
+        QCOMPARE(result.columns.size(), columns);
+        QCOMPARE(result.rows.columns.size(), columns);
+        for (int c = 0; c < columns; ++c)
+            QCOMPARE(result.rows.columns.at(c), result.columns.at(c).field);
+        QCOMPARE(result.report, kind == 0 || kind >= 6 && kind <= 8);
+    }
+
+    void invoiceTelephoneCell_data()
+    {
+        QTest::addColumn<QString>("phone1");
+        QTest::addColumn<QString>("phone2");
+        QTest::addColumn<QString>("fax");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("telephone and fax") << "111"
+                                           << ""
+                                           << "222"
+                                           << "111 - 222";
+        QTest::newRow("two telephones") << " 111"
+                                        << "333 "
+                                        << ""
+                                        << "111 - 333 - ";
+        QTest::newRow("first telephone only") << "111"
+                                              << ""
+                                              << ""
+                                              << "111 - ";
+        QTest::newRow("fax only") << ""
+                                  << ""
+                                  << "222"
+                                  << "222";
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << ""
+                                 << "";
+    }
+
+    void invoiceTelephoneCell()
+    {
+        QFETCH(QString, phone1);
+        QFETCH(QString, phone2);
+        QFETCH(QString, fax);
+        QFETCH(QString, cell);
+        QCOMPARE(ListStore::telephoneText(phone1, phone2, fax), cell);
+    }
+
+    void invoiceRowsCarryTheirCells()
+    {
+        const ListResult ali = ListStore::load(0, {QStringLiteral("12")});
+        QCOMPARE(ali.rows.value(0, QStringLiteral("Phones")).toString(), QStringLiteral("111 - 222"));
+        QCOMPARE(NumberText::money(ali.rows.value(1, QStringLiteral("ILST_TotalPrice"))),
+                 QStringLiteral("100,000"));
+        QVERIFY(ali.columns.at(6).money);
+        QCOMPARE(ali.columns.at(7).width, 0);
+        const ListResult sara = ListStore::load(0, {QStringLiteral("13")});
+        QCOMPARE(sara.rows.value(0, QStringLiteral("Phones")).toString(), QStringLiteral("111 - 333 - "));
+    }
+
+    void orderRowsCarryPlateAndLoadWeight()
+    {
+        const ListResult sales = ListStore::load(7, {QString(), QStringLiteral("1")});
+        QCOMPARE(sales.rows.value(0, QStringLiteral("Plate")).toString(), QStringLiteral("67 - 345 ب 12"));
+        QCOMPARE(NumberText::money(sales.rows.value(0, QStringLiteral("LoadWeight"))),
+                 QStringLiteral("18,000"));
+        // An order without its empty weight gives an empty difference, not an error.
+        QVERIFY(sales.rows.value(1, QStringLiteral("LoadWeight")).isNull());
+        QCOMPARE(NumberText::money(sales.rows.value(1, QStringLiteral("LoadWeight"))), QString());
+        QCOMPARE(sales.columns.at(4).header, QStringLiteral("نوع خودرو "));
+    }
+
+    void articleListIsTrimmedCustomerListIsNot()
+    {
+        QCOMPARE(ListStore::load(1, {}).rows.value(1, QStringLiteral("ARTC_Name")).toString(),
+                 QStringLiteral("Gravel"));
+        QCOMPARE(ListStore::load(2, {}).rows.value(0, QStringLiteral("CUST_Name")).toString(),
+                 QStringLiteral(" Ali "));
+    }
+
+    void printing()
+    {
+        // Kind 8 prints every document of every cost.
+        const RowSet documents =
+            ListStore::printRows(8, {QString(), QString(), QString(), QStringLiteral("10")});
+        QCOMPARE(firstColumn(documents), QStringList({"1", "1", "2"}));
+        const RowSet orders = ListStore::printRows(6, {QStringLiteral("12")});
+        QCOMPARE(firstColumn(orders), QStringList({"2", "1"}));
+        QVERIFY(orders.columnIndex(QStringLiteral("CUST_Phone1")) >= 0);
+        QVERIFY(orders.columnIndex(QStringLiteral("ARTC_Price")) >= 0);
+        QCOMPARE(ListStore::printRows(0, {QStringLiteral("12")}).size(), 2);
+        QVERIFY(ListStore::printRows(7, {QString(), QStringLiteral("")}).isEmpty());
+        QCOMPARE(ListStore::printHeadingName(6, {QStringLiteral(" 12 ")}), QStringLiteral(" Ali "));
+        QCOMPARE(ListStore::printHeadingName(7, {QString(), QStringLiteral("2")}),
+                 QStringLiteral(" Gravel "));
+        QVERIFY(ListStore::printHeadingName(7, {QString(), QStringLiteral("5")}).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListStore)
+#include "tst_liststore.moc"

@@ -330,8 +330,13 @@ void TfrmLogin::signInFirstUser()
 {
     if (edtUSER_ID->text().isEmpty() || edtUSER_Password->text().isEmpty())
         return;
-    // A name or password of blanks only could never sign in again: the store refuses it.
-    if (!UserStore::createFirstUser(edtUSER_ID->text(), edtUSER_Password->text()))
+    // A name or password of blanks only could never sign in again: the store refuses it silently,
+    // as an empty field is; a name too long for its column is worth a word.
+    const StoreResult created = UserStore::createFirstUser(edtUSER_ID->text(), edtUSER_Password->text());
+    if (created.status == StoreResult::TooLong)
+        msgBox->Execute(maWarning, QStringLiteral("هشدار"), storeWarningText(created, QStringLiteral("نام کاربری")),
+                        QStringLiteral("متوجه شدم"), QString());
+    if (!created.ok())
         return;
     m_info = UserInfo{edtUSER_ID->text().trimmed(), QStringLiteral("مدیریت"), QString(), QString()};
     CurrentUserID = m_info.userId;

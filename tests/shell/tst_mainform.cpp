@@ -123,7 +123,7 @@ private Q_SLOTS:
 
     void exitWithAbandonedLoginEndsTheProgram()
     {
-        QVERIFY(UserStore::createFirstUser(QStringLiteral("admin"), QStringLiteral("secret")));
+        QVERIFY(UserStore::createFirstUser(QStringLiteral("admin"), QStringLiteral("secret")).ok());
         QPointer<TfrmMainForm> form = new TfrmMainForm;
         form->show();
         ModalHandler login(QStringLiteral("frmLogin"),
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
     void exitWithAnotherSignInKeepsTheWindow()
     {
-        QVERIFY(UserStore::createFirstUser(QStringLiteral("admin"), QStringLiteral("secret")));
+        QVERIFY(UserStore::createFirstUser(QStringLiteral("admin"), QStringLiteral("secret")).ok());
         TfrmMainForm form;
         form.show();
         QTRY_VERIFY(form.currentScreen());

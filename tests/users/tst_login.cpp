@@ -105,7 +105,7 @@ private Q_SLOTS:
     {
         TestProgramFolder folder;
         folder.connect();
-        QVERIFY(UserStore::createFirstUser(QStringLiteral("admin"), QStringLiteral("secret")));
+        QVERIFY(UserStore::createFirstUser(QStringLiteral("admin"), QStringLiteral("secret")).ok());
         FirstRun = false;
 
         {
@@ -150,7 +150,7 @@ private Q_SLOTS:
         TestProgramFolder folder;
         folder.connect();
         FirstRun = false;
-        QVERIFY(UserStore::createFirstUser(QStringLiteral("admin"), QStringLiteral("secret")));
+        QVERIFY(UserStore::createFirstUser(QStringLiteral("admin"), QStringLiteral("secret")).ok());
         addUser(QStringLiteral("ali"), QStringLiteral("pw-ali"), 1, QStringLiteral("ali.png"), photoBytes(Qt::red));
         addUser(QStringLiteral("reza"), QStringLiteral("pw-reza"), 2);
 
@@ -200,7 +200,7 @@ private Q_SLOTS:
         TestProgramFolder folder;
         folder.connect();
         FirstRun = false;
-        QVERIFY(UserStore::createFirstUser(QStringLiteral("admin"), QStringLiteral("secret")));
+        QVERIFY(UserStore::createFirstUser(QStringLiteral("admin"), QStringLiteral("secret")).ok());
         TfrmLogin login;
         login.show();
         QVERIFY(QTest::qWaitForWindowExposed(&login));

@@ -133,13 +133,18 @@ QString plainText(const QString &caption)
 QIcon icon(QChar glyph, const QColor &color, int pixelSize)
 {
     const QChar mapped = iconFor(glyph);
+    return fontIcon(mapped.unicode(), color, pixelSize);
+}
+
+QIcon fontIcon(char16_t codePoint, const QColor &color, int pixelSize)
+{
     QPixmap pixmap(pixelSize, pixelSize);
     pixmap.fill(Qt::transparent);
-    if (!mapped.isNull()) {
+    if (codePoint) {
         QPainter painter(&pixmap);
         painter.setFont(AppFonts::icons(pixelSize));
         painter.setPen(color);
-        painter.drawText(pixmap.rect(), Qt::AlignCenter, QString(mapped));
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, QString(QChar(codePoint)));
     }
     return QIcon(pixmap);
 }

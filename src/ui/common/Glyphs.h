@@ -44,5 +44,7 @@ QString plainText(const QString &caption);
 
 // A glyph's icon drawn in one colour, for the places that take a QIcon (tool buttons, tabs).
 QIcon icon(QChar glyph, const QColor &color, int pixelSize);
+// An icon of the icon font by its own code point.
+QIcon fontIcon(char16_t codePoint, const QColor &color, int pixelSize);
 
 } // namespace Glyphs

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+// The find bar under a grid: close ("بستن"), the text box, find next ("بعدی") and find previous
+// ("قبلی"). Highlight ("برجسته کردن") and match case ("همانند مطلب") exist but stay hidden, as in
+// every grid of the program. Typing searches from the current cell on; Enter finds the next match,
+// Shift+Enter the previous one, Escape closes.
+class TkvGridFindBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TkvGridFindBar(QWidget *parent = nullptr);
+
+    QString text() const;
+    void setText(const QString &text);
+    QLineEdit *edit() const { return m_edit; }
+
+Q_SIGNALS:
+    void textEdited(const QString &text);
+    void findNext(const QString &text);
+    void findPrevious(const QString &text);
+    void closeRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QToolButton *makeButton(const QString &name, const QString &caption, const QString &hint, char16_t icon);
+
+    QLineEdit *m_edit = nullptr;
+};

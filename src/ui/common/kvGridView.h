@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QTableView>
+
+// The table view inside TkvGrid. In an editing grid, moving down from the last row or tabbing past
+// its last cell asks for a new row (rowAppendRequested, answered at once) and moves into it. In a
+// read-only grid, Enter activates the current row.
+class TkvGridView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit TkvGridView(QWidget *parent = nullptr);
+
+    void setAutoAppend(bool autoAppend) { m_autoAppend = autoAppend; }
+    bool autoAppend() const { return m_autoAppend; }
+
+Q_SIGNALS:
+    void rowAppendRequested();
+    void enterPressed();
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    int lastVisibleColumn() const;
+    int firstEditableColumn() const;
+
+    bool m_autoAppend = false;
+};

@@ -1,0 +1,163 @@
+#include "ui/common/AppFonts.h"
+#include "ui/common/Glyphs.h"
+#include "ui/common/Look.h"
+#include "ui/common/kvButton.h"
+#include "ui/common/kvFramelessDialog.h"
+#include "ui/common/kvLabel.h"
+#include "ui/common/kvMessageBox.h"
+#include "ui/common/kvMessageForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QtTest>
+#include <memory>
+
+// The shared widgets side by side, right to left: the message box in each mode, the buttons of the
+// menu and the tool bars. As a test it checks that no glyph letter reaches the screen and that the
+// text is drawn in Vazirmatn. To look at it, run it on a display with KV_GALLERY_SECONDS set: it
+// stays on screen that long, e.g.
+//   Xvfb :99 -screen 0 1600x1000x24 & DISPLAY=:99 KV_GALLERY_SECONDS=6 build/tests/test_ui_gallery
+//   DISPLAY=:99 import -window root gallery.png
+class TestGallery : public QObject
+{
+    Q_OBJECT
+
+    std::vector<std::unique_ptr<QWidget>> m_windows;
+
+    static TkvButton *menuButton(const QString &caption, const QString &glyph, QWidget *parent)
+    {
+        auto *button = new TkvButton(caption, parent);
+        button->setFont(AppFonts::melisa(13));
+        button->setFlat(true);
+        button->setColor(Qt::white);
+        button->setTextColor(Look::Text);
+        button->setHotColor(Look::Red);
+        button->setHotTextColor(Qt::white);
+        button->setLeftLabelAppearance({QStringLiteral("|"), Look::Text, Look::Red, Look::Text, true, -1});
+        button->setRightLabelAppearance({glyph, Look::Red, Qt::white, Look::Red, true, -1});
+        button->setFixedSize(130, 40);
+        return button;
+    }
+
+    static TkvButton *toolButton(const QString &caption, QWidget *parent)
+    {
+        auto *button = new TkvButton(caption, parent);
+        button->setFlat(true);
+        button->setColor(Look::DialogBackground);
+        button->setTextColor(Look::Text);
+        button->setHotColor(Look::Red);
+        button->setHotTextColor(Qt::white);
+        TCustomApearance none = button->leftLabelAppearance();
+        none.Visible = false;
+        button->setLeftLabelAppearance(none);
+        button->setFixedSize(120, 32);
+        return button;
+    }
+
+    QWidget *buildButtons()
+    {
+        auto *window = new TkvFramelessDialog(nullptr, TkvTitleBar::Close | TkvTitleBar::Minimize | TkvTitleBar::Maximize);
+        window->setCaption(QStringLiteral("نرم افزار فاکتور شن و ماسه"));
+        window->titleBar()->setCaptionBold(true);
+        auto *grid = new QGridLayout(window->body());
+        const QList<QPair<QString, QString>> menu = {
+            {"خانه", "ӓ"},          {"فروش ها", "̞"}, {"فاکتورها", "ӵ"},      {"هزینه ها", "̞"},
+            {"اطلاعات پایه", "Ш"}, {"کاربرها", "ʾ"}, {"تنظیمات", "ќ"}, {"درباره ما ...", "խ"},
+            {"خــروج", "҂"}};
+        int column = 0;
+        for (const auto &item : menu)
+            grid->addWidget(menuButton(item.first, item.second, window->body()), 0, column++);
+        const QStringList tools = {"افزودن Է",     "بروز رسانی Ӓ", "ویرایش ԫ",        "پاک کردن Β",
+                                   "جستجو Ֆ",      "جستجو ф",      "فاکتورها ͙",      "حواله ها ̞",
+                                   "ذخیره ΁",      "انتخاب Ҍ",     "چاپ Կ",           "گزارش فروش  ͙"};
+        column = 0;
+        int row = 1;
+        for (const QString &caption : tools) {
+            grid->addWidget(toolButton(caption, window->body()), row, column);
+            if (++column == 6) {
+                column = 0;
+                ++row;
+            }
+        }
+        auto *title = new TkvLabel(QStringLiteral("Ѻ لیست مشتری ها"), window->body());
+        title->setFont(AppFonts::melisa(22, true));
+        title->setTextColor(Look::Red);
+        grid->addWidget(title, row + 1, 0, 1, 4);
+        auto *home = new TkvLabel(QStringLiteral("֏  ъ  ߞ  Ӧ  ռ"), window->body());
+        home->setFont(AppFonts::melisa(30));
+        home->setTextColor(Look::HomeButton);
+        grid->addWidget(home, row + 1, 4, 1, 5);
+        window->resize(1200, 260);
+        return window;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(LoadAppFonts());
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+
+        const QList<QPair<TMessageMode, QStringList>> boxes = {
+            {maConfirm, {"پیام", "پشتیبان گیری با موفقیت انجام شد.", "ممنون", ""}},
+            {maHelp, {"", "برای انتخاب مشتری روی ردیف آن دوبار کلیک کنید.", "تایید", "خروج"}},
+            {maInfo, {"", "این نسخه برای یک کاربر است.", "تایید", ""}},
+            {maWarning,
+             {"هشدار",
+              "در صورت حذف مشتری، کلیه اطلاعات آن از بین خواهد رفت. آیا مطمئن هستید؟ این پیام بلند است تا "
+              "شکستن خط ها در پنجره دیده شود و پنجره بزرگتر نشود.",
+              "حذف کن!", "خروج"}},
+        };
+        int y = 10;
+        for (const auto &box : boxes) {
+            TkvMessageBox component;
+            component.setCaption(box.second[0]);
+            component.setMessageMode(box.first);
+            component.setMessageText(box.second[1]);
+            component.setOKText(box.second[2]);
+            component.setAbortText(box.second[3]);
+            auto form = std::make_unique<TFkvMessageForm>();
+            form->prepare(component);
+            form->move(10, y);
+            y += 190;
+            m_windows.push_back(std::move(form));
+        }
+        QWidget *buttons = buildButtons();
+        buttons->move(430, 10);
+        m_windows.emplace_back(buttons);
+    }
+
+    void everyWindowIsRightToLeftInVazirmatnWithoutGlyphLetters()
+    {
+        for (const auto &window : m_windows) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QCOMPARE(window->layoutDirection(), Qt::RightToLeft);
+            for (QLabel *label : window->findChildren<QLabel *>()) {
+                if (!label->isVisible())
+                    continue;
+                QVERIFY2(!Glyphs::containsGlyph(label->text()), qPrintable(label->text()));
+                if (label->font().family() != AppFonts::iconFamily())
+                    QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Vazirmatn"));
+            }
+        }
+    }
+
+    void stayOnScreenWhenAsked()
+    {
+        const int seconds = qEnvironmentVariableIntValue("KV_GALLERY_SECONDS");
+        if (seconds <= 0)
+            QSKIP("set KV_GALLERY_SECONDS to look at the gallery");
+        // One button hot, to see that look too.
+        TkvButton *hot = m_windows.back()->findChildren<TkvButton *>().at(2);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(hot, &enter);
+        QTest::qWait(seconds * 1000);
+    }
+};
+
+QTEST_MAIN(TestGallery)
+#include "tst_gallery.moc"

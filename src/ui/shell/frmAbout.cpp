@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/AppInfo.h"
 #include "ui/common/AppFonts.h"
+#include "ui/common/DialogService.h"
 #include "ui/common/Look.h"
 #include "ui/common/kvButton.h"
 #include "ui/common/kvLabel.h"
@@ -56,7 +57,7 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QWidget(parent)
     folderLink->setCursor(Qt::PointingHandCursor);
     connect(folderLink, &TkvLabel::clicked, this, [] {
         InitAppFolders();
-        // opened through the dialog service once it exists
+        DialogService::openWithSystem(AppPath);
     });
 
     auto *version = new QLabel(AppInfo::ApplicationTitle(), this);

@@ -2,6 +2,8 @@
 #include "ui/common/Glyphs.h"
 #include "ui/common/Look.h"
 #include "ui/common/kvButton.h"
+#include "ui/common/kvGrid.h"
+#include "ui/common/kvGridFindBar.h"
 #include "ui/common/kvFramelessDialog.h"
 #include "ui/common/kvLabel.h"
 #include "ui/common/kvMessageBox.h"
@@ -11,13 +13,14 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QScreen>
 #include <QtTest>
 #include <memory>
 
 // The shared widgets side by side, right to left: the message box in each mode, the buttons of the
-// menu and the tool bars. As a test it checks that no glyph letter reaches the screen and that the
+// menu and the tool bars, a list grid with its find bar. As a test it checks that no glyph letter reaches the screen and that the
 // text is drawn in Vazirmatn. To look at it, run it on a display with KV_GALLERY_SECONDS set: it
 // stays on screen that long, e.g.
 //   Xvfb :99 -screen 0 1600x1000x24 & DISPLAY=:99 KV_GALLERY_SECONDS=6 build/tests/test_ui_gallery
@@ -95,6 +98,44 @@ class TestGallery : public QObject
         return window;
     }
 
+    QWidget *buildGrid()
+    {
+        auto *window = new TkvFramelessDialog;
+        window->setCaption(QStringLiteral("Ѻ لیست حواله ها"));
+        auto *grid = new TkvGrid(window->body());
+        grid->setObjectName(QStringLiteral("sgOrders"));
+        auto *layout = new QGridLayout(window->body());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(grid);
+        grid->setColumns({{"شماره حواله", "ORD_IND", 70},
+                          {"تاریخ حواله", "ORD_Date", 80},
+                          {"شماره ماشین", "Plate", 100},
+                          {"نام راننده", "ORD_Driver_Name", 130},
+                          {"نام کالا", "ARTC_Name", 110},
+                          {"وزن خالی", "ORD_NetWeight", 80, GridColumn::Money},
+                          {"وزن پر", "ORD_FullWeight", 80, GridColumn::Money},
+                          {"وزن کل", "Load", 80, GridColumn::Money},
+                          {"نام مشتری", "CUST_Name", 130},
+                          {"فاکتور شد", "ORD_Invoiced", 0}});
+        RowSet rows;
+        rows.columns = {"ORD_IND", "ORD_Date", "Plate", "ORD_Driver_Name", "ARTC_Name", "ORD_NetWeight",
+                        "ORD_FullWeight", "Load", "CUST_Name", "ORD_Invoiced"};
+        const QStringList drivers = {"علي كريمي", "رضا احمدی", "کاظم یاری", "بهروز پاکزاد"};
+        const QStringList articles = {"ماسه شسته", "شن بادامی", "شن نخودی"};
+        for (int i = 0; i < 40; ++i) {
+            const double empty = 11000 + 250 * (i % 7), full = 29000 + 731.5 * (i % 5);
+            rows.rows.append({double(120 - i), QStringLiteral("1402/07/%1").arg(15 - i / 10, 2, 10, QLatin1Char('0')),
+                              QStringLiteral("67 - 345 ب 12"), drivers[i % 4], articles[i % 3], empty, full,
+                              full - empty, QStringLiteral("شرکت ساختمانی البرز"), "FALSE"});
+        }
+        grid->setRows(rows);
+        grid->showFindBar();
+        grid->findBar()->setText(QStringLiteral("یاری"));
+        grid->findNext(QStringLiteral("یاری"));
+        window->resize(1000, 420);
+        return window;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -126,6 +167,9 @@ private Q_SLOTS:
             m_windows.push_back(std::move(form));
         }
         QWidget *buttons = buildButtons();
+        QWidget *grid = buildGrid();
+        grid->move(430, 290);
+        m_windows.emplace_back(grid);
         buttons->move(430, 10);
         m_windows.emplace_back(buttons);
     }

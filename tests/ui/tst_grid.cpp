@@ -125,6 +125,9 @@ private Q_SLOTS:
         QCOMPARE(grid.columnOfField("ORD_Invoiced_No"), 4);
         grid.setRows(orders());
         QVERIFY(grid.value(0, 4).isNull());
+        grid.setValue(0, 4, 25.0); // still writable: the rows grow a field for it
+        QCOMPARE(grid.text(0, 4), QStringLiteral("25"));
+        QCOMPARE(grid.value(0, "ORD_Invoiced_No").toDouble(), 25.0);
     }
 
     void emptyListShowsOneBlankRow()

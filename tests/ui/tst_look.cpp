@@ -70,6 +70,8 @@ private Q_SLOTS:
         QVERIFY(html.contains(QStringLiteral("&lt;b&gt;")));
         QVERIFY(html.contains(QStringLiteral("<br/>")));
         QCOMPARE(Glyphs::plainText(QStringLiteral("ویرایش ԫ")), QStringLiteral("ویرایش"));
+        // A caption that starts with its icon still reads right to left.
+        QVERIFY(Glyphs::toRichText(QStringLiteral("Ѻ لیست محصولات"), Qt::RightToLeft).contains("dir=\"rtl\""));
     }
 
     void labelKeepsItsCaption()

@@ -3,6 +3,7 @@
 #include "ui/common/AppFonts.h"
 
 #include <QDebug>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QSet>
@@ -101,9 +102,15 @@ QChar glyph(const QString &name)
 
 QString toRichText(const QString &caption)
 {
+    return toRichText(caption, QGuiApplication::layoutDirection());
+}
+
+QString toRichText(const QString &caption, Qt::LayoutDirection direction)
+{
     const QString iconSpan = QStringLiteral("<span style=\"font-family:'%1'; font-weight:normal;\">&#x%2;</span>")
                                  .arg(AppFonts::iconFamily());
-    QString html = QStringLiteral("<span style=\"white-space:pre-wrap;\">");
+    QString html = QStringLiteral("<div dir=\"%1\" style=\"white-space:pre-wrap;\">")
+                       .arg(direction == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"));
     QString run;
     auto flush = [&] {
         html += run.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
@@ -118,7 +125,7 @@ QString toRichText(const QString &caption)
         }
     }
     flush();
-    return html + QStringLiteral("</span>");
+    return html + QStringLiteral("</div>");
 }
 
 QString plainText(const QString &caption)

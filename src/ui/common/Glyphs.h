@@ -35,8 +35,11 @@ QChar iconFor(QChar glyph);
 QChar glyph(const QString &name);
 
 // The caption as rich text for a QLabel: blanks and line breaks kept, each glyph replaced by its icon
-// in the icon font. A caption without glyphs comes back escaped, as plain rich text.
+// in the icon font. A caption without glyphs comes back escaped, as plain rich text. The direction is
+// fixed (the application's unless given): an icon is no letter of either direction, so a caption
+// that starts with one ("Ѻ لیست محصولات") would otherwise be laid out left to right.
 QString toRichText(const QString &caption);
+QString toRichText(const QString &caption, Qt::LayoutDirection direction);
 
 // The caption with every glyph removed and the blanks around it trimmed: what a screen reader or a
 // tooltip should say.

@@ -50,10 +50,6 @@ void RowTableModel::setColumns(const GridColumns &columns)
 {
     beginResetModel();
     m_columns = columns;
-    if (m_fields.isEmpty()) {
-        for (int c = 0; c < columns.size(); ++c)
-            m_fields << (columns[c].field.isEmpty() ? QStringLiteral("#%1").arg(c) : columns[c].field);
-    }
     mapColumns();
     endResetModel();
 }
@@ -70,10 +66,17 @@ void RowTableModel::setFields(const QStringList &fields)
 
 void RowTableModel::mapColumns()
 {
+    // A column whose field the rows lack gets a field of its own at the end of every row, so a screen
+    // can still write it (a computed amount, a looked-up name); rows are padded when written.
     m_fieldOfColumn.clear();
     for (int c = 0; c < m_columns.size(); ++c) {
-        const QString &field = m_columns[c].field;
-        m_fieldOfColumn << int(field.isEmpty() ? m_fields.indexOf(QStringLiteral("#%1").arg(c)) : m_fields.indexOf(field));
+        const QString field = m_columns[c].field.isEmpty() ? QStringLiteral("#%1").arg(c) : m_columns[c].field;
+        int f = int(m_fields.indexOf(field));
+        if (f < 0) {
+            m_fields << field;
+            f = int(m_fields.size()) - 1;
+        }
+        m_fieldOfColumn << f;
     }
 }
 

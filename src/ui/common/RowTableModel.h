@@ -7,9 +7,9 @@
 #include <functional>
 
 // The model behind every grid: rows held in memory as they came from the query (one QVariantList per
-// row, in the order of `fields`), shown through the grid's columns. A grid column names a field; a
-// field the rows lack shows empty. Nothing is allocated per cell: the text is made when a cell is
-// drawn.
+// row, in the order of `fields`), shown through the grid's columns. A grid column names a field (or
+// none: it is then known by its position); a field the rows lack shows empty until written. Nothing
+// is allocated per cell: the text is made when a cell is drawn.
 //
 // With no rows the model can show one blank row (as the lists always did): actions then find an empty
 // code in the current row and do nothing. isBlankRow() tells it apart.
@@ -37,8 +37,7 @@ public:
 
     // Replaces every row. The row set's column names become the model's fields.
     void setRows(RowSet rows);
-    // The row layout used when rows come without a RowSet (appendRow in an editing grid); set by
-    // setRows, else the columns' fields.
+    // The row layout: the row set's columns, then the fields of grid columns the rows lack.
     QStringList fields() const { return m_fields; }
     void setFields(const QStringList &fields);
 

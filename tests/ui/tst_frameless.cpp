@@ -1,0 +1,74 @@
+#include "ui/common/AppFonts.h"
+#include "ui/common/Glyphs.h"
+#include "ui/common/kvFramelessDialog.h"
+#include "ui/common/kvFramelessWindow.h"
+#include "ui/common/kvLabel.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestFrameless : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(LoadAppFonts());
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+    }
+
+    void mainWindowTitleBar()
+    {
+        TkvFramelessWindow window;
+        window.setCaption(QStringLiteral("نرم افزار فاکتور شن و ماسه"));
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+
+        auto *bar = window.findChild<QWidget *>("FTitleBar");
+        QCOMPARE(bar->height(), 28);
+        QCOMPARE(bar->palette().color(QPalette::Window), QColor(0xE2, 0x00, 0x1A));
+        auto *close = window.findChild<TkvLabel *>("FClose");
+        auto *minimize = window.findChild<TkvLabel *>("FMinimize");
+        auto *maximize = window.findChild<TkvLabel *>("FMaximize");
+        QCOMPARE(minimize->caption(), QStringLiteral(" ͷ "));
+        QCOMPARE(maximize->caption(), QStringLiteral(" Ͷ "));
+        QCOMPARE(minimize->toolTip(), QStringLiteral("کمینه"));
+        QCOMPARE(maximize->toolTip(), QStringLiteral("بیشینه"));
+        for (TkvLabel *glyph : {close, minimize, maximize}) {
+            QVERIFY(glyph->isVisible());
+            QVERIFY(!Glyphs::containsGlyph(glyph->text()));
+        }
+        // From the right end: close, minimise, maximise, then the caption.
+        QVERIFY(close->x() > minimize->x());
+        QVERIFY(minimize->x() > maximize->x());
+        QVERIFY(maximize->x() > window.findChild<QWidget *>("FFormCaption")->x());
+
+        QSignalSpy closeRequested(&window, &TkvFramelessWindow::closeRequested);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCOMPARE(closeRequested.size(), 1);
+        QVERIFY(window.isVisible()); // closing is the window's own decision
+
+        QTest::mouseClick(maximize, Qt::LeftButton);
+        QCOMPARE(window.geometry(), window.screen()->availableGeometry());
+    }
+
+    void dialogCloseGlyphRejects()
+    {
+        TkvFramelessDialog dialog;
+        dialog.setCaption(QStringLiteral("Ѻ لیست محصولات"));
+        QCOMPARE(dialog.caption(), QStringLiteral("Ѻ لیست محصولات"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("لیست محصولات"));
+        QVERIFY(!dialog.findChild<QWidget *>("FMinimize")->isVisibleTo(&dialog));
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            QTest::mouseClick(dialog.findChild<QWidget *>("FClose"), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(TestFrameless)
+#include "tst_frameless.moc"

@@ -225,7 +225,9 @@ void TfrmLogin::resizeEvent(QResizeEvent *event)
 void TfrmLogin::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, Pictures::background(size()));
+    if (m_background.size() != size())
+        m_background = Pictures::background(size());
+    painter.drawPixmap(0, 0, m_background);
 }
 
 void TfrmLogin::showEvent(QShowEvent *event)

@@ -3,6 +3,7 @@
 #include "users/UserInfoFile.h"
 
 #include <QDialog>
+#include <QPixmap>
 
 class QLabel;
 class QLineEdit;
@@ -63,4 +64,5 @@ private:
     TkvLabel *lblClose = nullptr;
     QWidget *pnlFooter = nullptr;
     bool m_welcomeChecked = false;
+    QPixmap m_background; // redrawn only when the size changes
 };

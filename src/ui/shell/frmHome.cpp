@@ -133,5 +133,7 @@ void TfrmHome::resizeEvent(QResizeEvent *event)
 void TfrmHome::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, Pictures::background(size()));
+    if (m_background.size() != size())
+        m_background = Pictures::background(size());
+    painter.drawPixmap(0, 0, m_background);
 }

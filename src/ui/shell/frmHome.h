@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
@@ -29,4 +30,5 @@ private:
     TkvMessageBox *msgBox = nullptr;
     QLabel *imgLogo = nullptr;
     QWidget *pnlButtons = nullptr;
+    QPixmap m_background; // redrawn only when the size changes
 };

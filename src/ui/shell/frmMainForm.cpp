@@ -28,29 +28,18 @@ QStackedLayout *stackOf(QWidget *area)
 }
 } // namespace
 
-TfrmMainForm::TfrmMainForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TfrmMainForm::TfrmMainForm(QWidget *parent) : TkvFramelessWindow(parent)
 {
     frmMainForm = this;
     setObjectName(QStringLiteral("frmMainForm"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(AppFonts::melisa(15));
-    setWindowTitle(AppInfo::ApplicationTitle());
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Look::Background);
-    setPalette(p);
+    setCaption(AppInfo::ApplicationTitle());
+    titleBar()->setCaptionBold(true);
     msgBox = new TkvMessageBox(this);
     msgBox->setObjectName(QStringLiteral("msgBox"));
+    connect(this, &TkvFramelessWindow::closeRequested, this, &TfrmMainForm::btnCloseClick);
 
-    FTitleBar = new TkvTitleBar(this, TkvTitleBar::Close | TkvTitleBar::Minimize | TkvTitleBar::Maximize);
-    FTitleBar->setCaption(AppInfo::ApplicationTitle());
-    FTitleBar->setCaptionBold(true);
-    connect(FTitleBar, &TkvTitleBar::closeClicked, this, &TfrmMainForm::btnCloseClick);
-    connect(FTitleBar, &TkvTitleBar::minimizeClicked, this, &QWidget::showMinimized);
-    connect(FTitleBar, &TkvTitleBar::maximizeClicked, this, [this] { TkvTitleBar::maximizeToScreen(this); });
-
-    pnlHeader = new QWidget(this);
+    pnlHeader = new QWidget(body());
     pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
     pnlHeader->setFixedHeight(70);
     pnlHeader->setAttribute(Qt::WA_StyledBackground);
@@ -91,12 +80,12 @@ TfrmMainForm::TfrmMainForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     addMenuButton("btnAbout", QStringLiteral("درباره ما ..."), QChar(0x056D), &TfrmMainForm::btnAboutClick);
     addMenuButton("btnClose", QStringLiteral("خــروج"), QChar(0x0482), &TfrmMainForm::btnCloseClick);
 
-    pnlParent = new QWidget(this);
+    pnlParent = new QWidget(body());
     pnlParent->setObjectName(QStringLiteral("pnlParent"));
     auto *stack = new QStackedLayout(pnlParent);
     stack->setContentsMargins(0, 0, 0, 0);
 
-    pnlFooter = new QWidget(this);
+    pnlFooter = new QWidget(body());
     pnlFooter->setObjectName(QStringLiteral("pnlFooter"));
     pnlFooter->setFixedHeight(55);
     auto *footer = new QHBoxLayout(pnlFooter);
@@ -105,10 +94,9 @@ TfrmMainForm::TfrmMainForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     notice->setStyleSheet(QStringLiteral("color: #808080;"));
     footer->addWidget(notice, 0, Qt::AlignCenter);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(body());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(FTitleBar);
     layout->addWidget(pnlHeader);
     layout->addWidget(pnlParent, 1);
     layout->addWidget(pnlFooter);
@@ -163,7 +151,7 @@ TkvButton *TfrmMainForm::addMenuButton(const char *name, const QString &caption,
 
 void TfrmMainForm::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    TkvFramelessWindow::showEvent(event);
     if (m_shownOnce)
         return;
     m_shownOnce = true;

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "ui/common/kvFramelessWindow.h"
+
 #include <QList>
-#include <QPointer>
-#include <QWidget>
 
 class QLabel;
 class TkvButton;
 class TkvMessageBox;
-class TkvTitleBar;
 
 // The one top-level window after sign-in: red title bar, header with logo, menu and the user's photo,
 // the screen area where one screen at a time is in front, and a footer.
-class TfrmMainForm : public QWidget
+class TfrmMainForm : public TkvFramelessWindow
 {
     Q_OBJECT
 public:
@@ -45,7 +44,6 @@ private:
     void screenGone(QObject *screen);
 
     TkvMessageBox *msgBox = nullptr;
-    TkvTitleBar *FTitleBar = nullptr;
     QWidget *pnlHeader = nullptr;
     QWidget *pnlTopMenu = nullptr;
     QLabel *imgLogo = nullptr;

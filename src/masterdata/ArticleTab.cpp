@@ -199,8 +199,10 @@ void ArticleTab::btnProductAddClick()
         // Nothing was written: the user corrects the value and presses again.
         const Field *f = field(result.field);
         warnRefusal(result, f ? f->header : result.field);
-        if (f)
+        if (f && f->edit) {
+            sbxProduct->ensureWidgetVisible(f->edit);
             f->edit->setFocus();
+        }
         return;
     }
     endEdit();
@@ -212,6 +214,8 @@ void ArticleTab::endEdit()
     EditMode = 0;
     m_editing = false;
     LoadArticles();
+    scrollToTop();
+    field(QStringLiteral("ARTC_Code"))->edit->setFocus();
 }
 
 void ArticleTab::btnProductDeleteClick()

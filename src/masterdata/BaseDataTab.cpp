@@ -95,6 +95,15 @@ QLineEdit *BaseDataTab::lineEdit(const char *name, QWidget *parent)
     return edit;
 }
 
+void BaseDataTab::setCodeReadOnly(QLineEdit *edit, bool readOnly)
+{
+    edit->setReadOnly(readOnly);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, readOnly ? Look::Background : QColor(Qt::white));
+    p.setColor(QPalette::Text, readOnly ? Look::MessageText : Look::Text);
+    edit->setPalette(p);
+}
+
 QPlainTextEdit *BaseDataTab::memo(const char *name, QWidget *parent)
 {
     auto *edit = new QPlainTextEdit(parent);

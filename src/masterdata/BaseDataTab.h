@@ -49,6 +49,9 @@ protected:
     QPlainTextEdit *memo(const char *name, QWidget *parent);
     TkvGrid *grid(const char *name);
 
+    // A code that must not change shows greyed while it is read-only.
+    static void setCodeReadOnly(QLineEdit *edit, bool readOnly);
+
     // A panel that scrolls when the screen is too low for its fields.
     QScrollArea *scrollingPanel(const char *name, QWidget *panel);
 

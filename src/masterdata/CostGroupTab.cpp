@@ -67,7 +67,7 @@ void CostGroupTab::tabCostGroupShow()
 {
     EditMode = 0;
     m_editing = false;
-    edtCSTG_ID->setReadOnly(false);
+    setCodeReadOnly(edtCSTG_ID, false);
     LoadCostGroups();
     sgCostsGroup->view()->setFocus();
 }
@@ -101,7 +101,7 @@ void CostGroupTab::btnCostsGroupEditClick()
         NumberText::fromValue(sgCostsGroup->value(row, QStringLiteral("CSTG_Description"))));
     btnCostsGroupSave->setCaption(UpdateCaption);
     // Documents name the group by its code: such a group keeps it.
-    edtCSTG_ID->setReadOnly(CostGroupStore::isUsedByDocuments(code));
+    setCodeReadOnly(edtCSTG_ID, CostGroupStore::isUsedByDocuments(code));
 }
 
 StoreResult CostGroupTab::StoreCostGroup()
@@ -159,7 +159,7 @@ void CostGroupTab::endEdit()
     btnCostsGroupSave->setCaption(SaveCaption);
     EditMode = 0;
     m_editing = false;
-    edtCSTG_ID->setReadOnly(false);
+    setCodeReadOnly(edtCSTG_ID, false);
     LoadCostGroups();
 }
 

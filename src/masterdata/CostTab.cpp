@@ -91,7 +91,7 @@ void CostTab::tabCostsShow()
 {
     EditMode = 0;
     m_editing = false;
-    edtCOST_ID->setReadOnly(false);
+    setCodeReadOnly(edtCOST_ID, false);
     LoadCosts();
     sgCosts->view()->setFocus();
 }
@@ -183,7 +183,7 @@ void CostTab::btnCostsEditClick()
     selectGroup(cmbCOST_CSTG_ID->findText(group));
     btnCostsSave->setCaption(UpdateCaption);
     // Documents name the cost by its code: such a cost keeps it.
-    edtCOST_ID->setReadOnly(CostStore::isUsedByDocuments(code));
+    setCodeReadOnly(edtCOST_ID, CostStore::isUsedByDocuments(code));
 }
 
 StoreResult CostTab::StoreCost()
@@ -246,7 +246,7 @@ void CostTab::endEdit()
     btnCostsSave->setCaption(SaveCaption);
     EditMode = 0;
     m_editing = false;
-    edtCOST_ID->setReadOnly(false);
+    setCodeReadOnly(edtCOST_ID, false);
     LoadCosts();
 }
 

@@ -225,8 +225,10 @@ void CustomerTab::btnCustomerAddClick()
         // Nothing was written: the user corrects the value and presses again.
         const Field *f = field(result.field);
         warnRefusal(result, f ? f->header : result.field);
-        if (f && f->edit)
+        if (f && f->edit) {
+            sbxCustomer->ensureWidgetVisible(f->edit);
             f->edit->setFocus();
+        }
         return;
     }
     endEdit();
@@ -238,6 +240,8 @@ void CustomerTab::endEdit()
     EditMode = 0;
     m_editing = false;
     LoadCustomers();
+    scrollToTop();
+    field(QStringLiteral("CUST_ID"))->edit->setFocus();
 }
 
 void CustomerTab::btnCustomerDeleteClick()

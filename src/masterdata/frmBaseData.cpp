@@ -18,8 +18,9 @@
 #include <QVBoxLayout>
 
 namespace {
+// On the tab bar alone: a style sheet on the pages would take over the palettes their widgets colour
+// themselves with.
 const char *const TabStyle = R"(
-QTabWidget::pane { border: none; background: #EFEFEF; }
 QTabBar::tab { width: 150px; height: 40px; background: #F5F5F5; color: #4B4B4B; border: none;
                border-bottom: 3px solid #DADBDC; margin-left: 2px; }
 QTabBar::tab:hover { background: white; }
@@ -36,7 +37,7 @@ TfrmBaseData::TfrmBaseData(QWidget *parent) : QWidget(parent)
 
     pgcBaseData = new QTabWidget(this);
     pgcBaseData->setObjectName(QStringLiteral("pgcBaseData"));
-    pgcBaseData->setStyleSheet(QString::fromLatin1(TabStyle));
+    pgcBaseData->tabBar()->setStyleSheet(QString::fromLatin1(TabStyle));
     pgcBaseData->tabBar()->setFont(AppFonts::melisa(15, true));
     pgcBaseData->setDocumentMode(true);
     tabCustomers = new CustomerTab(msgBox, pgcBaseData);
@@ -88,6 +89,9 @@ QWidget *TfrmBaseData::buildTitleBar()
     btnClose->setHotTextColor(Look::Red);
     btnClose->setDownColor(Look::PaleRed);
     btnClose->setDownTextColor(Qt::white);
+    TCustomApearance noGlyph = btnClose->leftLabelAppearance();
+    noGlyph.Visible = false;
+    btnClose->setLeftLabelAppearance(noGlyph);
     btnClose->setFixedSize(120, 34);
     connect(btnClose, &TkvButton::OnClick, this, &TfrmBaseData::btnCloseClick);
 

@@ -296,7 +296,8 @@ private Q_SLOTS:
             QCOMPARE(saved.CUST_Name, name.trimmed());
             QCOMPARE(saved.CUST_Address, QStringLiteral("line 1\nline 2"));
             QCOMPARE(saved.CUST_Author, QStringLiteral("reza"));
-            QCOMPARE(saved.CUST_Phone1, QStringLiteral("111").left(row.isEmpty() ? 0 : 3));
+            QCOMPARE(saved.CUST_Phone1,
+                     row.isEmpty() ? QString() : QStringLiteral("111")); // kept from the edit
             QCOMPARE(EditMode, 0);
         } else if (CustomerStore::exists(QStringLiteral("1"))) {
             QCOMPARE(CustomerStore::get(QStringLiteral("1"))->CUST_Name, QStringLiteral("Ali"));

@@ -1,5 +1,6 @@
 #include "ui/shell/Screens.h"
 
+#include "masterdata/frmExList.h"
 #include "ui/shell/frmAbout.h"
 #include "ui/shell/frmHome.h"
 
@@ -8,4 +9,8 @@ void Screens::registerAll()
 {
     add(QStringLiteral("frmHome"), [](QWidget *parent) { return new TfrmHome(parent); });
     add(QStringLiteral("frmAbout"), [](QWidget *parent) { return new TfrmAbout(parent); });
+    addDialog(QStringLiteral("frmExList"), [](QWidget *parent) {
+        TfrmExList picker(parent);
+        return picker.exec();
+    });
 }

@@ -1,5 +1,7 @@
 #include "ui/shell/Screens.h"
 
+#include "app/HandOver.h"
+#include "masterdata/List.h"
 #include "masterdata/frmExList.h"
 #include "ui/shell/frmAbout.h"
 #include "ui/shell/frmHome.h"
@@ -9,6 +11,14 @@ void Screens::registerAll()
 {
     add(QStringLiteral("frmHome"), [](QWidget *parent) { return new TfrmHome(parent); });
     add(QStringLiteral("frmAbout"), [](QWidget *parent) { return new TfrmAbout(parent); });
+    // An open list is kept only for the same kind and inputs; another request replaces it.
+    add(
+        QStringLiteral("List"), [](QWidget *parent) { return new TList(parent); },
+        [](QWidget *open) {
+            auto *list = qobject_cast<TList *>(open);
+            return list && list->serves(PickKind, ListInput::fromHandOver());
+        });
+
     addDialog(QStringLiteral("frmExList"), [](QWidget *parent) {
         TfrmExList picker(parent);
         return picker.exec();

@@ -306,6 +306,25 @@ bool ListStore::isReport(int kind)
     return kind == 0 || kind == 6 || kind == 7 || kind == 8;
 }
 
+QStringList ListStore::inputsOf(int kind, const ListInput &input)
+{
+    switch (kind) {
+    case 5:
+        return {input.costGroupId, input.costId};
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return {preselectInput(kind, input)};
+    case 0:
+    case 6:
+    case 7:
+    case 8:
+        return {listedCode(kind, input)};
+    }
+    return {};
+}
+
 ListResult ListStore::load(int kind, const ListInput &input)
 {
     ListResult result;

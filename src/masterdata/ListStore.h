@@ -47,6 +47,10 @@ public:
     static QList<ListColumn> columns(int kind);
     static bool isReport(int kind);
 
+    // The input values a kind reads (its listed code and its preselection), in a fixed order: two
+    // requests of the same kind with the same inputs show the same list.
+    static QStringList inputsOf(int kind, const ListInput &input);
+
     // Kinds outside 0..8 load nothing (empty title, no columns).
     static ListResult load(int kind, const ListInput &input);
 

@@ -1,3 +1,4 @@
+#include "ListFixture.h"
 #include "TestSupport.h"
 
 #include "app/Sql.h"
@@ -12,37 +13,6 @@ class TestListStore : public QObject
 
     std::unique_ptr<TestProgramFolder> m_folder;
 
-    static void fixture()
-    {
-        const char *statements[] = {
-            "INSERT INTO Customers (CUST_ID, CUST_Name, CUST_Phone1, CUST_Phone2, CUST_FAX) VALUES "
-            "(12, ' Ali ', '111', '', '222'), (13, 'Sara', ' 111', '333 ', NULL), (14, 'Nima', NULL, NULL, "
-            "NULL)",
-            "INSERT INTO Articles (ARTC_Code, ARTC_Name, ARTC_Price) VALUES (1, 'Sand', 250000), "
-            "(2, ' Gravel ', 1500000)",
-            "INSERT INTO CostsGroup (CSTG_ID, CSTG_Description) VALUES (1, 'Vehicles'), (2, 'Office')",
-            "INSERT INTO Costs (COST_ID, COST_Name, COST_CSTG_ID) VALUES (10, 'Diesel', 1), (11, 'Tyres', "
-            "1), "
-            "(20, 'Paper', 2)",
-            "INSERT INTO Documents (DOC_ID, DOC_No, DOC_Date, DOC_CSTG_ID, DOC_COST_ID, DOC_Price) VALUES "
-            "(1, 1, '1397/01/01', 1, 10, 5000), (2, 1, '1397/01/01', 1, 11, 7000), (3, 2, '1397/01/02', 2, "
-            "20, 100)",
-            "INSERT INTO InvoiceList (ILST_Index, ILST_Date, ILST_TotalPrice, ILST_Mode, ILST_CUST_Code) "
-            "VALUES "
-            "(1, '1397/02/01', 100000, '1', 12), (2, '1397/01/15', 5000, '1', 12), (3, '1397/01/20', 9, '1', "
-            "13)",
-            "INSERT INTO Orders (ORD_IND, ORD_Date, ORD_Car_P1, ORD_Car_P2, ORD_Car_P3, ORD_Car_P4, "
-            "ORD_Article_Code, ORD_NetWeight, ORD_FullWeight, ORD_CUST_Code, ORD_Invoiced) VALUES "
-            "(1, '1397/05/20', '12', 'ب', '345', '67', 1, 12000, 30000, 12, 'FALSE'), "
-            "(2, '1397/05/19', '1', 'ج', '2', '3', 2, 1000, 3000, 12, 'FALSE'), "
-            "(3, '1397/05/21', '1', 'ج', '2', '3', 1, NULL, 3000, 13, 'FALSE')",
-        };
-        Transaction transaction;
-        for (const char *sql : statements)
-            Sql::exec(QString::fromUtf8(sql));
-        transaction.commit();
-    }
-
     static QStringList firstColumn(const RowSet &rows)
     {
         QStringList values;
@@ -56,7 +26,7 @@ private Q_SLOTS:
     {
         m_folder = std::make_unique<TestProgramFolder>();
         m_folder->connect();
-        fixture();
+        insertListFixture();
     }
     void cleanup() { m_folder.reset(); }
 
@@ -84,7 +54,7 @@ private Q_SLOTS:
         QTest::newRow("3 unknown code") << 3 << "99"
                                         << "Ѻ لیست مشتری ها" << QStringList{"12", "13", "14"} << 0 << 16;
         QTest::newRow("4 cost groups") << 4 << "2"
-                                       << "Ѻ لیست گروه هزینه ها" << QStringList{"1", "2"} << 1 << 2;
+                                       << "Ѻ لیست گروه هزینه ها" << QStringList{"1", "2", "3"} << 1 << 2;
         QTest::newRow("5 costs of a group") << 5 << "1"
                                             << "Ѻ لیست هزینه ها" << QStringList{"10", "11"} << 1 << 4;
         QTest::newRow("5 group not a number") << 5 << "x"
@@ -206,6 +176,20 @@ private Q_SLOTS:
                  QStringLiteral("Gravel"));
         QCOMPARE(ListStore::load(2, {}).rows.value(0, QStringLiteral("CUST_Name")).toString(),
                  QStringLiteral(" Ali "));
+    }
+
+    void inputsOfReadOnlyTheKindsSlots()
+    {
+        const ListInput input{QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("2"),
+                              QStringLiteral("20")};
+        QCOMPARE(ListStore::inputsOf(0, input), QStringList{"12"});
+        QCOMPARE(ListStore::inputsOf(1, input), QStringList{"1"});
+        QCOMPARE(ListStore::inputsOf(3, input), QStringList{"12"});
+        QCOMPARE(ListStore::inputsOf(4, input), QStringList{"2"});
+        QCOMPARE(ListStore::inputsOf(5, input), QStringList({"2", "20"}));
+        QCOMPARE(ListStore::inputsOf(7, input), QStringList{"1"});
+        QCOMPARE(ListStore::inputsOf(8, input), QStringList{"20"});
+        QCOMPARE(ListStore::inputsOf(9, input), QStringList());
     }
 
     void printing()

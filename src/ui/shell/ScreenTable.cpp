@@ -1,6 +1,9 @@
 #include "ui/shell/Screens.h"
 
+#include "app/HandOver.h"
+#include "masterdata/List.h"
 #include "masterdata/frmBaseData.h"
+#include "masterdata/frmExList.h"
 #include "ui/shell/frmAbout.h"
 #include "ui/shell/frmHome.h"
 #include "users/frmUser.h"
@@ -12,4 +15,16 @@ void Screens::registerAll()
     add(QStringLiteral("frmBaseData"), [](QWidget *parent) { return new TfrmBaseData(parent); });
     add(QStringLiteral("frmAbout"), [](QWidget *parent) { return new TfrmAbout(parent); });
     add(QStringLiteral("frmUser"), [](QWidget *parent) { return new TfrmUser(parent); });
+    // An open list is kept only for the same kind and inputs; another request replaces it.
+    add(
+        QStringLiteral("List"), [](QWidget *parent) { return new TList(parent); },
+        [](QWidget *open) {
+            auto *list = qobject_cast<TList *>(open);
+            return list && list->serves(PickKind, ListInput::fromHandOver());
+        });
+
+    addDialog(QStringLiteral("frmExList"), [](QWidget *parent) {
+        TfrmExList picker(parent);
+        return picker.exec();
+    });
 }

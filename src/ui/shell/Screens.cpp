@@ -14,14 +14,29 @@ static QHash<QString, Factory> &table()
     return screens;
 }
 
-void add(const QString &name, Factory factory)
+static QHash<QString, KeepCheck> &keepChecks()
+{
+    static QHash<QString, KeepCheck> checks;
+    return checks;
+}
+
+void add(const QString &name, Factory factory, KeepCheck keep)
 {
     table().insert(name, std::move(factory));
+    if (keep)
+        keepChecks().insert(name, std::move(keep));
+    else
+        keepChecks().remove(name);
 }
 
 Factory factory(const QString &name)
 {
     return table().value(name);
+}
+
+KeepCheck keepCheck(const QString &name)
+{
+    return keepChecks().value(name);
 }
 
 static QHash<QString, DialogFactory> &dialogs()

@@ -11,8 +11,15 @@ namespace Screens {
 
 using Factory = std::function<QWidget *(QWidget *parent)>;
 
-void add(const QString &name, Factory factory);
+// Whether an open screen serves a new request for its name. Asking for an open screen normally just
+// brings it to the front; a screen registered with a check that answers false for the open one is
+// released instead (as if its back button were pressed) and made anew. The list screen uses this:
+// another kind or another input value is a different list.
+using KeepCheck = std::function<bool(QWidget *open)>;
+
+void add(const QString &name, Factory factory, KeepCheck keep = {});
 Factory factory(const QString &name);
+KeepCheck keepCheck(const QString &name);
 
 // Modal dialogs opened by name the same way (the order entry dialog, "frmOrder").
 using DialogFactory = std::function<int(QWidget *parent)>; // runs the dialog, gives its result

@@ -167,8 +167,13 @@ void TfrmMainForm::ShowFrame(const QString &FrameName)
     const QString objectName = FrameName + QLatin1Char('1');
     for (QWidget *screen : std::as_const(m_screens)) {
         if (screen->objectName() == objectName) {
-            bringToFront(screen);
-            return;
+            const Screens::KeepCheck keep = Screens::keepCheck(FrameName);
+            if (!keep || keep(screen)) {
+                bringToFront(screen);
+                return;
+            }
+            retire(screen);
+            break;
         }
     }
     const Screens::Factory factory = Screens::factory(FrameName);
@@ -194,6 +199,17 @@ void TfrmMainForm::bringToFront(QWidget *screen)
     m_screens.removeOne(screen);
     m_screens << screen;
     stackOf(pnlParent)->setCurrentWidget(screen);
+}
+
+void TfrmMainForm::retire(QWidget *screen)
+{
+    // Out of the list and nameless at once, so the new screen of that name is the only one.
+    disconnect(screen, nullptr, this, nullptr);
+    m_screens.removeOne(screen);
+    stackOf(pnlParent)->removeWidget(screen);
+    screen->hide();
+    screen->setObjectName(QString());
+    ReleaseScreen(screen);
 }
 
 void TfrmMainForm::screenGone(QObject *screen)

@@ -18,6 +18,7 @@ public:
     ~TfrmMainForm() override;
 
     // Brings the screen of that name to the front, creating it on first use (named FrameName + "1").
+    // A screen registered with a keep check that refuses the open one is replaced by a new one.
     void ShowFrame(const QString &FrameName);
     // The screen in front, or null.
     QWidget *currentScreen() const;
@@ -42,6 +43,8 @@ private:
     void gatedShow(const QString &FrameName);
     void bringToFront(QWidget *screen);
     void screenGone(QObject *screen);
+    // Releases an open screen that no longer serves a request for its name (Screens::KeepCheck).
+    void retire(QWidget *screen);
 
     TkvMessageBox *msgBox = nullptr;
     QWidget *pnlHeader = nullptr;

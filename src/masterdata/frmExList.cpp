@@ -1,0 +1,139 @@
+#include "masterdata/frmExList.h"
+
+#include "app/HandOver.h"
+#include "masterdata/ListGrid.h"
+#include "masterdata/ListStore.h"
+#include "ui/common/AppFonts.h"
+#include "ui/common/GridLook.h"
+#include "ui/common/Look.h"
+#include "ui/common/kvButton.h"
+#include "ui/common/kvGrid.h"
+#include "ui/common/kvLabel.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+TkvButton *makeButton(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *button = new TkvButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(110, 29);
+    button->setFont(AppFonts::melisa(13));
+    button->setFlat(true);
+    button->setColor(Look::DialogBackground);
+    button->setTextColor(Look::Text);
+    button->setHotColor(Look::Red);
+    button->setHotTextColor(Look::White);
+    button->setDownColor(Look::PaleRed);
+    button->setDownTextColor(Look::White);
+    TCustomApearance noGlyph = button->leftLabelAppearance();
+    noGlyph.Visible = false;
+    button->setLeftLabelAppearance(noGlyph);
+    return button;
+}
+
+} // namespace
+
+TfrmExList::TfrmExList(QWidget *parent) : TkvFramelessDialog(parent)
+{
+    setObjectName(QStringLiteral("frmExList"));
+    setClientSize(900, 600);
+    titleBar()->captionLabel()->setObjectName(QStringLiteral("Label1"));
+    setCaption(ListStore::caption(2));
+    disconnect(titleBar(), &TkvTitleBar::closeClicked, this, nullptr);
+    connect(titleBar(), &TkvTitleBar::closeClicked, this, &TfrmExList::FCloseClick);
+
+    sgList = new TkvGrid(body());
+    sgList->setObjectName(QStringLiteral("sgList"));
+
+    auto *bottomBar = new QWidget(body());
+    bottomBar->setObjectName(QStringLiteral("pnlBottom"));
+    bottomBar->setFixedHeight(35);
+    btnSelect = makeButton("btnSelect", QStringLiteral("انتخاب Ҍ"), bottomBar);
+    btnSearch = makeButton("btnSearch", QStringLiteral("جستجو ф"), bottomBar);
+    auto *buttons = new QHBoxLayout(bottomBar);
+    buttons->setContentsMargins(6, 3, 6, 3);
+    buttons->setSpacing(6);
+    buttons->addWidget(btnSelect); // right to left: the first stands rightmost
+    buttons->addWidget(btnSearch);
+    buttons->addStretch();
+    connect(btnSelect, &TkvButton::OnClick, this, &TfrmExList::btnSelectClick);
+    connect(btnSearch, &TkvButton::OnClick, this, &TfrmExList::btnSearchClick);
+
+    auto *layout = new QVBoxLayout(body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(sgList, 1);
+    layout->addWidget(bottomBar);
+
+    // Enter and a double click act as the select button, also on the blank row of an empty list.
+    connect(sgList->view(), &TkvGridView::enterPressed, this, &TfrmExList::btnSelectClick);
+    connect(sgList->view(), &QAbstractItemView::doubleClicked, this, &TfrmExList::btnSelectClick);
+
+    // Esc closes from anywhere in the window, the find bar included.
+    auto *Action1 = new QAction(this);
+    Action1->setObjectName(QStringLiteral("Action1"));
+    Action1->setShortcut(Qt::Key_Escape);
+    Action1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Action1);
+    connect(Action1, &QAction::triggered, this, &TfrmExList::Action1Execute);
+
+    ApplyGridLook(this);
+    BindQueries(this);
+    sgList->hideFindBar();
+    EditMode = 3;
+
+    if (PickKind >= 1 && PickKind <= 3) {
+        const ListResult result = ListStore::load(PickKind, ListInput::fromHandOver());
+        setCaption(result.title);
+        ListGrid::show(sgList, result);
+    }
+    sgList->view()->setFocus();
+    centerOnScreen();
+}
+
+void TfrmExList::showEvent(QShowEvent *event)
+{
+    TkvFramelessDialog::showEvent(event);
+    sgList->view()->setFocus();
+}
+
+void TfrmExList::btnSelectClick()
+{
+    const QString code = ListGrid::selectedCode(sgList);
+    if (!code.isEmpty()) {
+        switch (PickKind) {
+        case 1:
+            SelectedArticleCode = code;
+            ArticlePicked.raise();
+            break;
+        case 2:
+            SelectedCustomerCode = code;
+            CustomerPicked.raise();
+            break;
+        case 3:
+            SelectedCustomerCode = code;
+            FilterCustomerPicked.raise();
+            break;
+        }
+    }
+    accept();
+}
+
+void TfrmExList::btnSearchClick()
+{
+    sgList->toggleFindBar();
+}
+
+void TfrmExList::FCloseClick()
+{
+    reject();
+}
+
+void TfrmExList::Action1Execute()
+{
+    reject();
+}

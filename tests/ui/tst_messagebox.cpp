@@ -65,6 +65,37 @@ private Q_SLOTS:
     }
     void cleanup() { TkvMessageBox::clearScript(); }
 
+    // Long questions wrap inside the message area: a line running past it would lose its last
+    // letters at the area's left edge, leaving ink in the label's first column.
+    void longMessagesStayInsideTheirArea_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("delete user") << "با حذف کاربر کلیه دست یابی های کاربر از بین خواهد رفت. آیا مطمئن هستید؟";
+        QTest::newRow("two questions") << "با حذف کاربر کلیه دست یابی های کاربر از بین خواهد رفت. آیا مطمئن هستید؟ "
+                                          "کاربری با همین نام وجود دارد. آیا مایل به تغییر نام کاربردی هستید؟";
+    }
+
+    void longMessagesStayInsideTheirArea()
+    {
+        QFETCH(QString, message);
+        TkvMessageBox box;
+        box.setCaption(QStringLiteral("هشدار"));
+        box.setMessageMode(maWarning);
+        box.setMessageText(message);
+        box.setOKText(QStringLiteral("بله"));
+        box.setAbortText(QStringLiteral("خیر"));
+        TFkvMessageForm form;
+        form.prepare(box);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.size(), QSize(404, 180));
+        QLabel *label = form.messageLabel();
+        label->setStyleSheet(QStringLiteral("background: white; color: black;"));
+        const QImage image = label->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            QVERIFY2(image.pixelColor(0, y).lightness() > 200, qPrintable(QStringLiteral("ink at 0,%1").arg(y)));
+    }
+
     void newBoxHasTheUsualTexts()
     {
         TkvMessageBox box;

@@ -75,6 +75,9 @@ QFont melisa(int pixelSize, bool bold)
     QFont font(Melisa);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
+    // With kerning on, Qt breaks Vazirmatn lines narrower than it draws them, so wrapped Persian text
+    // ran past its box (the last word of a line was cut off).
+    font.setKerning(false);
     return font;
 }
 

@@ -34,6 +34,9 @@ TFkvMessageForm::TFkvMessageForm(QWidget *parent) : TkvFramelessDialog(parent)
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); // reading side, vertically centred
     m_message->setFont(AppFonts::melisa(13));
+    // Qt lays Persian lines out a pixel or two narrower than it draws them; the margin keeps the
+    // overhang inside the label instead of cutting the last letters off.
+    m_message->setMargin(4);
     // A long message must never ask for more room than the window has.
     m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     QPalette p = m_message->palette();

@@ -47,12 +47,13 @@ using Path = std::function<qint64()>; // one run; returns the rows it read (or 1
 struct Case
 {
     QString name;
-    Path program;       // the program's own code path
-    Path raw;           // the same statement on SQLite's C API, read-only connection
-    Path loop;          // optional: the statement in a plain QSqlQuery loop, reading every value
-    int runs = 7;       // timed samples of each path, after one warm-up run
-    int repeat = 1;     // calls per sample, for paths far below a millisecond
-    bool warmUp = true; // one untimed run of each path first; pointless for runs of many seconds
+    Path program;                  // the program's own code path
+    Path raw;                      // the same statement on SQLite's C API, read-only connection
+    Path loop;                     // optional: the statement in a plain QSqlQuery loop, reading every value
+    int runs = 7;                  // timed samples of each path, after one warm-up run
+    int repeat = 1;                // calls per sample, for paths far below a millisecond
+    bool warmUp = true;            // one untimed run of each path first; pointless for runs of many seconds
+    std::function<void()> cleanup; // after each program run, untimed (releases rows it holds)
     // A figure case has only this: measured once, in a fresh process, and reported as text.
     std::function<QString()> figure;
     QString note;

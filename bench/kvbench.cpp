@@ -46,13 +46,18 @@ double median(QList<double> values)
 }
 
 // Milliseconds per call of one sample.
-double sample(const Bench::Path &path, int repeat, qint64 *rows)
+double sample(const Bench::Path &path, int repeat, qint64 *rows, const std::function<void()> &cleanup = {})
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < repeat; ++i)
+    double total = 0;
+    for (int i = 0; i < repeat; ++i) {
+        QElapsedTimer timer;
+        timer.start();
         *rows = path();
-    return timer.nsecsElapsed() / 1e6 / repeat;
+        total += timer.nsecsElapsed() / 1e6;
+        if (cleanup)
+            cleanup();
+    }
+    return total / repeat;
 }
 
 Bench::Context makeContext(const QString &programFolder)
@@ -151,6 +156,7 @@ int main(int argc, char *argv[])
                 if (c.name == parser.value(figureOption) && c.figure)
                     print(QStringLiteral("figure: ") + c.figure());
             }
+            DM->close();
             DM = nullptr;
             return 0;
         }
@@ -164,6 +170,7 @@ int main(int argc, char *argv[])
         if (parser.isSet(listOption)) {
             for (const Bench::Case &c : cases)
                 print(c.name);
+            DM->close();
             DM = nullptr;
             return 0;
         }
@@ -179,8 +186,9 @@ int main(int argc, char *argv[])
                   .arg(context.typicalCustomerCode)
                   .arg(context.typicalCustomerOrders));
         print(QString());
-        print(QStringLiteral("| case | rows | program ms | raw SQLite ms | ratio | QSqlQuery loop ms |"));
-        print(QStringLiteral("|---|---:|---:|---:|---:|---:|"));
+        print(QStringLiteral(
+            "| case | rows | program ms | raw SQLite ms | ratio | QSqlQuery loop ms | note |"));
+        print(QStringLiteral("|---|---:|---:|---:|---:|---:|---|"));
         QStringList figures;
         const int runsOverride = parser.value(runsOption).toInt();
         for (const Bench::Case &c : cases) {
@@ -204,19 +212,24 @@ int main(int argc, char *argv[])
                 qint64 rows = 0;
                 qint64 rawRows = 0;
                 qint64 loopRows = 0;
-                QList<double> program, raw, loop;
+                QList<double> program, raw, loop, ratios;
                 // One warm-up of each path: the first run pays for the page cache and statement set-up.
                 if (c.warmUp) {
                     c.program();
+                    if (c.cleanup)
+                        c.cleanup();
                     if (c.raw)
                         c.raw();
                     if (c.loop)
                         c.loop();
                 }
                 for (int r = 0; r < runs; ++r) {
-                    program << sample(c.program, c.repeat, &rows);
-                    if (c.raw)
+                    program << sample(c.program, c.repeat, &rows, c.cleanup);
+                    if (c.raw) {
                         raw << sample(c.raw, c.repeat, &rawRows);
+                        // Pair by pair, so that a machine slowing down for a while shifts both sides.
+                        ratios << program.last() / raw.last();
+                    }
                     if (c.loop)
                         loop << sample(c.loop, c.repeat, &loopRows);
                 }
@@ -224,14 +237,15 @@ int main(int argc, char *argv[])
                 const double q = median(raw);
                 QString note = c.note;
                 if (c.raw && rawRows != rows)
-                    note += QStringLiteral(" (raw read %1 rows)").arg(rawRows);
-                print(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |%7")
+                    note += QStringLiteral(" raw read %1 rows").arg(rawRows);
+                print(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |")
                           .arg(c.name)
                           .arg(rows)
-                          .arg(ms(p), ms(q), q > 0 ? QString::number(p / q, 'f', 2) : QStringLiteral("-"),
-                               ms(median(loop)), note.isEmpty() ? QString() : QStringLiteral(" ") + note));
+                          .arg(ms(p), ms(q),
+                               c.raw ? QString::number(median(ratios), 'f', 2) : QStringLiteral("-"),
+                               ms(median(loop)), note.trimmed()));
             } catch (const DbError &error) {
-                print(QStringLiteral("| %1 | failed: %2 | | | | |").arg(c.name, error.text()));
+                print(QStringLiteral("| %1 | | | | | | failed: %2 |").arg(c.name, error.text()));
                 status = 1;
             }
         }

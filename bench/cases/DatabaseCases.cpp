@@ -54,6 +54,33 @@ qint64 qtLoop(const Statement &s, qint64 limit = -1)
     return rows;
 }
 
+// A complete list read into memory through Sql::rows, as a screen gets it, beside the same statement
+// on raw SQLite and in a plain QSqlQuery loop. The rows are held until the sample has been timed:
+// a screen keeps them, so freeing them is not part of opening a list.
+Bench::Case listCase(const QString &name, const Statement &s, const std::shared_ptr<RawSqlite> &raw, int runs)
+{
+    auto held = std::make_shared<RowSet>();
+    Bench::Case c{name,
+                  [held, s] {
+                      *held = Sql::rows(s.sql, s.values);
+                      return qint64(held->size());
+                  },
+                  [raw, s] { return raw->readAll(s.sql, s.values); }, [s] { return qtLoop(s); }, runs};
+    c.cleanup = [held] { *held = RowSet(); };
+    return c;
+}
+
+// Only the columns the order grid shows or reads.
+Statement gridColumnsOnly(Statement s)
+{
+    s.sql.replace(
+        QStringLiteral("SELECT *"),
+        QStringLiteral("SELECT ORD_IND, ORD_Date, ORD_Time, ORD_Car_Name, ORD_Car_Type, ORD_Car_P1, "
+                       "ORD_Car_P2, ORD_Car_P3, ORD_Car_P4, ORD_Driver_Name, ARTC_Name, ORD_NetWeight, "
+                       "ORD_FullWeight, CUST_Name, ORD_Invoiced, ORD_Invoiced_No"));
+    return s;
+}
+
 // Memory of a complete list held in memory, per row.
 QString memoryPerRow(const Statement &s)
 {
@@ -95,6 +122,8 @@ Bench::Register cases(10, "db", [](const Bench::Context &context) {
                         11,
                         200};
 
+    const QString busiest = NumberText::fromDouble(context.customerCode);
+    const QString median = NumberText::fromDouble(context.typicalCustomerCode);
     struct Period
     {
         QString label;
@@ -107,27 +136,19 @@ Bench::Register cases(10, "db", [](const Bench::Context &context) {
         {QStringLiteral("ThisYear"), PeriodFilter::ThisYear, {}, 5},
         {QStringLiteral("SecondSeason"), PeriodFilter::SecondSeason, {}, 7},
         {QStringLiteral("Today"), PeriodFilter::Today, {}, 11},
-        {QStringLiteral("CustomerSelected"), PeriodFilter::CustomerSelected,
-         NumberText::fromDouble(context.customerCode), 7},
-        {QStringLiteral("CustomerSelected"), PeriodFilter::CustomerSelected,
-         NumberText::fromDouble(context.typicalCustomerCode), 11},
+        {QStringLiteral("CustomerSelected, busiest customer"), PeriodFilter::CustomerSelected, busiest, 7},
+        {QStringLiteral("CustomerSelected, median customer"), PeriodFilter::CustomerSelected, median, 11},
     };
     for (const Period &period : periods) {
-        const Statement s = orderList(context, period.keyword, period.first);
-        Bench::Case c{QStringLiteral("order list %1 (Sql::rows)").arg(period.label),
-                      [s] { return qint64(Sql::rows(s.sql, s.values).size()); },
-                      [raw, s] { return raw->readAll(s.sql, s.values); }, [s] { return qtLoop(s); },
-                      period.runs};
+        Bench::Case c = listCase(QStringLiteral("order list %1 (Sql::rows)").arg(period.label),
+                                 orderList(context, period.keyword, period.first), raw, period.runs);
+        // A run of many seconds needs no warm-up.
         c.warmUp = period.keyword != PeriodFilter::All;
-        if (period.keyword == PeriodFilter::CustomerSelected) {
-            const bool busiest = period.first == NumberText::fromDouble(context.customerCode);
-            c.name += busiest ? QStringLiteral(", busiest customer") : QStringLiteral(", median customer");
-        }
         list << c;
     }
 
     // A customer's open orders as invoicing gathers them: one row per article with the summed load.
-    for (const double code : {context.customerCode, context.typicalCustomerCode}) {
+    for (const QString &code : {busiest, median}) {
         const Statement s{
             QStringLiteral(
                 "SELECT Orders.ORD_Article_Code, Articles.ARTC_Name, Articles.ARTC_Scale, "
@@ -137,13 +158,12 @@ Bench::Register cases(10, "db", [](const Bench::Context &context) {
                 "WHERE Orders.ORD_CUST_Code = ? GROUP BY Orders.ORD_Article_Code, Articles.ARTC_Name, "
                 "Articles.ARTC_Scale, Articles.ARTC_Price, Orders.ORD_Article_Code, Orders.ORD_Invoiced "
                 "HAVING Orders.ORD_Invoiced <> ?"),
-            {code, QStringLiteral("True")}};
-        list << Bench::Case{
-            QStringLiteral("open orders by article, %1 customer (Sql::rows)")
-                .arg(code == context.customerCode ? QStringLiteral("busiest") : QStringLiteral("median")),
-            [s] { return qint64(Sql::rows(s.sql, s.values).size()); },
-            [raw, s] { return raw->readAll(s.sql, s.values); }, [s] { return qtLoop(s); }, 11};
+            {code.toDouble(), QStringLiteral("True")}};
+        list << listCase(QStringLiteral("open orders by article, %1 customer (Sql::rows)")
+                             .arg(code == busiest ? QStringLiteral("busiest") : QStringLiteral("median")),
+                         s, raw, 11);
     }
+
     // What a grid that fetches rows as it shows them would need for its first screen.
     for (const QString &keyword : {PeriodFilter::All, PeriodFilter::ThisYear}) {
         const Statement s = orderList(context, keyword);
@@ -165,22 +185,15 @@ Bench::Register cases(10, "db", [](const Bench::Context &context) {
                             10};
     }
 
-    // The same rows with only the columns the order grid shows or reads: what a leaner statement
-    // would cost in time and memory.
+    // The same lists with only the grid's columns: what a leaner statement would cost.
     const Statement all = orderList(context, PeriodFilter::All);
-    Statement gridColumns = all;
-    gridColumns.sql.replace(
-        QStringLiteral("SELECT *"),
-        QStringLiteral(
-            "SELECT ORD_IND, ORD_Date, ORD_Time, ORD_Car_Name, ORD_Car_Type, ORD_Car_P1, ORD_Car_P2, "
-            "ORD_Car_P3, ORD_Car_P4, ORD_Driver_Name, ARTC_Name, ORD_NetWeight, ORD_FullWeight, "
-            "CUST_Name, ORD_Invoiced, ORD_Invoiced_No"));
-    Bench::Case lean{QStringLiteral("order list All, grid columns only (Sql::rows)"),
-                     [gridColumns] { return qint64(Sql::rows(gridColumns.sql, gridColumns.values).size()); },
-                     [raw, gridColumns] { return raw->readAll(gridColumns.sql, gridColumns.values); },
-                     [gridColumns] { return qtLoop(gridColumns); }, 3};
+    Bench::Case lean = listCase(QStringLiteral("order list All, grid columns only (Sql::rows)"),
+                                gridColumnsOnly(all), raw, 3);
     lean.warmUp = false;
     list << lean;
+    list << listCase(
+        QStringLiteral("order list CustomerSelected, busiest customer, grid columns only (Sql::rows)"),
+        gridColumnsOnly(orderList(context, PeriodFilter::CustomerSelected, busiest)), raw, 7);
 
     Bench::Case memory;
     memory.name = QStringLiteral("memory, order list All (Sql::rows)");
@@ -188,7 +201,7 @@ Bench::Register cases(10, "db", [](const Bench::Context &context) {
     list << memory;
     Bench::Case leanMemory;
     leanMemory.name = QStringLiteral("memory, order list All, grid columns only");
-    leanMemory.figure = [gridColumns] { return memoryPerRow(gridColumns); };
+    leanMemory.figure = [all] { return memoryPerRow(gridColumnsOnly(all)); };
     list << leanMemory;
     return list;
 });

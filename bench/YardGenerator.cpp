@@ -251,8 +251,7 @@ Summary generate(const Sizes &requested, const std::function<void(const QString 
             QString name = u8(w.name);
             if (a >= count(YardWords::Articles))
                 name += QStringLiteral(" %1").arg(a / count(YardWords::Articles) + 1);
-            articles.insert(
-                {a + 1, name, u8(w.use), u8(w.specification), QStringLiteral("کیلوگرم"), w.price});
+            articles.insert({a + 1, name, u8(w.use), u8(w.details), QStringLiteral("کیلوگرم"), w.price});
         }
     }
     {

@@ -73,8 +73,8 @@ struct Article
 {
     const char *name;
     const char *use;
-    const char *specification;
-    int price; // rials per kilogram today
+    const char *details; // technical description
+    int price;           // rials per kilogram today
 };
 
 inline const Article Articles[] = {

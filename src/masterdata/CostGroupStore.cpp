@@ -65,8 +65,9 @@ StoreResult CostGroupStore::update(const QString &originalCode, const CostGroup 
     result = TableRecord::parseCode(Key, group.CSTG_ID, &code);
     if (!result.ok())
         return result;
-    // Documents name the group by its code: it must not change under them.
-    if (code != original && onDocuments(original))
+    // Documents and costs name the group by its code: it must not change under them (the costs
+    // would drop out of the cost list).
+    if (code != original && inUse(original))
         return StoreResult::refuse(StoreResult::InUse, Key);
     return TableRecord::saveKeyed(Table, fieldsOf(group), original);
 }

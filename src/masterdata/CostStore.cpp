@@ -21,6 +21,17 @@ QList<TableRecord::Field> fieldsOf(const Cost &cost)
             {QStringLiteral("COST_CSTG_ID"), cost.COST_CSTG_ID}};
 }
 
+// The cost list joins each cost to its group, so a cost without a stored group would vanish from it
+// and could never be edited or deleted again.
+StoreResult checkGroup(const Cost &cost)
+{
+    double group = 0;
+    StoreResult result = TableRecord::parseCode(QStringLiteral("COST_CSTG_ID"), cost.COST_CSTG_ID, &group);
+    if (result.ok() && !TableRecord::keyExists(QStringLiteral("CostsGroup"), QStringLiteral("CSTG_ID"), group))
+        result = StoreResult::refuse(StoreResult::NotFound, QStringLiteral("COST_CSTG_ID"));
+    return result;
+}
+
 } // namespace
 
 RowSet CostStore::list()
@@ -51,6 +62,13 @@ bool CostStore::exists(const QString &code)
 
 StoreResult CostStore::add(const Cost &cost)
 {
+    double code = 0;
+    StoreResult result = TableRecord::parseCode(Key, cost.COST_ID, &code);
+    if (!result.ok())
+        return result;
+    result = checkGroup(cost);
+    if (!result.ok())
+        return result;
     return TableRecord::saveKeyed(Table, fieldsOf(cost), QVariant());
 }
 
@@ -66,6 +84,9 @@ StoreResult CostStore::update(const QString &originalCode, const Cost &cost)
         return result;
     if (code != original && onDocuments(original))
         return StoreResult::refuse(StoreResult::InUse, Key);
+    result = checkGroup(cost);
+    if (!result.ok())
+        return result;
     return TableRecord::saveKeyed(Table, fieldsOf(cost), original);
 }
 

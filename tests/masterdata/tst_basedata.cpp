@@ -463,10 +463,12 @@ private Q_SLOTS:
         QTest::newRow("update") << "add"
                                 << "3"
                                 << "3" << 1 << none << QStringList() << all << "" << Grey;
+        // Its costs would drop out of the cost list: the code stays.
         QTest::newRow("update the code of a group with costs")
             << "add"
             << "1"
-            << "5" << 1 << none << QStringList() << QStringList{"2", "3", "5"} << "" << Grey;
+            << "5" << 1 << none << QStringList{"«کد گروه هزینه ها» گردش مالی دارد و قابل تغییر نیست."} << all
+            << "5" << DarkRed;
         QTest::newRow("update to another's code")
             << "add"
             << "3"
@@ -562,10 +564,11 @@ private Q_SLOTS:
                              << ""
                              << "30" << 1 << 1 << none << QStringList() << QStringList{"10", "11", "20", "30"}
                              << QStringList{"10", "11", "20", "30"};
+        // Such a cost could never be listed: refused.
         QTest::newRow("add without a group")
             << "add"
             << ""
-            << "30" << -1 << 1 << none << QStringList() << QStringList{"10", "11", "20", "30"} << all;
+            << "30" << -1 << 1 << none << QStringList{"«کد گروه هزینه» درج نشده است."} << all << all;
         QTest::newRow("add without code")
             << "add"
             << ""

@@ -433,25 +433,33 @@ private Q_SLOTS:
             QCOMPARE(CostStore::get(QStringLiteral("10"))->COST_Name, QStringLiteral("Diesel"));
     }
 
-    // The cost grid lists a cost only with its group: one without a group, or whose group was
-    // renumbered away, is stored but not listed.
+    // The cost grid lists a cost only with its group. The store never makes such a cost (it would be
+    // stored but could never be listed, edited or deleted again); data made elsewhere may hold one.
     void costListJoinsItsGroup()
     {
         QVERIFY(CostGroupStore::add({"1", "Vehicles"}).ok());
         QVERIFY(CostGroupStore::add({"2", "Office"}).ok());
         QVERIFY(CostStore::add({"10", "Diesel", "1"}).ok());
         QVERIFY(CostStore::add({"5", "Paper", "2"}).ok());
-        QVERIFY(CostStore::add({"7", "Loose", ""}).ok());
-        QVERIFY(CostGroupStore::update(QStringLiteral("2"), {"3", "Office"}).ok());
 
+        const StoreResult loose = CostStore::add({"7", "Loose", ""});
+        QCOMPARE(int(loose.status), int(StoreResult::Missing));
+        QCOMPARE(loose.field, QStringLiteral("COST_CSTG_ID"));
+        const StoreResult unknownGroup = CostStore::add({"7", "Loose", "9"});
+        QCOMPARE(int(unknownGroup.status), int(StoreResult::NotFound));
+        QCOMPARE(int(CostStore::update(QStringLiteral("5"), {"5", "Paper", "9"}).status), int(StoreResult::NotFound));
+        // Renumbering a group would leave its costs behind.
+        QCOMPARE(int(CostGroupStore::update(QStringLiteral("2"), {"3", "Office"}).status), int(StoreResult::InUse));
+        QVERIFY(!CostStore::exists(QStringLiteral("7")));
+
+        Sql::exec(QStringLiteral("INSERT INTO Costs (COST_ID, COST_Name, COST_CSTG_ID) VALUES (7, 'Loose', NULL)"));
+        Sql::exec(QStringLiteral("DELETE FROM CostsGroup WHERE CSTG_ID = 2"));
         const RowSet rows = CostStore::list();
         QCOMPARE(rows.columns, QStringList({"COST_ID", "COST_Name", "COST_CSTG_ID", "CSTG_Description"}));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.value(0, QStringLiteral("CSTG_Description")).toString(), QStringLiteral("Vehicles"));
         QVERIFY(CostStore::exists(QStringLiteral("7")));
-        QVERIFY(Sql::scalar(QStringLiteral("SELECT COST_CSTG_ID FROM Costs WHERE COST_ID = 7")).isNull());
-        QCOMPARE(text(QStringLiteral("SELECT COST_CSTG_ID FROM Costs WHERE COST_ID = ?"), {5}),
-                 QStringLiteral("2"));
+        QVERIFY(CostStore::exists(QStringLiteral("5")));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "ui/common/kvButton.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -225,6 +226,35 @@ private Q_SLOTS:
         button.setFont(font);
         for (QLabel *label : button.findChildren<QLabel *>())
             QCOMPARE(label->font().pixelSize(), 20);
+    }
+
+    // A button that takes keyboard focus shows it with a red frame, and Enter presses it.
+    void keyboardFocusIsVisible()
+    {
+        QWidget window;
+        auto *first = new TkvButton(QStringLiteral("ذخیره"), &window);
+        auto *second = new TkvButton(QStringLiteral("حذف"), &window);
+        first->move(0, 0);
+        second->move(0, 40);
+        for (TkvButton *button : {first, second})
+            button->setFocusPolicy(Qt::StrongFocus);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *panel = second->findChild<QFrame *>(QStringLiteral("ButtonPanel"));
+        QVERIFY(panel);
+        first->setFocus();
+        QTRY_VERIFY(first->hasFocus());
+        const QFrame::Shape atRest = panel->frameShape();
+        QVERIFY(atRest != QFrame::Box);
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_VERIFY(second->hasFocus());
+        QCOMPARE(panel->frameShape(), QFrame::Box);
+        QCOMPARE(panel->palette().color(QPalette::WindowText), QColor(0xE2, 0x00, 0x1A));
+        QSignalSpy clicks(second, &TkvButton::OnClick);
+        QTest::keyClick(second, Qt::Key_Return);
+        QCOMPARE(clicks.count(), 1);
+        first->setFocus();
+        QTRY_COMPARE(panel->frameShape(), atRest);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "ui/common/kvButton.h"
 
+#include "ui/common/Look.h"
+
 #include "ui/common/Glyphs.h"
 
 #include <QFrame>
@@ -217,7 +219,13 @@ void TkvButton::applyLook()
     QPalette p = m_panel->palette();
     p.setColor(QPalette::Window, currentColor());
     m_panel->setPalette(p);
-    if (m_flat) {
+    if (hasFocus()) {
+        // Keyboard users see which button Enter or Space will press.
+        m_panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_panel->setLineWidth(1);
+        p.setColor(QPalette::WindowText, Look::Red);
+        m_panel->setPalette(p);
+    } else if (m_flat) {
         m_panel->setFrameStyle(QFrame::NoFrame);
     } else {
         m_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -346,6 +354,18 @@ void TkvButton::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (rect().contains(event->position().toPoint()))
         click();
+}
+
+void TkvButton::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    applyLook();
+}
+
+void TkvButton::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    applyLook();
 }
 
 void TkvButton::keyPressEvent(QKeyEvent *event)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QCalendar>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QString>
+
+// The month sheet that drops down from a TkvDateEdit: Solar Hijri months with their Persian names,
+// weeks from Saturday to Friday with Friday as the weekend, no week numbers.
+class TkvJalaliCalendar : public QCalendarWidget
+{
+    Q_OBJECT
+public:
+    explicit TkvJalaliCalendar(QWidget *parent = nullptr);
+};
+
+// A date box on the Solar Hijri calendar showing "yyyy/MM/dd" with ASCII digits (typed Persian or
+// Arabic-Indic digits are taken as ASCII). The program keeps dates as that ten-character text, so
+// the text is the interface; the QDate underneath only serves the editing and the month sheet.
+//
+// Today's date comes from THijriDate, the rule the period filters use, not from Qt's calendar: the
+// two differ on some days. On the rare day the rule names (the 30th of Esfand in a year Qt counts as
+// common) the box shows the day before, and hijriText() still gives the rule's text until the user
+// picks another date. setHijriText() accepts such a text the same way, so an order stored with it
+// keeps its date.
+class TkvDateEdit : public QDateEdit
+{
+    Q_OBJECT
+public:
+    explicit TkvDateEdit(QWidget *parent = nullptr);
+
+    // "YYYY/MM/DD", zero padded, always ten characters.
+    QString hijriText() const;
+    // Accepts "YYYY/MM/DD" (also without zero padding, with Persian digits, surrounding blanks);
+    // false, leaving the box as it was, for anything that is no date between 1300/01/01 and
+    // 1499/12/29.
+    bool setHijriText(const QString &text);
+    // Today by THijriDate.
+    void setToday();
+
+    static QCalendar jalali();
+    // The Solar Hijri text of a day, and back (an invalid QDate for a text that names no day).
+    static QString textOf(const QDate &date);
+    static QDate dateOf(const QString &text);
+
+    // The first and last day the box offers.
+    static QDate firstDate();
+    static QDate lastDate();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Text of a day that exists by THijriDate's rule but not in Qt's calendar; empty otherwise.
+    QString m_ruleText;
+    bool m_setting = false;
+};

@@ -1,0 +1,131 @@
+#include "ui/common/kvDateEdit.h"
+#include "util/HijriDate.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+#include <QtTest>
+
+class TestDateEdit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+
+    // Inside a right-to-left window the sections keep their order: the text reads year first.
+    void textReadsYearFirstInARightToLeftWindow()
+    {
+        QWidget window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        auto *edit = new TkvDateEdit(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(edit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(edit->setHijriText(QStringLiteral("1402/07/15")));
+        QCOMPARE(edit->text(), QStringLiteral("1402/07/15"));
+        QCOMPARE(edit->findChild<QLineEdit *>()->text(), QStringLiteral("1402/07/15"));
+        QCOMPARE(edit->hijriText(), QStringLiteral("1402/07/15"));
+        QCOMPARE(edit->date(), QDate(1402, 7, 15, TkvDateEdit::jalali()));
+        QCOMPARE(edit->date(), QDate(2023, 10, 7));
+    }
+
+    void setHijriText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected"); // empty: refused
+        QTest::newRow("plain") << "1402/07/15"
+                               << "1402/07/15";
+        QTest::newRow("not padded") << "1402/7/5"
+                                    << "1402/07/05";
+        QTest::newRow("Persian digits, blanks") << " ۱۴۰۲/۰۷/۰۵ "
+                                                << "1402/07/05";
+        QTest::newRow("first day") << "1300/01/01"
+                                   << "1300/01/01";
+        QTest::newRow("last day") << "1499/12/29"
+                                  << "1499/12/29";
+        QTest::newRow("31st of a summer month") << "1402/06/31"
+                                                << "1402/06/31";
+        QTest::newRow("leap Esfand") << "1403/12/30"
+                                     << "1403/12/30";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("month 13") << "1402/13/01" << "";
+        QTest::newRow("31st of Mehr") << "1402/07/31" << "";
+        QTest::newRow("day 0") << "1402/07/00" << "";
+        QTest::newRow("before the range") << "1299/12/29" << "";
+        QTest::newRow("after the range") << "1500/01/01" << "";
+        QTest::newRow("dashes") << "1402-07-15" << "";
+        QTest::newRow("letters") << "1402/ab/15" << "";
+    }
+
+    void setHijriText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        TkvDateEdit edit;
+        QVERIFY(edit.setHijriText(QStringLiteral("1390/01/02")));
+        QCOMPARE(edit.setHijriText(text), !expected.isEmpty());
+        QCOMPARE(edit.hijriText(), expected.isEmpty() ? QStringLiteral("1390/01/02") : expected);
+        QCOMPARE(edit.text(), edit.hijriText());
+    }
+
+    // THijriDate's rule gives Esfand 30 days in some years Qt's calendar counts as common (1407):
+    // the rule's text is kept until the user picks another day.
+    void aRuleDayMissingFromQtsCalendarKeepsItsText()
+    {
+        TkvDateEdit edit;
+        QVERIFY(!QDate(1407, 12, 30, TkvDateEdit::jalali()).isValid());
+        QCOMPARE(THijriDate::DateText(QDate(2029, 3, 20)), QStringLiteral("1407/12/30"));
+        QVERIFY(edit.setHijriText(QStringLiteral("1407/12/30")));
+        QCOMPARE(edit.hijriText(), QStringLiteral("1407/12/30"));
+        QCOMPARE(edit.text(), QStringLiteral("1407/12/29"));
+        edit.setDate(QDate(1407, 12, 28, TkvDateEdit::jalali()));
+        QCOMPARE(edit.hijriText(), QStringLiteral("1407/12/28"));
+    }
+
+    void todayIsTheRulesToday()
+    {
+        TkvDateEdit edit;
+        QVERIFY(edit.setHijriText(QStringLiteral("1390/01/02")));
+        edit.setToday();
+        QCOMPARE(edit.hijriText(), THijriDate().HijriDate());
+        QCOMPARE(TkvDateEdit().hijriText(), THijriDate().HijriDate()); // a new box opens on today
+    }
+
+    void typedPersianDigitsCount()
+    {
+        TkvDateEdit edit;
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QVERIFY(edit.setHijriText(QStringLiteral("1402/07/15")));
+        edit.setFocus();
+        edit.setSelectedSection(QDateTimeEdit::YearSection);
+        for (QChar digit : QStringLiteral("۱۳۹۹")) { // QTest::keyClicks takes Latin-1 only
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(digit));
+            QApplication::sendEvent(&edit, &press);
+        }
+        QCOMPARE(edit.hijriText(), QStringLiteral("1399/07/15"));
+    }
+
+    void monthSheet()
+    {
+        TkvDateEdit edit;
+        auto *sheet = qobject_cast<TkvJalaliCalendar *>(edit.calendarWidget());
+        QVERIFY(sheet);
+        QCOMPARE(sheet->calendar().name(), QStringLiteral("Jalali"));
+        QCOMPARE(sheet->firstDayOfWeek(), Qt::Saturday);
+        QCOMPARE(sheet->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+        QCOMPARE(sheet->weekdayTextFormat(Qt::Friday).foreground().color(), QColor(0xE2, 0x00, 0x1A));
+        for (Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday, Qt::Thursday})
+            QVERIFY(sheet->weekdayTextFormat(day).foreground().color() != QColor(0xE2, 0x00, 0x1A));
+        QCOMPARE(sheet->minimumDate(), QDate(1300, 1, 1, TkvDateEdit::jalali()));
+        QCOMPARE(edit.minimumDate(), QDate(1300, 1, 1, TkvDateEdit::jalali()));
+        QCOMPARE(edit.maximumDate(), QDate(1499, 12, 29, TkvDateEdit::jalali()));
+    }
+};
+
+QTEST_MAIN(TestDateEdit)
+#include "tst_dateedit.moc"

@@ -1,6 +1,7 @@
 #include "masterdata/BaseDataTab.h"
 
 #include "ui/common/AppFonts.h"
+#include "ui/common/ScreenParts.h"
 #include "ui/common/Look.h"
 #include "ui/common/kvButton.h"
 #include "ui/common/kvGrid.h"
@@ -59,22 +60,7 @@ void BaseDataTab::setTextOf(QWidget *edit, const QString &text)
 
 TkvButton *BaseDataTab::commandButton(const char *name, const QString &caption, QWidget *parent)
 {
-    auto *button = new TkvButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFont(AppFonts::melisa(13));
-    button->setFlat(true);
-    button->setColor(Qt::white);
-    button->setTextColor(Look::Text);
-    button->setHotColor(Look::Red);
-    button->setHotTextColor(Qt::white);
-    button->setDownColor(Look::PaleRed);
-    button->setDownTextColor(Qt::white);
-    TCustomApearance none = button->leftLabelAppearance();
-    none.Visible = false;
-    button->setLeftLabelAppearance(none);
-    button->setFixedHeight(34);
-    button->setMinimumWidth(qMax(110, button->sizeHint().width()));
-    return button;
+    return ScreenParts::toolButton(name, caption, parent);
 }
 
 TkvLabel *BaseDataTab::fieldLabel(const char *name, const QString &caption, QWidget *parent)

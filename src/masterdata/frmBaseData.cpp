@@ -6,6 +6,7 @@
 #include "masterdata/CustomerTab.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/GridLook.h"
+#include "ui/common/ScreenParts.h"
 #include "ui/common/Look.h"
 #include "ui/common/kvButton.h"
 #include "ui/common/kvLabel.h"
@@ -66,40 +67,9 @@ TfrmBaseData::TfrmBaseData(QWidget *parent) : QWidget(parent)
 
 QWidget *TfrmBaseData::buildTitleBar()
 {
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("pnlTitle"));
-    bar->setFixedHeight(50);
-    bar->setAutoFillBackground(true);
-    QPalette p = bar->palette();
-    p.setColor(QPalette::Window, Look::Red);
-    bar->setPalette(p);
-
-    auto *title = new TkvLabel(QStringLiteral("Ш اطلاعات پایه"), bar);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    title->setFont(AppFonts::melisa(22, true));
-    title->setTextColor(Qt::white);
-
-    auto *btnClose = new TkvButton(QStringLiteral("بازگشت"), bar);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setFont(AppFonts::melisa(14));
-    btnClose->setFlat(true);
-    btnClose->setColor(Look::Red);
-    btnClose->setTextColor(Qt::white);
-    btnClose->setHotColor(Qt::white);
-    btnClose->setHotTextColor(Look::Red);
-    btnClose->setDownColor(Look::PaleRed);
-    btnClose->setDownTextColor(Qt::white);
-    TCustomApearance noGlyph = btnClose->leftLabelAppearance();
-    noGlyph.Visible = false;
-    btnClose->setLeftLabelAppearance(noGlyph);
-    btnClose->setFixedSize(120, 34);
+    TkvButton *btnClose = nullptr;
+    QWidget *bar = ScreenParts::titleBar(this, QStringLiteral("Ш اطلاعات پایه"), &btnClose);
     connect(btnClose, &TkvButton::OnClick, this, &TfrmBaseData::btnCloseClick);
-
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 0, 12, 0);
-    row->addWidget(title);
-    row->addStretch();
-    row->addWidget(btnClose); // last is leftmost, right to left
     return bar;
 }
 

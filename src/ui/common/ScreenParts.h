@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TkvButton;
+class TkvLabel;
+
+// The pieces every screen of the main window's screen area shares: the red title bar with the
+// screen's name and its back button, and the white flat buttons of a tool bar.
+namespace ScreenParts {
+
+// A 50-pixel red bar: the caption at the right, "بازگشت" (objectName btnClose) at the left.
+QWidget *titleBar(QWidget *screen, const QString &caption, TkvButton **back, TkvLabel **title = nullptr);
+
+// A tool bar button: the caption keeps its glyph (drawn as an icon), red when the mouse is over it.
+TkvButton *toolButton(const char *name, const QString &caption, QWidget *parent);
+
+// The screen's light background.
+void paintBackground(QWidget *screen);
+
+} // namespace ScreenParts

@@ -4,6 +4,7 @@
 #include "masterdata/List.h"
 #include "masterdata/frmBaseData.h"
 #include "masterdata/frmExList.h"
+#include "orders/frmOrders.h"
 #include "ui/shell/frmAbout.h"
 #include "ui/shell/frmHome.h"
 #include "users/frmUser.h"
@@ -15,6 +16,7 @@ void Screens::registerAll()
     add(QStringLiteral("frmBaseData"), [](QWidget *parent) { return new TfrmBaseData(parent); });
     add(QStringLiteral("frmAbout"), [](QWidget *parent) { return new TfrmAbout(parent); });
     add(QStringLiteral("frmUser"), [](QWidget *parent) { return new TfrmUser(parent); });
+    add(QStringLiteral("frmOrders"), [](QWidget *parent) { return new TfrmOrders(parent); });
     // An open list is kept only for the same kind and inputs; another request replaces it.
     add(
         QStringLiteral("List"), [](QWidget *parent) { return new TList(parent); },

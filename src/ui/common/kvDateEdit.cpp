@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextCharFormat>
+#include <memory>
 
 namespace {
 
@@ -69,13 +70,13 @@ TkvJalaliCalendar::TkvJalaliCalendar(QWidget *parent) : QCalendarWidget(parent)
     setGridVisible(false);
     setDateRange(TkvDateEdit::firstDate(), TkvDateEdit::lastDate());
 
-    // Friday is the weekend, not Saturday and Sunday.
-    QTextCharFormat workday;
-    workday.setForeground(Look::Text);
+    // Friday is the weekend, not Saturday and Sunday. Plain formats for the other days keep the
+    // greyed days of the neighbouring months.
     QTextCharFormat weekend;
     weekend.setForeground(Look::Red);
-    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-        setWeekdayTextFormat(Qt::DayOfWeek(day), day == Qt::Friday ? weekend : workday);
+    setWeekdayTextFormat(Qt::Saturday, QTextCharFormat());
+    setWeekdayTextFormat(Qt::Sunday, QTextCharFormat());
+    setWeekdayTextFormat(Qt::Friday, weekend);
 }
 
 TkvDateEdit::TkvDateEdit(QWidget *parent) : QDateEdit(parent)
@@ -159,15 +160,52 @@ void TkvDateEdit::setToday()
     setHijriText(THijriDate().HijriDate());
 }
 
-void TkvDateEdit::keyPressEvent(QKeyEvent *event)
+// A key event with a Persian or Arabic-Indic digit as the same key with the ASCII digit; null when
+// the key is no such digit.
+static std::unique_ptr<QKeyEvent> asciiDigitKey(const QKeyEvent *event)
 {
     const QString ascii = NumberText::asciiDigits(event->text());
-    if (ascii != event->text()) {
-        QKeyEvent translated(event->type(), Qt::Key_0 + (ascii.at(0).unicode() - u'0'), event->modifiers(),
-                             ascii, event->isAutoRepeat(), ushort(event->count()));
-        QDateEdit::keyPressEvent(&translated);
-        event->setAccepted(translated.isAccepted());
+    if (ascii == event->text() || ascii.size() != 1)
+        return nullptr;
+    return std::make_unique<QKeyEvent>(event->type(), Qt::Key_0 + (ascii.at(0).unicode() - u'0'),
+                                       event->modifiers(), ascii, event->isAutoRepeat(),
+                                       ushort(event->count()));
+}
+
+void TkvDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (const std::unique_ptr<QKeyEvent> ascii = asciiDigitKey(event)) {
+        QDateEdit::keyPressEvent(ascii.get());
+        event->setAccepted(ascii->isAccepted());
         return;
     }
     QDateEdit::keyPressEvent(event);
+}
+
+bool TkvDateEdit::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}
+
+TkvTimeEdit::TkvTimeEdit(QWidget *parent) : QTimeEdit(parent)
+{
+    setLayoutDirection(Qt::LeftToRight); // before the format, as in TkvDateEdit
+    setLocale(QLocale::c());
+    setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    setAlignment(Qt::AlignCenter);
+}
+
+void TkvTimeEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (const std::unique_ptr<QKeyEvent> ascii = asciiDigitKey(event)) {
+        QTimeEdit::keyPressEvent(ascii.get());
+        event->setAccepted(ascii->isAccepted());
+        return;
+    }
+    QTimeEdit::keyPressEvent(event);
+}
+
+bool TkvTimeEdit::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
 }

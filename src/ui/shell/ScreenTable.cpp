@@ -4,6 +4,7 @@
 #include "masterdata/List.h"
 #include "masterdata/frmBaseData.h"
 #include "masterdata/frmExList.h"
+#include "orders/frmOrder.h"
 #include "ui/shell/frmAbout.h"
 #include "ui/shell/frmHome.h"
 #include "users/frmUser.h"
@@ -26,5 +27,9 @@ void Screens::registerAll()
     addDialog(QStringLiteral("frmExList"), [](QWidget *parent) {
         TfrmExList picker(parent);
         return picker.exec();
+    });
+    addDialog(QStringLiteral("frmOrder"), [](QWidget *parent) {
+        TfrmOrder order(parent);
+        return order.exec();
     });
 }

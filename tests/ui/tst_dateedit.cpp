@@ -144,6 +144,22 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), time);
     }
 
+    // The box is left to right inside, but its sheet drops down under its right edge.
+    void sheetHangsFromTheRightEdge()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        auto *date = new TkvDateEdit(&window);
+        date->setGeometry(300, 20, 150, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 8, date->height() / 2));
+        QWidget *sheet = date->calendarWidget()->window();
+        QTRY_VERIFY(sheet->isVisible());
+        QCOMPARE(sheet->geometry().right(), date->mapToGlobal(QPoint(date->width(), 0)).x() - 1);
+        sheet->hide();
+    }
+
     void monthSheet()
     {
         TkvDateEdit edit;

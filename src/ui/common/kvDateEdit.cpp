@@ -4,8 +4,10 @@
 #include "util/HijriDate.h"
 #include "util/NumberText.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTextCharFormat>
 #include <memory>
 
@@ -89,6 +91,7 @@ TkvDateEdit::TkvDateEdit(QWidget *parent) : QDateEdit(parent)
     setDateRange(firstDate(), lastDate());
     setCalendarPopup(true);
     setCalendarWidget(new TkvJalaliCalendar(this));
+    calendarWidget()->window()->installEventFilter(this); // the drop-down holding the sheet
     setAlignment(Qt::AlignCenter);
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (!m_setting)
@@ -185,6 +188,23 @@ void TkvDateEdit::keyPressEvent(QKeyEvent *event)
 bool TkvDateEdit::focusNextPrevChild(bool next)
 {
     return QWidget::focusNextPrevChild(next);
+}
+
+bool TkvDateEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // The box itself is left to right, so Qt hangs the sheet from its left edge; in the program's
+    // right-to-left windows it belongs under the right edge.
+    QWidget *popup = calendarWidget() ? calendarWidget()->window() : nullptr;
+    if (watched == popup && popup != window() && event->type() == QEvent::Show &&
+        QGuiApplication::layoutDirection() == Qt::RightToLeft) {
+        QPoint at = mapToGlobal(QPoint(width(), height())) - QPoint(popup->width(), 0);
+        if (const QScreen *screen = this->screen()) {
+            const QRect free = screen->availableGeometry();
+            at.setX(qBound(free.left(), at.x(), qMax(free.left(), free.right() - popup->width())));
+        }
+        popup->move(at.x(), popup->y());
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 TkvTimeEdit::TkvTimeEdit(QWidget *parent) : QTimeEdit(parent)

@@ -52,6 +52,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // Tab leaves the box, as in every other box; the arrow keys and typing move between sections.
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Text of a day that exists by THijriDate's rule but not in Qt's calendar; empty otherwise.

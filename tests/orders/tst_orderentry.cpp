@@ -622,64 +622,56 @@ private Q_SLOTS:
 
     void refusedSaveKeepsEverything_data()
     {
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<QString>("customer");
-        QTest::addColumn<QString>("article");
+        QTest::addColumn<QString>("field"); // the one box that differs from a complete new order 9
+        QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("focus");
         QTest::newRow("number of a stored order")
+            << "edtORD_IND"
             << "5"
-            << "12"
-            << "1"
-            << "حواله ای با شماره « 5 » قبلاً ثبت شده است. لطفاً برای این حواله شماره دیگری وارد نمایید."
-            << "edtORD_IND";
-        QTest::newRow("unknown customer") << "9"
+            << "حواله ای با شماره « 5 » قبلاً ثبت شده است. لطفاً برای این حواله شماره دیگری وارد نمایید.";
+        QTest::newRow("unknown customer") << "edtORD_CUST_Code"
                                           << "99"
-                                          << "1"
-                                          << "مشتری با کد « 99 » در اطلاعات پایه ثبت نشده است."
-                                          << "edtORD_CUST_Code";
-        QTest::newRow("unknown article") << "9"
-                                         << "12"
+                                          << "مشتری با کد « 99 » در اطلاعات پایه ثبت نشده است.";
+        QTest::newRow("unknown article") << "edtORD_Article_Code"
                                          << "77"
-                                         << "کالایی با کد « 77 » در اطلاعات پایه ثبت نشده است."
-                                         << "edtORD_Article_Code";
-        QTest::newRow("empty number") << ""
-                                      << "12"
-                                      << "1"
-                                      << "«شماره حواله» درج نشده است."
-                                      << "edtORD_IND";
-        QTest::newRow("number that is no number") << "5a"
-                                                  << "12"
-                                                  << "1"
-                                                  << "«شماره حواله» باید عدد باشد."
-                                                  << "edtORD_IND";
-        QTest::newRow("customer code that is no number") << "9"
+                                         << "کالایی با کد « 77 » در اطلاعات پایه ثبت نشده است.";
+        QTest::newRow("empty number") << "edtORD_IND"
+                                      << ""
+                                      << "«شماره حواله» درج نشده است.";
+        QTest::newRow("number that is no number") << "edtORD_IND"
+                                                  << "5a"
+                                                  << "«شماره حواله» باید عدد باشد.";
+        QTest::newRow("customer code that is no number") << "edtORD_CUST_Code"
                                                          << "x"
-                                                         << "1"
-                                                         << "«کد مشتری» باید عدد باشد."
-                                                         << "edtORD_CUST_Code";
+                                                         << "«کد مشتری» باید عدد باشد.";
+        QTest::newRow("plate letter too long") << "edtORD_Car_P2"
+                                               << "ABCD"
+                                               << "«پلاک خودرو» نباید بیشتر از 3 حرف باشد.";
+        QTest::newRow("car type too long") << "cbbORD_Car_Type"
+                                           << "کامیون کمرشکن"
+                                           << "«نوع خودرو» نباید بیشتر از 5 حرف باشد.";
     }
 
     void refusedSaveKeepsEverything()
     {
-        QFETCH(QString, number);
-        QFETCH(QString, customer);
-        QFETCH(QString, article);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
         QFETCH(QString, message);
-        QFETCH(QString, focus);
         QVERIFY(OrderStore::add(storedOrder(QStringLiteral("5"))).ok());
         TfrmOrder dialog;
         showActive(dialog);
         fillComplete(dialog);
+        edit(dialog, "edtORD_IND")->setText(QStringLiteral("9"));
         weight(dialog, "edtORD_FullWeight")->setValue(45000);
-        edit(dialog, "edtORD_IND")->setText(number);
-        edit(dialog, "edtORD_CUST_Code")->setText(customer);
-        edit(dialog, "edtORD_Article_Code")->setText(article);
+        if (auto *box = dialog.findChild<QComboBox *>(field))
+            box->setCurrentText(value);
+        else
+            child<QLineEdit>(dialog, field)->setText(value);
         TkvMessageBox::scriptAnswers({true});
         button(dialog, "btnSavePrint")->click(); // refused: no print notice either
         checkWarning(message);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(focusName(), focus);
+        QCOMPARE(focusName(), field);
         QCOMPARE(orderCount(), 1);
         QCOMPARE(OrderStore::load(QStringLiteral("5"))->ORD_FullWeight, 30000.0);
         QVERIFY(!OrdersChanged);

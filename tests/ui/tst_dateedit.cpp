@@ -51,14 +51,22 @@ private Q_SLOTS:
                                                 << "1402/06/31";
         QTest::newRow("leap Esfand") << "1403/12/30"
                                      << "1403/12/30";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("month 13") << "1402/13/01" << "";
-        QTest::newRow("31st of Mehr") << "1402/07/31" << "";
-        QTest::newRow("day 0") << "1402/07/00" << "";
-        QTest::newRow("before the range") << "1299/12/29" << "";
-        QTest::newRow("after the range") << "1500/01/01" << "";
-        QTest::newRow("dashes") << "1402-07-15" << "";
-        QTest::newRow("letters") << "1402/ab/15" << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("month 13") << "1402/13/01"
+                                  << "";
+        QTest::newRow("31st of Mehr") << "1402/07/31"
+                                      << "";
+        QTest::newRow("day 0") << "1402/07/00"
+                               << "";
+        QTest::newRow("before the range") << "1299/12/29"
+                                          << "";
+        QTest::newRow("after the range") << "1500/01/01"
+                                         << "";
+        QTest::newRow("dashes") << "1402-07-15"
+                                << "";
+        QTest::newRow("letters") << "1402/ab/15"
+                                 << "";
     }
 
     void setHijriText()
@@ -108,6 +116,48 @@ private Q_SLOTS:
             QApplication::sendEvent(&edit, &press);
         }
         QCOMPARE(edit.hijriText(), QStringLiteral("1399/07/15"));
+    }
+
+    // Tab leaves the box at once; typing moves between the sections. The time box is laid out alike.
+    void tabLeavesTheBoxes()
+    {
+        QWidget window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        auto *date = new TkvDateEdit(&window);
+        auto *time = new TkvTimeEdit(&window);
+        auto *after = new QLineEdit(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(date);
+        layout->addWidget(time);
+        layout->addWidget(after);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        time->setTime(QTime(8, 9, 10));
+        QCOMPARE(time->text(), QStringLiteral("08:09:10"));
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), time);
+        QTest::keyClick(time, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        QTest::keyClick(after, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), time);
+    }
+
+    // The box is left to right inside, but its sheet drops down under its right edge.
+    void sheetHangsFromTheRightEdge()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        auto *date = new TkvDateEdit(&window);
+        date->setGeometry(300, 20, 150, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 8, date->height() / 2));
+        QWidget *sheet = date->calendarWidget()->window();
+        QTRY_VERIFY(sheet->isVisible());
+        QCOMPARE(sheet->geometry().right(), date->mapToGlobal(QPoint(date->width(), 0)).x() - 1);
+        sheet->hide();
     }
 
     void monthSheet()

@@ -4,9 +4,12 @@
 #include "util/HijriDate.h"
 #include "util/NumberText.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTextCharFormat>
+#include <memory>
 
 namespace {
 
@@ -69,13 +72,13 @@ TkvJalaliCalendar::TkvJalaliCalendar(QWidget *parent) : QCalendarWidget(parent)
     setGridVisible(false);
     setDateRange(TkvDateEdit::firstDate(), TkvDateEdit::lastDate());
 
-    // Friday is the weekend, not Saturday and Sunday.
-    QTextCharFormat workday;
-    workday.setForeground(Look::Text);
+    // Friday is the weekend, not Saturday and Sunday. Plain formats for the other days keep the
+    // greyed days of the neighbouring months.
     QTextCharFormat weekend;
     weekend.setForeground(Look::Red);
-    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-        setWeekdayTextFormat(Qt::DayOfWeek(day), day == Qt::Friday ? weekend : workday);
+    setWeekdayTextFormat(Qt::Saturday, QTextCharFormat());
+    setWeekdayTextFormat(Qt::Sunday, QTextCharFormat());
+    setWeekdayTextFormat(Qt::Friday, weekend);
 }
 
 TkvDateEdit::TkvDateEdit(QWidget *parent) : QDateEdit(parent)
@@ -88,6 +91,7 @@ TkvDateEdit::TkvDateEdit(QWidget *parent) : QDateEdit(parent)
     setDateRange(firstDate(), lastDate());
     setCalendarPopup(true);
     setCalendarWidget(new TkvJalaliCalendar(this));
+    calendarWidget()->window()->installEventFilter(this); // the drop-down holding the sheet
     setAlignment(Qt::AlignCenter);
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (!m_setting)
@@ -159,15 +163,69 @@ void TkvDateEdit::setToday()
     setHijriText(THijriDate().HijriDate());
 }
 
-void TkvDateEdit::keyPressEvent(QKeyEvent *event)
+// A key event with a Persian or Arabic-Indic digit as the same key with the ASCII digit; null when
+// the key is no such digit.
+static std::unique_ptr<QKeyEvent> asciiDigitKey(const QKeyEvent *event)
 {
     const QString ascii = NumberText::asciiDigits(event->text());
-    if (ascii != event->text()) {
-        QKeyEvent translated(event->type(), Qt::Key_0 + (ascii.at(0).unicode() - u'0'), event->modifiers(),
-                             ascii, event->isAutoRepeat(), ushort(event->count()));
-        QDateEdit::keyPressEvent(&translated);
-        event->setAccepted(translated.isAccepted());
+    if (ascii == event->text() || ascii.size() != 1)
+        return nullptr;
+    return std::make_unique<QKeyEvent>(event->type(), Qt::Key_0 + (ascii.at(0).unicode() - u'0'),
+                                       event->modifiers(), ascii, event->isAutoRepeat(),
+                                       ushort(event->count()));
+}
+
+void TkvDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (const std::unique_ptr<QKeyEvent> ascii = asciiDigitKey(event)) {
+        QDateEdit::keyPressEvent(ascii.get());
+        event->setAccepted(ascii->isAccepted());
         return;
     }
     QDateEdit::keyPressEvent(event);
+}
+
+bool TkvDateEdit::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool TkvDateEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // The box itself is left to right, so Qt hangs the sheet from its left edge; in the program's
+    // right-to-left windows it belongs under the right edge.
+    QWidget *popup = calendarWidget() ? calendarWidget()->window() : nullptr;
+    if (watched == popup && popup != window() && event->type() == QEvent::Show &&
+        QGuiApplication::layoutDirection() == Qt::RightToLeft) {
+        QPoint at = mapToGlobal(QPoint(width(), height())) - QPoint(popup->width(), 0);
+        if (const QScreen *screen = this->screen()) {
+            const QRect free = screen->availableGeometry();
+            at.setX(qBound(free.left(), at.x(), qMax(free.left(), free.right() - popup->width())));
+        }
+        popup->move(at.x(), popup->y());
+    }
+    return QDateEdit::eventFilter(watched, event);
+}
+
+TkvTimeEdit::TkvTimeEdit(QWidget *parent) : QTimeEdit(parent)
+{
+    setLayoutDirection(Qt::LeftToRight); // before the format, as in TkvDateEdit
+    setLocale(QLocale::c());
+    setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    setAlignment(Qt::AlignCenter);
+}
+
+void TkvTimeEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (const std::unique_ptr<QKeyEvent> ascii = asciiDigitKey(event)) {
+        QTimeEdit::keyPressEvent(ascii.get());
+        event->setAccepted(ascii->isAccepted());
+        return;
+    }
+    QTimeEdit::keyPressEvent(event);
+}
+
+bool TkvTimeEdit::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
 }

@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QString>
+#include <QTimeEdit>
 
 // The month sheet that drops down from a TkvDateEdit: Solar Hijri months with their Persian names,
 // weeks from Saturday to Friday with Friday as the weekend, no week numbers.
@@ -49,9 +50,24 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Tab leaves the box, as in every other box; the arrow keys and typing move between sections.
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Text of a day that exists by THijriDate's rule but not in Qt's calendar; empty otherwise.
     QString m_ruleText;
     bool m_setting = false;
+};
+
+// A time box showing "HH:mm:ss" (24 hours) with ASCII digits, laid out like TkvDateEdit.
+class TkvTimeEdit : public QTimeEdit
+{
+    Q_OBJECT
+public:
+    explicit TkvTimeEdit(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 };

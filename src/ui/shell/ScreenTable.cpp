@@ -4,6 +4,7 @@
 #include "masterdata/List.h"
 #include "masterdata/frmBaseData.h"
 #include "masterdata/frmExList.h"
+#include "orders/frmOrder.h"
 #include "orders/frmOrders.h"
 #include "ui/shell/frmAbout.h"
 #include "ui/shell/frmHome.h"
@@ -28,5 +29,9 @@ void Screens::registerAll()
     addDialog(QStringLiteral("frmExList"), [](QWidget *parent) {
         TfrmExList picker(parent);
         return picker.exec();
+    });
+    addDialog(QStringLiteral("frmOrder"), [](QWidget *parent) {
+        TfrmOrder order(parent);
+        return order.exec();
     });
 }

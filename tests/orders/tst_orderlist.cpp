@@ -5,12 +5,14 @@
 #include "app/Sql.h"
 #include "masterdata/List.h"
 #include "orders/OrderStore.h"
+#include "orders/frmOrder.h"
 #include "orders/frmOrders.h"
 #include "ui/common/PeriodFilterPanel.h"
 #include "ui/common/kvButton.h"
 #include "ui/common/kvDateEdit.h"
 #include "ui/common/kvGrid.h"
 #include "ui/common/kvMessageBox.h"
+#include "ui/common/kvNumberEdit.h"
 #include "ui/shell/Screens.h"
 #include "ui/shell/frmMainForm.h"
 
@@ -331,6 +333,48 @@ private Q_SLOTS:
         OrdersChanged.raise();
         QTRY_COMPARE(shownNumbers(screen), (QStringList{"3", "1"}));
         QVERIFY(!OrdersChanged);
+    }
+
+    // With the real entry dialog: a new order saved there appears at the top of today's list, and
+    // an invoiced order opens read-only after the warning.
+    void withTheEntryDialog()
+    {
+        Screens::addDialog(QStringLiteral("frmOrder"), [](QWidget *parent) {
+            TfrmOrder dialog(parent);
+            return dialog.exec();
+        });
+        addOrder(1, today(), 12, "TRUE", 25);
+        addOrder(2, thisYear("01/01") == today() ? thisYear("01/02") : thisYear("01/01"));
+        TfrmOrders screen;
+        choosePeriod(screen, 2);
+        QCOMPARE(shownNumbers(screen).size(), 2);
+
+        bool saved = false;
+        ModalHandler fill(QStringLiteral("frmOrder"), [&saved](QWidget *dialog) {
+            QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("edtORD_IND"))->text(), QStringLiteral("3"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("edtORD_CUST_Code"))->setText(QStringLiteral("13"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("edtORD_Article_Code"))->setText(QStringLiteral("1"));
+            dialog->findChild<TkvNumberEdit *>(QStringLiteral("edtORD_NetWeight"))->setValue(10000);
+            dialog->findChild<TkvNumberEdit *>(QStringLiteral("edtORD_FullWeight"))->setValue(25000);
+            dialog->findChild<TkvButton *>(QStringLiteral("btnSave"))->click();
+            saved = !dialog->isVisible();
+        });
+        button(screen, "btnInvoiceAdd")->click();
+        QVERIFY(fill.seen() && saved);
+        QTRY_COMPARE(shownNumbers(screen), (QStringList{"3", "1"}));
+        QCOMPARE(screen.grid()->text(0, 11), QStringLiteral("Sara"));
+        QCOMPARE(screen.grid()->text(0, 10), QStringLiteral("15,000"));
+
+        screen.grid()->selectValue(QStringLiteral("ORD_IND"), 1.0);
+        bool readOnly = false;
+        ModalHandler look(QStringLiteral("frmOrder"), [&readOnly](QWidget *dialog) {
+            readOnly = !dialog->findChild<TkvButton *>(QStringLiteral("btnSave"))->isVisibleTo(dialog) &&
+                       dialog->findChild<QLineEdit *>(QStringLiteral("edtORD_IND"))->text() == QLatin1String("1");
+            dialog->close();
+        });
+        button(screen, "btnInvoiceEdit")->click();
+        QVERIFY(look.seen() && readOnly);
+        QCOMPARE(TkvMessageBox::scriptedUses().size(), 1);
     }
 
     // A long list shows its first rows at once and the rest without blocking; all arrive in order.

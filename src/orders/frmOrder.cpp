@@ -549,6 +549,8 @@ void TfrmOrder::openPicker(int kind)
         TfrmExList picker(this);
         picker.exec();
     }
+    // The keyboard comes back here, also where no window manager hands it back.
+    activateWindow();
 }
 
 void TfrmOrder::btnSearchArticlesClick()

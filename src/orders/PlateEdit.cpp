@@ -165,7 +165,7 @@ void PlateEdit::paintEvent(QPaintEvent *)
                      QStringLiteral("I.R.\nIRAN"));
     painter.restore();
 
-    // Region field: the dividing line and "ایران" over part 4.
+    // Region field: the dividing line and "ایران" over P4.
     const QRectF region = regionRect();
     painter.setPen(QPen(Qt::black, 2));
     painter.drawLine(QPointF(region.left(), plate.top()), QPointF(region.left(), plate.bottom()));

@@ -5,10 +5,10 @@
 class QLineEdit;
 
 // The number plate of a truck as four boxes drawn over a blank Iranian plate. Left to right, as on
-// the plate itself whatever the window's direction: the national band (flag and "I.R. IRAN"), part
-// 1 (two digits, edtORD_Car_P1), part 2 (the letter, edtORD_Car_P2), part 3 (three digits,
-// edtORD_Car_P3) and, behind a dividing line, the region field headed "ایران" with part 4 (the
-// two-digit region code, edtORD_Car_P4).
+// the plate itself whatever the window's direction: the national band (flag and "I.R. IRAN"), P1
+// (two digits, edtORD_Car_P1), P2 (the letter, edtORD_Car_P2), P3 (three digits, edtORD_Car_P3) and,
+// behind a dividing line, the region field headed "ایران" with P4 (the two-digit region code,
+// edtORD_Car_P4).
 class PlateEdit : public QWidget
 {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include "util/NumberText.h"
 #include "util/PeriodFilter.h"
 
+#include <QHeaderView>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <memory>
@@ -145,6 +146,49 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
         // A run of seconds needs no warm-up.
         complete.warmUp = period.keyword != PeriodFilter::All;
         list << complete;
+    }
+
+    // What touches every row of a list whose first screen is showing: a header click sorts (the grid
+    // loads the rest first), the find bar searches. For "All" that is every order of the yard.
+    const Period all{QStringLiteral("All"), PeriodFilter::All, {}};
+    const Statement allRows = statementOf(context, all);
+    struct Action
+    {
+        QString label;
+        int column; // the grid column clicked (sort) or -1 (find)
+        QString orderBy;
+    };
+    const QList<Action> actions = {
+        {QStringLiteral("sorted by a header click on the driver (text)"), 6,
+         QStringLiteral("ORD_Driver_Name")},
+        {QStringLiteral("sorted by a header click on the load (number)"), 10,
+         QStringLiteral("ORD_FullWeight - ORD_NetWeight")},
+        {QStringLiteral("searched for a text it does not hold (find bar)"), -1, {}},
+    };
+    for (const Action &action : actions) {
+        Bench::Case c;
+        c.name = QStringLiteral("order list All, %1").arg(action.label);
+        c.program = [grid, context, all, action] {
+            TkvGrid *g = grid->get();
+            OrderGrid::open(g, context, all.keyword, all.first);
+            if (action.column >= 0)
+                Q_EMIT g->view()->horizontalHeader()->sectionClicked(action.column);
+            else
+                g->findNext(QStringLiteral("کلمه‌ای که نیست"));
+            return qint64(g->rowCount());
+        };
+        Statement sorted = allRows;
+        if (!action.orderBy.isEmpty())
+            sorted.sql.replace(QStringLiteral("ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC"),
+                               QStringLiteral("ORDER BY ") + action.orderBy);
+        c.raw = [raw, sorted] { return raw->readAll(sorted.sql, sorted.values); };
+        c.runs = 3;
+        c.warmUp = false;
+        c.prepare = makeGrid;
+        c.cleanup = release;
+        c.note = action.orderBy.isEmpty() ? QStringLiteral("raw: the complete list")
+                                          : QStringLiteral("raw: the list sorted in SQL");
+        list << c;
     }
 
     for (const Period &period : {Period{QStringLiteral("All"), PeriodFilter::All, {}},

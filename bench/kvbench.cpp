@@ -107,6 +107,18 @@ QList<Bench::Case> allCases(const Bench::Context &context)
     return cases;
 }
 
+// The offscreen platform says on every shown dialog that it cannot pass size hints on.
+QtMessageHandler standardHandler = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    if (standardHandler)
+        standardHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -115,6 +127,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    standardHandler = qInstallMessageHandler(quietOffscreen);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Benchmarks on the synthetic yard made by kvyardgen."));

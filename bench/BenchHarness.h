@@ -15,15 +15,8 @@
 //         return QList<Bench::Case>{{...}};
 //     });
 //
-// Planned cases, to be added by whoever builds the code they measure:
-//  - the order list through OrderStore into the grid model: program = the store's list call for a
-//    period keyword plus the model reset, raw = RawSqlite::readAll of the same statement;
-//  - the picker's customer list: the picker's store call (5,000 customers) against its statement;
-//  - saving one order: the order store's save (delete and append in one transaction) against the
-//    same two statements on RawSqlite; run it on a copy of the yard so the data stays as generated;
-//  - filling the grid with 100,000 rows: a RowSet of 100,000 orders into the grid model and one
-//    offscreen paint of the view (a figure with the time to the first painted screen, and the
-//    memory the model holds per row).
+// A case that writes removes what it wrote (cleanup, rawCleanup, finish), so every run meets the
+// yard as generated.
 namespace Bench {
 
 // What every case may use. The database is open on the shared connection when a provider runs.
@@ -54,6 +47,9 @@ struct Case
     int repeat = 1;                // calls per sample, for paths far below a millisecond
     bool warmUp = true;            // one untimed run of each path first; pointless for runs of many seconds
     std::function<void()> cleanup; // after each program run, untimed (releases rows it holds)
+    std::function<void()> rawCleanup; // after each raw run, untimed (undoes a raw write)
+    std::function<void()> prepare;    // once before the first run, untimed (test data, a widget)
+    std::function<void()> finish;     // once after the last run, untimed (removes what prepare added)
     // A figure case has only this: measured once, in a fresh process, and reported as text.
     std::function<QString()> figure;
     QString note;

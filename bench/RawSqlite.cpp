@@ -21,14 +21,19 @@ void check(sqlite3 *db, int rc)
 
 } // namespace
 
-RawSqlite::RawSqlite(const QString &databaseFile)
+RawSqlite::RawSqlite(const QString &databaseFile, Mode mode)
 {
-    const int rc = sqlite3_open_v2(databaseFile.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    const int flags = mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(databaseFile.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = m_db ? message(m_db) : QStringLiteral("cannot open %1").arg(databaseFile);
         sqlite3_close(m_db);
         m_db = nullptr;
         throw DbError(text);
+    }
+    if (mode == ReadWrite) {
+        sqlite3_busy_timeout(m_db, 10000);
+        readAll(QStringLiteral("PRAGMA synchronous = FULL"));
     }
 }
 
@@ -44,6 +49,15 @@ qint64 RawSqlite::readAll(const QString &sql, const QVariantList &values, qint64
     int index = 1;
     for (const QVariant &value : values) {
         int rc;
+        if (!value.isValid() || value.isNull()) {
+            rc = sqlite3_bind_null(stmt, index);
+            ++index;
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(stmt);
+                throw DbError(message(m_db));
+            }
+            continue;
+        }
         switch (value.typeId()) {
         case QMetaType::Double:
             rc = sqlite3_bind_double(stmt, index, value.toDouble());

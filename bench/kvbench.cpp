@@ -46,7 +46,7 @@ double median(QList<double> values)
 }
 
 // Milliseconds per call of one sample.
-double sample(const Bench::Path &path, int repeat, qint64 *rows, const std::function<void()> &cleanup = {})
+double sample(const Bench::Path &path, int repeat, qint64 *rows, const std::function<void()> &cleanup)
 {
     double total = 0;
     for (int i = 0; i < repeat; ++i) {
@@ -107,6 +107,18 @@ QList<Bench::Case> allCases(const Bench::Context &context)
     return cases;
 }
 
+// The offscreen platform says on every shown dialog that it cannot pass size hints on.
+QtMessageHandler standardHandler = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    if (standardHandler)
+        standardHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -115,6 +127,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    standardHandler = qInstallMessageHandler(quietOffscreen);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Benchmarks on the synthetic yard made by kvyardgen."));
@@ -213,26 +226,33 @@ int main(int argc, char *argv[])
                 qint64 rawRows = 0;
                 qint64 loopRows = 0;
                 QList<double> program, raw, loop, ratios;
+                if (c.prepare)
+                    c.prepare();
                 // One warm-up of each path: the first run pays for the page cache and statement set-up.
                 if (c.warmUp) {
                     c.program();
                     if (c.cleanup)
                         c.cleanup();
-                    if (c.raw)
+                    if (c.raw) {
                         c.raw();
+                        if (c.rawCleanup)
+                            c.rawCleanup();
+                    }
                     if (c.loop)
                         c.loop();
                 }
                 for (int r = 0; r < runs; ++r) {
                     program << sample(c.program, c.repeat, &rows, c.cleanup);
                     if (c.raw) {
-                        raw << sample(c.raw, c.repeat, &rawRows);
+                        raw << sample(c.raw, c.repeat, &rawRows, c.rawCleanup);
                         // Pair by pair, so that a machine slowing down for a while shifts both sides.
                         ratios << program.last() / raw.last();
                     }
                     if (c.loop)
-                        loop << sample(c.loop, c.repeat, &loopRows);
+                        loop << sample(c.loop, c.repeat, &loopRows, {});
                 }
+                if (c.finish)
+                    c.finish();
                 const double p = median(program);
                 const double q = median(raw);
                 QString note = c.note;
@@ -247,6 +267,13 @@ int main(int argc, char *argv[])
             } catch (const DbError &error) {
                 print(QStringLiteral("| %1 | | | | | | failed: %2 |").arg(c.name, error.text()));
                 status = 1;
+                // Whatever the case wrote before it failed goes again.
+                Sql::rollbackIfOpen();
+                try {
+                    if (c.finish)
+                        c.finish();
+                } catch (const DbError &) {
+                }
             }
         }
         if (!figures.isEmpty()) {

@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <QSqlRecord>
+#include <QStringBuilder>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -123,6 +124,26 @@ StoreResult refuseInvoiced(const QString &invoiceNo)
     StoreResult result = StoreResult::refuse(StoreResult::Invoiced, QStringLiteral("ORD_IND"));
     result.detail = invoiceNo;
     return result;
+}
+
+// A stored number that NumberText shows in full: a whole number below 10^15 ("-0" reads as 0).
+bool wholeNumber(const QVariant &value, double *number)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        break;
+    default:
+        return false;
+    }
+    if (value.isNull())
+        return false;
+    const double d = value.toDouble();
+    if (!(std::abs(d) < 1e15) || d != std::floor(d))
+        return false;
+    *number = d == 0 ? 0.0 : d;
+    return true;
 }
 
 QStringList names(const QString &column)
@@ -278,15 +299,22 @@ QStringList OrderStore::carNames()
 
 QString OrderStore::plateText(const QString &p1, const QString &p2, const QString &p3, const QString &p4)
 {
-    return p4 + QStringLiteral(" - ") + p3 + QLatin1Char(' ') + p2 + QLatin1Char(' ') + p1;
+    // Built in one allocation: the order list makes one for every row.
+    return p4 % QLatin1String(" - ") % p3 % QLatin1Char(' ') % p2 % QLatin1Char(' ') % p1;
 }
 
 QVariant OrderStore::loadWeight(const QVariant &fullWeight, const QVariant &emptyWeight)
 {
+    // The order list computes this for every row. Stored whole numbers below 10^15 come back from
+    // their text unchanged, so they are subtracted without the trip through text.
+    double full = 0;
+    double empty = 0;
+    if (wholeNumber(fullWeight, &full) && wholeNumber(emptyWeight, &empty))
+        return full - empty;
     bool fullOk = false;
     bool emptyOk = false;
-    const double full = NumberText::parse(NumberText::fromValue(fullWeight), &fullOk);
-    const double empty = NumberText::parse(NumberText::fromValue(emptyWeight), &emptyOk);
+    full = NumberText::parse(NumberText::fromValue(fullWeight), &fullOk);
+    empty = NumberText::parse(NumberText::fromValue(emptyWeight), &emptyOk);
     if (!fullOk || !emptyOk)
         return QVariant(QMetaType::fromType<double>());
     return full - empty;

@@ -268,6 +268,52 @@ private Q_SLOTS:
         QVERIFY(OrderStore::loadWeight(QVariant(), 12000.0).isNull());
     }
 
+    // The load is full minus empty weight as the program shows and reads them back (15 significant
+    // digits), whatever type the database handed out; whole numbers take a shorter way to the
+    // same result.
+    void loadWeight_data()
+    {
+        QTest::addColumn<QVariant>("full");
+        QTest::addColumn<QVariant>("empty");
+        QTest::addColumn<QVariant>("load"); // null: no load
+
+        QTest::newRow("whole doubles") << QVariant(30000.0) << QVariant(12000.0) << QVariant(18000.0);
+        QTest::newRow("integers") << QVariant(qlonglong(30000)) << QVariant(12000) << QVariant(18000.0);
+        QTest::newRow("negative load") << QVariant(8000.0) << QVariant(12000.0) << QVariant(-4000.0);
+        QTest::newRow("fractions") << QVariant(12.5) << QVariant(0.25) << QVariant(12.25);
+        // 0.1 + 0.2 shows as "0.3" and reads back as 0.3.
+        QTest::newRow("past 15 digits") << QVariant(0.1 + 0.2) << QVariant(0.1) << QVariant(0.3 - 0.1);
+        // 10^15 + 1 shows as "1E15".
+        QTest::newRow("10^15 + 1") << QVariant(1e15 + 1) << QVariant(1.0) << QVariant(1e15 - 1);
+        QTest::newRow("largest shown in full")
+            << QVariant(999999999999999.0) << QVariant(qlonglong(1)) << QVariant(999999999999998.0);
+        QTest::newRow("texts") << QVariant(QStringLiteral("12,000")) << QVariant(QStringLiteral("۸۰۰۰"))
+                               << QVariant(4000.0);
+        QTest::newRow("text and number")
+            << QVariant(QStringLiteral(" 30000 ")) << QVariant(12000.0) << QVariant(18000.0);
+        QTest::newRow("null double") << QVariant(QMetaType::fromType<double>()) << QVariant(12000.0)
+                                     << QVariant();
+        QTest::newRow("empty text") << QVariant(30000.0) << QVariant(QString()) << QVariant();
+        QTest::newRow("not a number") << QVariant(QStringLiteral("abc")) << QVariant(1.0) << QVariant();
+    }
+
+    void loadWeight()
+    {
+        QFETCH(QVariant, full);
+        QFETCH(QVariant, empty);
+        QFETCH(QVariant, load);
+        const QVariant result = OrderStore::loadWeight(full, empty);
+        QCOMPARE(result.typeId(), int(QMetaType::Double));
+        if (load.isNull()) {
+            QVERIFY(result.isNull());
+        } else {
+            QVERIFY(!result.isNull());
+            // Exactly: QCOMPARE's fuzzy comparison of doubles would hide the last digits.
+            QVERIFY2(result.toDouble() == load.toDouble(),
+                     qPrintable(QString::number(result.toDouble(), 'g', 17)));
+        }
+    }
+
     void periodList_data()
     {
         QTest::addColumn<QString>("keyword");

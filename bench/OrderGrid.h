@@ -1,0 +1,64 @@
+#pragma once
+
+#include "BenchHarness.h"
+
+#include "orders/OrderStore.h"
+#include "ui/common/kvGrid.h"
+
+#include <memory>
+
+// The order list screen's grid as the bench cases build it: the fourteen list columns, rows from an
+// OrderStore cursor in batches of a few hundred (a screen shows about 25 rows; a batch covers
+// several pages of scrolling).
+namespace OrderGrid {
+
+inline constexpr int BatchSize = 200;
+
+inline PeriodFilter::TodayValues today(const Bench::Context &context)
+{
+    return {context.year, context.today};
+}
+
+inline GridColumns columns()
+{
+    return {
+        {QStringLiteral("شماره حواله"), QStringLiteral("ORD_IND"), 70},
+        {QStringLiteral("تاریخ"), QStringLiteral("ORD_Date"), 80},
+        {QStringLiteral("ساعت"), QStringLiteral("ORD_Time"), 60},
+        {QStringLiteral("نام خودرو"), QStringLiteral("ORD_Car_Name"), 100},
+        {QStringLiteral("نوع"), QStringLiteral("ORD_Car_Type"), 50},
+        {QStringLiteral("پلاک"), QStringLiteral("Plate"), 110},
+        {QStringLiteral("راننده"), QStringLiteral("ORD_Driver_Name"), 120},
+        {QStringLiteral("محصول"), QStringLiteral("ARTC_Name"), 120},
+        {QStringLiteral("وزن خالی"), QStringLiteral("ORD_NetWeight"), 80, GridColumn::Money},
+        {QStringLiteral("وزن پر"), QStringLiteral("ORD_FullWeight"), 80, GridColumn::Money},
+        {QStringLiteral("وزن بار"), QStringLiteral("LoadWeight"), 80, GridColumn::Money},
+        {QStringLiteral("مشتری"), QStringLiteral("CUST_Name"), 150},
+        {QStringLiteral("فاکتور شد"), QStringLiteral("ORD_Invoiced"), 0},
+        {QStringLiteral("شماره فاکتور"), QStringLiteral("ORD_Invoiced_No"), 80},
+    };
+}
+
+// The list screen's path: the store's cursor for the period, its first batch in the grid at once.
+inline void open(TkvGrid *grid, const Bench::Context &context, const QString &keyword, const QString &first)
+{
+    auto cursor =
+        std::make_shared<OrderListCursor>(OrderStore::openList(keyword, first, QString(), today(context)));
+    grid->setRowSource(
+        OrderStore::listColumns(), [cursor](int maxRows) { return cursor->fetch(maxRows).rows; }, BatchSize);
+}
+
+// OrderStore's list statement (OrderStore::openOrders, newest first) for the raw side.
+inline QString listStatement(const QString &where)
+{
+    return QStringLiteral(
+               "SELECT Orders.ORD_IND, Orders.ORD_Date, Orders.ORD_Time, Orders.ORD_Car_Name, "
+               "Orders.ORD_Car_Type, Orders.ORD_Car_P1, Orders.ORD_Car_P2, Orders.ORD_Car_P3, "
+               "Orders.ORD_Car_P4, Orders.ORD_Driver_Name, Articles.ARTC_Name, Orders.ORD_NetWeight, "
+               "Orders.ORD_FullWeight, Customers.CUST_Name, Orders.ORD_Invoiced, Orders.ORD_Invoiced_No"
+               " FROM (Orders INNER JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
+               " INNER JOIN Customers ON Orders.ORD_CUST_Code = Customers.CUST_ID") +
+           where + QStringLiteral(" ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC");
+}
+
+} // namespace OrderGrid

@@ -87,6 +87,8 @@ const QList<Index> &indexes()
         // Date first, number second: serves both the date ranges and the list's sort order.
         idx("Orders", {QStringLiteral("ORD_Date"), QStringLiteral("ORD_IND")}),
         idx("Orders", {QStringLiteral("ORD_CUST_Code"), QStringLiteral("ORD_Invoiced")}),
+        // One customer's orders come out newest first without sorting them.
+        idx("Orders", {QStringLiteral("ORD_CUST_Code"), QStringLiteral("ORD_Date"), QStringLiteral("ORD_IND")}),
         idx("Orders", {QStringLiteral("ORD_Article_Code")}),
         idx("InvoiceList", {QStringLiteral("ILST_Index")}),
         idx("InvoiceList", {QStringLiteral("ILST_Date")}),

@@ -71,9 +71,17 @@ private Q_SLOTS:
         TestProgramFolder folder;
         TfrmLogin login; // creates the database
         QVERIFY(FirstRun);
-        ModalHandler welcome(QStringLiteral("frmWellcome"), [](QWidget *w) { w->close(); });
+        bool closedByEnter = false;
+        ModalHandler welcome(QStringLiteral("frmWellcome"), [&closedByEnter](QWidget *w) {
+            QWidget *button = w->focusWidget(); // its button takes the keyboard
+            QVERIFY(button);
+            QTest::keyClick(button, Qt::Key_Return);
+            closedByEnter = !w->isVisible();
+            w->close();
+        });
         login.show();
         QTRY_VERIFY(welcome.seen());
+        QVERIFY(closedByEnter);
         QVERIFY(!FirstRun);
 
         // Either field empty: nothing at all happens.

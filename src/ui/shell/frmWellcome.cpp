@@ -75,5 +75,6 @@ TfrmWellcome::TfrmWellcome(QWidget *parent) : TkvFramelessDialog(parent)
     barLayout->addWidget(abort);
     layout->addWidget(toolBar);
     connect(abort, &TkvButton::OnClick, this, &QDialog::reject);
+    abort->setFocus(); // Enter closes it, as Esc does
     centerOnScreen();
 }

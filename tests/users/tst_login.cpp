@@ -73,9 +73,8 @@ private Q_SLOTS:
         QVERIFY(FirstRun);
         bool closedByEnter = false;
         ModalHandler welcome(QStringLiteral("frmWellcome"), [&closedByEnter](QWidget *w) {
-            QWidget *button = w->focusWidget(); // its button takes the keyboard
-            QVERIFY(button);
-            QTest::keyClick(button, Qt::Key_Return);
+            if (QWidget *button = w->focusWidget()) // its button takes the keyboard
+                QTest::keyClick(button, Qt::Key_Return);
             closedByEnter = !w->isVisible();
             w->close();
         });

@@ -189,6 +189,27 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
         c.note = action.orderBy.isEmpty() ? QStringLiteral("raw: the complete list")
                                           : QStringLiteral("raw: the list sorted in SQL");
         list << c;
+
+        // The order list screen reads every batch in the background right after the first screen,
+        // so a later click finds the rows there: the sort (or search) alone.
+        Bench::Case loaded = c;
+        loaded.name = QStringLiteral("order list All read to the end, %1").arg(action.label);
+        loaded.program = [grid, action] {
+            TkvGrid *g = grid->get();
+            if (action.column >= 0)
+                Q_EMIT g->view()->horizontalHeader()->sectionClicked(action.column);
+            else
+                g->findNext(QStringLiteral("کلمه‌ای که نیست"));
+            return qint64(g->rowCount());
+        };
+        loaded.prepare = [makeGrid, grid, context, all] {
+            makeGrid();
+            OrderGrid::open(grid->get(), context, all.keyword, all.first);
+            fetchRest(grid->get());
+        };
+        loaded.cleanup = {};
+        loaded.finish = release;
+        list << loaded;
     }
 
     for (const Period &period : {Period{QStringLiteral("All"), PeriodFilter::All, {}},

@@ -3,6 +3,7 @@
 #include "BenchHarness.h"
 
 #include "orders/OrderStore.h"
+#include "orders/frmOrders.h"
 #include "ui/common/kvGrid.h"
 
 #include <memory>
@@ -19,24 +20,10 @@ inline PeriodFilter::TodayValues today(const Bench::Context &context)
     return {context.year, context.today};
 }
 
+// The order list screen's own columns.
 inline GridColumns columns()
 {
-    return {
-        {QStringLiteral("شماره حواله"), QStringLiteral("ORD_IND"), 70},
-        {QStringLiteral("تاریخ"), QStringLiteral("ORD_Date"), 80},
-        {QStringLiteral("ساعت"), QStringLiteral("ORD_Time"), 60},
-        {QStringLiteral("نام خودرو"), QStringLiteral("ORD_Car_Name"), 100},
-        {QStringLiteral("نوع"), QStringLiteral("ORD_Car_Type"), 50},
-        {QStringLiteral("پلاک"), QStringLiteral("Plate"), 110},
-        {QStringLiteral("راننده"), QStringLiteral("ORD_Driver_Name"), 120},
-        {QStringLiteral("محصول"), QStringLiteral("ARTC_Name"), 120},
-        {QStringLiteral("وزن خالی"), QStringLiteral("ORD_NetWeight"), 80, GridColumn::Money},
-        {QStringLiteral("وزن پر"), QStringLiteral("ORD_FullWeight"), 80, GridColumn::Money},
-        {QStringLiteral("وزن بار"), QStringLiteral("LoadWeight"), 80, GridColumn::Money},
-        {QStringLiteral("مشتری"), QStringLiteral("CUST_Name"), 150},
-        {QStringLiteral("فاکتور شد"), QStringLiteral("ORD_Invoiced"), 0},
-        {QStringLiteral("شماره فاکتور"), QStringLiteral("ORD_Invoiced_No"), 80},
-    };
+    return TfrmOrders::gridColumns();
 }
 
 // The list screen's path: the store's cursor for the period, its first batch in the grid at once.

@@ -3,6 +3,7 @@
 #include "app/HandOver.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/GridLook.h"
+#include "ui/common/Look.h"
 #include "ui/common/PeriodFilterPanel.h"
 #include "ui/common/ScreenParts.h"
 #include "ui/common/kvButton.h"
@@ -69,7 +70,7 @@ TfrmOrders::TfrmOrders(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmOrders"));
     setLayoutDirection(Qt::RightToLeft);
     setFont(AppFonts::melisa(13));
-    ScreenParts::paintBackground(this);
+    Look::fill(this, Look::Background);
     msgBox = new TkvMessageBox(this);
     msgBox->setObjectName(QStringLiteral("msgBox"));
 

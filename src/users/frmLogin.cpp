@@ -92,10 +92,7 @@ void TfrmLogin::buildPanel()
     pnlLogin = new QWidget(this);
     pnlLogin->setObjectName(QStringLiteral("pnlLogin"));
     pnlLogin->resize(PanelSize);
-    pnlLogin->setAutoFillBackground(true);
-    QPalette p = pnlLogin->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    pnlLogin->setPalette(p);
+    Look::fill(pnlLogin, Qt::white);
 
     imgUserImage = new QLabel(pnlLogin);
     imgUserImage->setObjectName(QStringLiteral("imgUserImage"));

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+class QWidget;
+
 // The program's colours, in one place so every window agrees.
 namespace Look {
 
@@ -14,5 +16,8 @@ inline const QColor Text = QColor(0x4B, 0x4B, 0x4B);
 inline const QColor MessageText = QColor(0x80, 0x80, 0x80);
 inline const QColor Blue = QColor(0x26, 0xA0, 0xDA);          // selection, welcome greeting
 inline const QColor White = QColor(Qt::white);
+
+// Paints the widget's whole background in one colour (panels, bars, windows).
+void fill(QWidget *widget, const QColor &color);
 
 } // namespace Look

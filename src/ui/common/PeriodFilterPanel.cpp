@@ -80,10 +80,7 @@ TPeriodFilterPanel::TPeriodFilterPanel(const QList<PeriodChoice> &choices, const
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto *content = new QWidget(this);
-    content->setAutoFillBackground(true);
-    QPalette p = content->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    content->setPalette(p);
+    Look::fill(content, Qt::white);
 
     auto *period = section("pnlDateSelect", content);
     QFormLayout *periodForm = formOf(period, QStringLiteral("بازه زمانی فیلتر کردن"));

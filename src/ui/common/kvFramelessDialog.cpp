@@ -6,28 +6,17 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QVBoxLayout>
 
 TkvFramelessDialog::TkvFramelessDialog(QWidget *parent, TkvTitleBar::Buttons buttons)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setLayoutDirection(Qt::RightToLeft);
     setFont(AppFonts::melisa(13));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Look::DialogBackground);
-    setPalette(p);
+    Look::fill(this, Look::DialogBackground);
 
     m_titleBar = new TkvTitleBar(this, buttons);
-    m_body = new QWidget(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_titleBar);
-    layout->addWidget(m_body, 1);
+    m_body = m_titleBar->frameWindow();
     connect(m_titleBar, &TkvTitleBar::closeClicked, this, &QDialog::reject);
-    connect(m_titleBar, &TkvTitleBar::minimizeClicked, this, &QWidget::showMinimized);
-    connect(m_titleBar, &TkvTitleBar::maximizeClicked, this, [this] { TkvTitleBar::maximizeToScreen(this); });
 }
 
 void TkvFramelessDialog::setCaption(const QString &caption)

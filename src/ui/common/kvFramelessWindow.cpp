@@ -4,28 +4,17 @@
 #include "ui/common/Glyphs.h"
 #include "ui/common/Look.h"
 
-#include <QVBoxLayout>
 
 TkvFramelessWindow::TkvFramelessWindow(QWidget *parent, TkvTitleBar::Buttons buttons)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setLayoutDirection(Qt::RightToLeft);
     setFont(AppFonts::melisa(15));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Look::Background);
-    setPalette(p);
+    Look::fill(this, Look::Background);
 
     m_titleBar = new TkvTitleBar(this, buttons);
-    m_body = new QWidget(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_titleBar);
-    layout->addWidget(m_body, 1);
+    m_body = m_titleBar->frameWindow();
     connect(m_titleBar, &TkvTitleBar::closeClicked, this, &TkvFramelessWindow::closeRequested);
-    connect(m_titleBar, &TkvTitleBar::minimizeClicked, this, &QWidget::showMinimized);
-    connect(m_titleBar, &TkvTitleBar::maximizeClicked, this, [this] { TkvTitleBar::maximizeToScreen(this); });
 }
 
 void TkvFramelessWindow::setCaption(const QString &caption)

@@ -20,10 +20,7 @@ constexpr char16_t HighlightIcon = 0xF34B; // magnify-plus
 TkvGridFindBar::TkvGridFindBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SearchFooter"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xF5, 0xF6, 0xF7));
-    setPalette(p);
+    Look::fill(this, QColor(0xF5, 0xF6, 0xF7));
 
     QToolButton *close = makeButton(QStringLiteral("btnFindClose"), QString(), QStringLiteral("بستن"), CloseIcon);
     m_edit = new QLineEdit(this);

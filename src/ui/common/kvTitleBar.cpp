@@ -7,16 +7,14 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWindow>
 
 TkvTitleBar::TkvTitleBar(QWidget *parent, Buttons buttons) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FTitleBar"));
     setFixedHeight(28);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Look::Red);
-    setPalette(p);
+    Look::fill(this, Look::Red);
 
     m_caption = new TkvLabel(this);
     m_caption->setObjectName(QStringLiteral("FFormCaption"));
@@ -127,4 +125,18 @@ bool TkvTitleBar::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QWidget *TkvTitleBar::frameWindow()
+{
+    QWidget *window = parentWidget();
+    auto *body = new QWidget(window);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(this);
+    layout->addWidget(body, 1);
+    connect(this, &TkvTitleBar::minimizeClicked, window, &QWidget::showMinimized);
+    connect(this, &TkvTitleBar::maximizeClicked, window, [window] { maximizeToScreen(window); });
+    return body;
 }

@@ -32,6 +32,10 @@ public:
     // Maximises a borderless window to the screen's free area, so it never covers the task bar.
     static void maximizeToScreen(QWidget *window);
 
+    // Lays this bar over a body that fills the rest of its window and lets the minimise and maximise
+    // glyphs act on the window; gives the body. The close glyph is the window's own to connect.
+    QWidget *frameWindow();
+
 Q_SIGNALS:
     void closeClicked();
     void minimizeClicked();

@@ -5,6 +5,7 @@
 #include "ui/common/AppFonts.h"
 #include "ui/common/GridLook.h"
 #include "ui/common/Look.h"
+#include "ui/common/ScreenParts.h"
 #include "ui/common/kvButton.h"
 #include "ui/common/kvGrid.h"
 #include "ui/common/kvLabel.h"
@@ -15,75 +16,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-TkvButton *makeButton(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *button = new TkvButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(110, 29);
-    button->setFont(AppFonts::melisa(13));
-    button->setFlat(true);
-    button->setColor(Look::Background);
-    button->setTextColor(Look::Text);
-    button->setHotColor(Look::Red);
-    button->setHotTextColor(Look::White);
-    button->setDownColor(Look::PaleRed);
-    button->setDownTextColor(Look::White);
-    TCustomApearance noGlyph = button->leftLabelAppearance();
-    noGlyph.Visible = false;
-    button->setLeftLabelAppearance(noGlyph);
-    return button;
-}
-
-} // namespace
-
 TList::TList(QWidget *parent) : QWidget(parent), m_kind(PickKind), m_input(ListInput::fromHandOver())
 {
     setLayoutDirection(Qt::RightToLeft);
     setFont(AppFonts::melisa(13));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Look::Background);
-    setPalette(p);
+    Look::fill(this, Look::Background);
     msgBox = new TkvMessageBox(this);
     msgBox->setObjectName(QStringLiteral("msgBox"));
 
-    auto *pnlTitle = new QWidget(this);
-    pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
-    pnlTitle->setFixedHeight(50);
-    pnlTitle->setAutoFillBackground(true);
-    QPalette red = pnlTitle->palette();
-    red.setColor(QPalette::Window, Look::Red);
-    pnlTitle->setPalette(red);
-
-    lblListName = new TkvLabel(pnlTitle);
+    QWidget *pnlTitle = ScreenParts::titleBar(this, QString(), &btnClose, &lblListName);
     lblListName->setObjectName(QStringLiteral("lblListName"));
     lblListName->setFont(AppFonts::melisa(20, true));
-    lblListName->setTextColor(Look::White);
-    lblListName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-
-    btnClose = new TkvButton(QStringLiteral("بازگشت"), pnlTitle);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setFixedSize(120, 32);
-    btnClose->setFont(AppFonts::melisa(14));
-    btnClose->setFlat(true);
-    btnClose->setColor(Look::Red);
-    btnClose->setTextColor(Look::White);
-    btnClose->setHotColor(Look::White);
-    btnClose->setHotTextColor(Look::Red);
-    btnClose->setDownColor(Look::PaleRed);
-    btnClose->setDownTextColor(Look::White);
-    TCustomApearance arrow = btnClose->leftLabelAppearance();
-    arrow.TextColor = Look::White;
-    arrow.HotTextColor = Look::Red;
-    arrow.DownTextColor = Look::White;
-    btnClose->setLeftLabelAppearance(arrow);
-
-    auto *title = new QHBoxLayout(pnlTitle);
-    title->setContentsMargins(12, 0, 10, 0);
-    title->addWidget(lblListName, 1); // right to left: the title at the right, the back button at the left
-    title->addWidget(btnClose);
 
     sgList = new TkvGrid(this);
     sgList->setObjectName(QStringLiteral("sgList"));
@@ -91,9 +34,9 @@ TList::TList(QWidget *parent) : QWidget(parent), m_kind(PickKind), m_input(ListI
     auto *pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     pnlBottom->setFixedHeight(35);
-    btnSelect = makeButton("btnSelect", QStringLiteral("انتخاب Ҍ"), pnlBottom);
-    btnSearch = makeButton("btnSearch", QStringLiteral("جستجو ф"), pnlBottom);
-    btnPrint = makeButton("btnPrint", QStringLiteral("چاپ Կ"), pnlBottom);
+    btnSelect = ScreenParts::barButton("btnSelect", QStringLiteral("انتخاب Ҍ"), Look::Background, pnlBottom);
+    btnSearch = ScreenParts::barButton("btnSearch", QStringLiteral("جستجو ф"), Look::Background, pnlBottom);
+    btnPrint = ScreenParts::barButton("btnPrint", QStringLiteral("چاپ Կ"), Look::Background, pnlBottom);
     auto *buttons = new QHBoxLayout(pnlBottom);
     buttons->setContentsMargins(6, 3, 6, 3);
     buttons->setSpacing(6);

@@ -6,6 +6,7 @@
 #include "ui/common/AppFonts.h"
 #include "ui/common/GridLook.h"
 #include "ui/common/Look.h"
+#include "ui/common/ScreenParts.h"
 #include "ui/common/kvButton.h"
 #include "ui/common/kvGrid.h"
 #include "ui/common/kvLabel.h"
@@ -13,29 +14,6 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-TkvButton *makeButton(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *button = new TkvButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(110, 29);
-    button->setFont(AppFonts::melisa(13));
-    button->setFlat(true);
-    button->setColor(Look::DialogBackground);
-    button->setTextColor(Look::Text);
-    button->setHotColor(Look::Red);
-    button->setHotTextColor(Look::White);
-    button->setDownColor(Look::PaleRed);
-    button->setDownTextColor(Look::White);
-    TCustomApearance noGlyph = button->leftLabelAppearance();
-    noGlyph.Visible = false;
-    button->setLeftLabelAppearance(noGlyph);
-    return button;
-}
-
-} // namespace
 
 TfrmExList::TfrmExList(QWidget *parent) : TkvFramelessDialog(parent)
 {
@@ -52,8 +30,8 @@ TfrmExList::TfrmExList(QWidget *parent) : TkvFramelessDialog(parent)
     auto *bottomBar = new QWidget(body());
     bottomBar->setObjectName(QStringLiteral("pnlBottom"));
     bottomBar->setFixedHeight(35);
-    btnSelect = makeButton("btnSelect", QStringLiteral("انتخاب Ҍ"), bottomBar);
-    btnSearch = makeButton("btnSearch", QStringLiteral("جستجو ф"), bottomBar);
+    btnSelect = ScreenParts::barButton("btnSelect", QStringLiteral("انتخاب Ҍ"), Look::DialogBackground, bottomBar);
+    btnSearch = ScreenParts::barButton("btnSearch", QStringLiteral("جستجو ф"), Look::DialogBackground, bottomBar);
     auto *buttons = new QHBoxLayout(bottomBar);
     buttons->setContentsMargins(6, 3, 6, 3);
     buttons->setSpacing(6);

@@ -3,6 +3,7 @@
 #include "ui/common/AppFonts.h"
 #include "ui/common/Glyphs.h"
 #include "ui/common/Look.h"
+#include "ui/common/ScreenParts.h"
 #include "ui/common/kvButton.h"
 #include "ui/common/kvLabel.h"
 
@@ -55,20 +56,9 @@ QString TUserEntryPanel::updateCaption()
 
 TkvButton *TUserEntryPanel::commandButton(const char *name, const QString &caption, QWidget *parent)
 {
-    auto *button = new TkvButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFlat(true);
+    TkvButton *button = ScreenParts::toolButton(name, caption, parent);
     button->setFont(AppFonts::melisa(14));
-    button->setColor(Qt::white);
-    button->setTextColor(Look::Text);
-    button->setHotColor(Look::Red);
-    button->setHotTextColor(Qt::white);
-    button->setDownColor(Look::PaleRed);
-    button->setDownTextColor(Qt::white);
-    TCustomApearance none = button->leftLabelAppearance();
-    none.Visible = false;
-    button->setLeftLabelAppearance(none);
-    button->setMinimumSize(130, 32);
+    button->setMinimumWidth(130);
     return button;
 }
 
@@ -81,10 +71,7 @@ TUserEntryPanel::TUserEntryPanel(QWidget *parent) : QScrollArea(parent)
 
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("pnlEntryBody"));
-    m_body->setAutoFillBackground(true);
-    QPalette p = m_body->palette();
-    p.setColor(QPalette::Window, Look::DialogBackground);
-    m_body->setPalette(p);
+    Look::fill(m_body, Look::DialogBackground);
     setWidget(m_body);
 
     auto *grid = new QGridLayout;

@@ -7,6 +7,7 @@
 #include "ui/common/DialogService.h"
 #include "ui/common/GridLook.h"
 #include "ui/common/Look.h"
+#include "ui/common/ScreenParts.h"
 #include "ui/common/kvButton.h"
 #include "ui/common/kvGrid.h"
 #include "ui/common/kvGridDelegate.h"
@@ -84,32 +85,15 @@ TfrmUser::TfrmUser(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmUser"));
     setLayoutDirection(Qt::RightToLeft);
     setFont(AppFonts::melisa(15));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Look::Background);
-    setPalette(p);
+    Look::fill(this, Look::Background);
     msgBox = new TkvMessageBox(this);
     msgBox->setObjectName(QStringLiteral("msgBox"));
 
-    auto *pnlTitle = new QWidget(this);
-    pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
-    pnlTitle->setFixedHeight(50);
-    pnlTitle->setAutoFillBackground(true);
-    QPalette red = pnlTitle->palette();
-    red.setColor(QPalette::Window, Look::Red);
-    pnlTitle->setPalette(red);
-    auto *title = new TkvLabel(QStringLiteral("ʾ افزودن کاربر جدید"), pnlTitle);
-    title->setObjectName(QStringLiteral("lblTitle"));
+    TkvButton *btnClose = nullptr;
+    TkvLabel *title = nullptr;
+    QWidget *pnlTitle = ScreenParts::titleBar(this, QStringLiteral("ʾ افزودن کاربر جدید"), &btnClose, &title);
     title->setFont(AppFonts::melisa(18, true));
-    title->setTextColor(Qt::white);
-    auto *btnClose = TUserEntryPanel::commandButton("btnClose", QStringLiteral("بازگشت"), pnlTitle);
-    btnClose->setFixedSize(120, 32);
     connect(btnClose, &TkvButton::OnClick, this, &TfrmUser::btnCloseClick);
-    auto *titleRow = new QHBoxLayout(pnlTitle);
-    titleRow->setContentsMargins(14, 0, 14, 0);
-    titleRow->addWidget(title);
-    titleRow->addStretch();
-    titleRow->addWidget(btnClose);
 
     btnEdit = TUserEntryPanel::commandButton("btnEdit", QStringLiteral("ویرایش ԫ"), this);
     btnDelete = TUserEntryPanel::commandButton("btnDelete", QStringLiteral("پاک کردن Β"), this);

@@ -14,10 +14,7 @@ QWidget *titleBar(QWidget *screen, const QString &caption, TkvButton **back, Tkv
     auto *bar = new QWidget(screen);
     bar->setObjectName(QStringLiteral("pnlTitle"));
     bar->setFixedHeight(50);
-    bar->setAutoFillBackground(true);
-    QPalette p = bar->palette();
-    p.setColor(QPalette::Window, Look::Red);
-    bar->setPalette(p);
+    Look::fill(bar, Look::Red);
 
     auto *label = new TkvLabel(caption, bar);
     label->setObjectName(QStringLiteral("lblTitle"));
@@ -71,12 +68,12 @@ TkvButton *toolButton(const char *name, const QString &caption, QWidget *parent)
     return button;
 }
 
-void paintBackground(QWidget *screen)
+TkvButton *barButton(const char *name, const QString &caption, const QColor &barColor, QWidget *parent)
 {
-    screen->setAutoFillBackground(true);
-    QPalette p = screen->palette();
-    p.setColor(QPalette::Window, Look::Background);
-    screen->setPalette(p);
+    TkvButton *button = toolButton(name, caption, parent);
+    button->setColor(barColor);
+    button->setFixedSize(110, 29);
+    return button;
 }
 
 } // namespace ScreenParts

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QColor;
+
 class QWidget;
 class TkvButton;
 class TkvLabel;
@@ -16,7 +18,7 @@ QWidget *titleBar(QWidget *screen, const QString &caption, TkvButton **back, Tkv
 // A tool bar button: the caption keeps its glyph (drawn as an icon), red when the mouse is over it.
 TkvButton *toolButton(const char *name, const QString &caption, QWidget *parent);
 
-// The screen's light background.
-void paintBackground(QWidget *screen);
+// A button of a list's bottom bar (select, search, print): flat on the bar's own colour, 110 x 29.
+TkvButton *barButton(const char *name, const QString &caption, const QColor &barColor, QWidget *parent);
 
 } // namespace ScreenParts

@@ -198,11 +198,7 @@ void ArticleTab::btnProductAddClick()
     } else if (!result.ok()) {
         // Nothing was written: the user corrects the value and presses again.
         const Field *f = field(result.field);
-        warnRefusal(result, f ? f->header : result.field);
-        if (f && f->edit) {
-            sbxProduct->ensureWidgetVisible(f->edit);
-            f->edit->setFocus();
-        }
+        warnRefusal(result, f ? f->header : result.field, f ? f->edit : nullptr, sbxProduct);
         return;
     }
     endEdit();

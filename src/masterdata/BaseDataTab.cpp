@@ -145,7 +145,13 @@ void BaseDataTab::warn(const QString &message)
     msgBox->Execute(maWarning, QStringLiteral("هشدار"), message, QStringLiteral("متوجه شدم"), QString());
 }
 
-void BaseDataTab::warnRefusal(const StoreResult &result, const QString &fieldCaption)
+void BaseDataTab::warnRefusal(const StoreResult &result, const QString &fieldCaption, QWidget *edit,
+                              QScrollArea *panel)
 {
     warn(storeWarningText(result, fieldCaption));
+    if (!edit)
+        return;
+    if (panel)
+        panel->ensureWidgetVisible(edit);
+    edit->setFocus();
 }

@@ -60,8 +60,11 @@ protected:
 
     // The program's notice: warning, "هشدار", one "متوجه شدم" button.
     void warn(const QString &message);
-    // The warning for a value the store refused (empty or non-numeric code, text too long, ...).
-    void warnRefusal(const StoreResult &result, const QString &fieldCaption);
+    // The warning for a value the store refused (empty or non-numeric code, text too long, ...);
+    // then the refused box, when given, is scrolled into view in its panel and takes the focus, so
+    // the user corrects it and presses again.
+    void warnRefusal(const StoreResult &result, const QString &fieldCaption, QWidget *edit = nullptr,
+                     QScrollArea *panel = nullptr);
 
     TkvMessageBox *msgBox = nullptr;
 };

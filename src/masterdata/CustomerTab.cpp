@@ -224,11 +224,7 @@ void CustomerTab::btnCustomerAddClick()
     } else if (!result.ok()) {
         // Nothing was written: the user corrects the value and presses again.
         const Field *f = field(result.field);
-        warnRefusal(result, f ? f->header : result.field);
-        if (f && f->edit) {
-            sbxCustomer->ensureWidgetVisible(f->edit);
-            f->edit->setFocus();
-        }
+        warnRefusal(result, f ? f->header : result.field, f ? f->edit : nullptr, sbxCustomer);
         return;
     }
     endEdit();

@@ -549,8 +549,6 @@ void TfrmOrder::openPicker(int kind)
         TfrmExList picker(this);
         picker.exec();
     }
-    // The keyboard comes back here, also where no window manager hands it back.
-    activateWindow();
 }
 
 void TfrmOrder::btnSearchArticlesClick()

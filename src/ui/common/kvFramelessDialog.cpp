@@ -44,3 +44,10 @@ void TkvFramelessDialog::centerOnScreen()
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
 }
+
+void TkvFramelessDialog::done(int result)
+{
+    QDialog::done(result);
+    if (QWidget *opener = parentWidget())
+        opener->window()->activateWindow();
+}

@@ -25,6 +25,10 @@ public:
     void setClientSize(int width, int height);
     void centerOnScreen();
 
+    // Closes with the result and gives the keyboard back to the window that opened the dialog; a
+    // window manager would, but without one nothing else does.
+    void done(int result) override;
+
 private:
     TkvTitleBar *m_titleBar = nullptr;
     QWidget *m_body = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ui/common/kvMessageForm.h"
 
+#include <QApplication>
 #include <QDebug>
 
 namespace {
@@ -65,7 +66,7 @@ bool TkvMessageBox::Execute()
         return use.answer;
     }
 
-    TFkvMessageForm form;
+    TFkvMessageForm form(QApplication::activeWindow()); // the keyboard goes back there afterwards
     form.prepare(*this);
     form.centerOnScreen();
     return form.exec() == QDialog::Accepted;

@@ -1,6 +1,10 @@
 #include "BenchHarness.h"
 
+#include "app/Sql.h"
+
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <unistd.h>
 
 namespace Bench {
@@ -33,6 +37,24 @@ qint64 residentBytes()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+qint64 qtLoop(const QString &sql, const QVariantList &values, qint64 limit)
+{
+    QSqlQuery query(Sql::db());
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    query.exec();
+    const int columns = query.record().count();
+    qint64 rows = 0;
+    while ((limit < 0 || rows < limit) && query.next()) {
+        ++rows;
+        for (int c = 0; c < columns; ++c)
+            query.value(c);
+    }
+    return rows;
 }
 
 } // namespace Bench

@@ -74,4 +74,8 @@ QList<Entry> registered();
 // Resident memory of this process in bytes.
 qint64 residentBytes();
 
+// Reads up to limit rows (all when negative) of a statement through a plain forward-only QSqlQuery,
+// touching every value: the Qt driver's share of a list, without the program's row storage.
+qint64 qtLoop(const QString &sql, const QVariantList &values = {}, qint64 limit = -1);
+
 } // namespace Bench

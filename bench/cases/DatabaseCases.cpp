@@ -34,26 +34,6 @@ Statement orderList(const Bench::Context &context, const QString &keyword, const
     return {head + condition.where + tail, condition.values};
 }
 
-// Reads up to limit rows (all when negative) through a plain forward-only QSqlQuery, touching
-// every value: the Qt driver's share of a list, without the program's row storage.
-qint64 qtLoop(const Statement &s, qint64 limit = -1)
-{
-    QSqlQuery query(Sql::db());
-    query.setForwardOnly(true);
-    query.prepare(s.sql);
-    for (const QVariant &v : s.values)
-        query.addBindValue(v);
-    query.exec();
-    const int columns = query.record().count();
-    qint64 rows = 0;
-    while ((limit < 0 || rows < limit) && query.next()) {
-        ++rows;
-        for (int c = 0; c < columns; ++c)
-            query.value(c);
-    }
-    return rows;
-}
-
 // A complete list read into memory through Sql::rows, as a screen gets it, beside the same statement
 // on raw SQLite and in a plain QSqlQuery loop. The rows are held until the sample has been timed:
 // a screen keeps them, so freeing them is not part of opening a list.
@@ -65,7 +45,8 @@ Bench::Case listCase(const QString &name, const Statement &s, const std::shared_
                       *held = Sql::rows(s.sql, s.values);
                       return qint64(held->size());
                   },
-                  [raw, s] { return raw->readAll(s.sql, s.values); }, [s] { return qtLoop(s); }, runs};
+                  [raw, s] { return raw->readAll(s.sql, s.values); },
+                  [s] { return Bench::qtLoop(s.sql, s.values); }, runs};
     c.cleanup = [held] { *held = RowSet(); };
     return c;
 }

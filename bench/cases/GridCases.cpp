@@ -60,19 +60,6 @@ qint64 openGrid(std::unique_ptr<TkvGrid> *holder, const RowSet &rows)
     return grid->rowCount();
 }
 
-qint64 qtLoop(const QString &sql)
-{
-    QSqlQuery query = Sql::exec(sql);
-    const int columns = query.record().count();
-    qint64 rows = 0;
-    while (query.next()) {
-        ++rows;
-        for (int c = 0; c < columns; ++c)
-            query.value(c);
-    }
-    return rows;
-}
-
 Bench::Register cases(20, "grid", [](const Bench::Context &context) {
     QList<Bench::Case> list;
 
@@ -116,7 +103,7 @@ Bench::Register cases(20, "grid", [](const Bench::Context &context) {
         return qint64((*picker)->rowCount());
     };
     store.raw = [raw, customers] { return raw->readAll(customers); };
-    store.loop = [customers] { return qtLoop(customers); };
+    store.loop = [customers] { return Bench::qtLoop(customers); };
     store.cleanup = [picker] { (*picker)->clear(); };
     store.finish = [picker] { picker->reset(); };
     store.runs = 21;

@@ -41,19 +41,6 @@ Statement statementOf(const Bench::Context &context, const Period &period)
     return {OrderGrid::listStatement(condition.where), condition.values};
 }
 
-qint64 qtLoop(const Statement &s)
-{
-    QSqlQuery query = Sql::exec(s.sql, s.values);
-    const int columns = query.record().count();
-    qint64 rows = 0;
-    while (query.next()) {
-        ++rows;
-        for (int c = 0; c < columns; ++c)
-            query.value(c);
-    }
-    return rows;
-}
-
 // Every batch into the model, as scrolling to the end (or a search) does.
 qint64 fetchRest(TkvGrid *grid)
 {
@@ -139,7 +126,7 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
             return fetchRest(grid->get());
         };
         complete.raw = [raw, s] { return raw->readAll(s.sql, s.values); };
-        complete.loop = [s] { return qtLoop(s); };
+        complete.loop = [s] { return Bench::qtLoop(s.sql, s.values); };
         complete.runs = t.completeRuns;
         complete.prepare = makeGrid;
         complete.cleanup = release;

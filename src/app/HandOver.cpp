@@ -75,6 +75,48 @@ HandOverFlag &flag(Flag id)
     return ArticlePicked;
 }
 
+bool handBack(int kind, const QString &code)
+{
+    switch (kind) {
+    case 1:
+        SelectedArticleCode = code;
+        break;
+    case 2:
+    case 3:
+        SelectedCustomerCode = code;
+        break;
+    case 4:
+        SelectedCostGroupID = code;
+        break;
+    case 5:
+        SelectedCostID = code;
+        break;
+    default:
+        return false;
+    }
+    PickKind = kind;
+    switch (kind) {
+    case 1:
+        ArticlePicked.raise();
+        break;
+    case 2:
+        CustomerPicked.raise();
+        break;
+    case 3:
+        FilterCustomerPicked.raise();
+        break;
+    case 4:
+        CostGroupPicked.raise();
+        CostLinePicked.raise();
+        break;
+    case 5:
+        CostPicked.raise();
+        CostLinePicked.raise();
+        break;
+    }
+    return true;
+}
+
 void reset()
 {
     EditMode = 0;

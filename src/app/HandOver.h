@@ -73,6 +73,10 @@ inline void raise(Flag id)
 {
     flag(id).raise();
 }
+// Hands a chosen code back for a pick kind (1 article, 2 customer for an entry screen, 3 customer for
+// a list's filter, 4 cost group, 5 cost): PickKind := kind, the kind's slot := code, and the kind's
+// flag raised (kinds 4 and 5 raise CostLinePicked too). False, changing nothing, for any other kind.
+bool handBack(int kind, const QString &code);
 // Every value back to its starting value (tests; the program itself never needs it).
 void reset();
 } // namespace HandOver

@@ -93,35 +93,10 @@ void TList::btnSelectClick()
     if (m_closing)
         return;
     const QString code = ListGrid::selectedCode(sgList);
-    if (!code.isEmpty() && m_kind >= 1 && m_kind <= 5) {
-        // The choice answers the request this screen shows, even when a picker used PickKind while
-        // this screen waited underneath.
-        PickKind = m_kind;
-        switch (m_kind) {
-        case 1:
-            SelectedArticleCode = code;
-            ArticlePicked.raise();
-            break;
-        case 2:
-            SelectedCustomerCode = code;
-            CustomerPicked.raise();
-            break;
-        case 3:
-            SelectedCustomerCode = code;
-            FilterCustomerPicked.raise();
-            break;
-        case 4:
-            SelectedCostGroupID = code;
-            CostGroupPicked.raise();
-            CostLinePicked.raise();
-            break;
-        case 5:
-            SelectedCostID = code;
-            CostPicked.raise();
-            CostLinePicked.raise();
-            break;
-        }
-    }
+    // The choice answers the request this screen shows, even when a picker used PickKind while this
+    // screen waited underneath; report kinds hand nothing back.
+    if (!code.isEmpty())
+        HandOver::handBack(m_kind, code);
     close();
 }
 

@@ -82,22 +82,9 @@ void TfrmExList::showEvent(QShowEvent *event)
 void TfrmExList::btnSelectClick()
 {
     const QString code = ListGrid::selectedCode(sgList);
-    if (!code.isEmpty()) {
-        switch (PickKind) {
-        case 1:
-            SelectedArticleCode = code;
-            ArticlePicked.raise();
-            break;
-        case 2:
-            SelectedCustomerCode = code;
-            CustomerPicked.raise();
-            break;
-        case 3:
-            SelectedCustomerCode = code;
-            FilterCustomerPicked.raise();
-            break;
-        }
-    }
+    // The picker serves articles and customers only.
+    if (!code.isEmpty() && PickKind >= 1 && PickKind <= 3)
+        HandOver::handBack(PickKind, code);
     accept();
 }
 

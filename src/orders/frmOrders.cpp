@@ -142,7 +142,7 @@ TfrmOrders::TfrmOrders(QWidget *parent) : QWidget(parent)
 
 TfrmOrders::~TfrmOrders()
 {
-    stopLoading();
+    m_cursor.close();
 }
 
 void TfrmOrders::showEvent(QShowEvent *event)
@@ -153,45 +153,33 @@ void TfrmOrders::showEvent(QShowEvent *event)
 
 void TfrmOrders::ApplyOrderFilter(const QString &keyword, const QString &first, const QString &second)
 {
-    stopLoading();
+    m_cursor.close();
     // Today's date and year are taken anew at every application: after midnight "Today" is the new day.
     m_cursor = OrderStore::openList(keyword, first, second);
-    m_loading = true;
-    sgOrders->setRowSource(m_cursor.columns(), [this](int maxRows) {
-        QList<QVariantList> rows = m_cursor.fetch(maxRows).rows;
-        if (m_cursor.atEnd())
-            m_loading = false;
-        return rows;
-    }, BatchRows);
-    if (m_loading)
+    sgOrders->setRowSource(
+        m_cursor.columns(), [this](int maxRows) { return m_cursor.fetch(maxRows).rows; }, BatchRows);
+    if (isLoading())
         QTimer::singleShot(0, this, &TfrmOrders::readNextBatch);
+}
+
+bool TfrmOrders::isLoading() const
+{
+    return sgOrders->model()->canFetchMore(QModelIndex());
 }
 
 void TfrmOrders::readNextBatch()
 {
-    if (!m_loading)
+    if (!isLoading())
         return;
-    RowTableModel *model = sgOrders->model();
-    if (model->canFetchMore(QModelIndex()))
-        model->fetchMore(QModelIndex());
-    if (m_loading && model->canFetchMore(QModelIndex()))
+    sgOrders->model()->fetchMore(QModelIndex());
+    if (isLoading())
         QTimer::singleShot(0, this, &TfrmOrders::readNextBatch);
-    else
-        m_loading = false;
 }
 
 void TfrmOrders::finishLoading()
 {
-    RowTableModel *model = sgOrders->model();
-    while (m_loading && model->canFetchMore(QModelIndex()))
-        model->fetchMore(QModelIndex());
-    m_loading = false;
-}
-
-void TfrmOrders::stopLoading()
-{
-    m_loading = false;
-    m_cursor.close();
+    while (isLoading())
+        sgOrders->model()->fetchMore(QModelIndex());
 }
 
 QString TfrmOrders::selectedField(const QString &field) const
@@ -313,7 +301,7 @@ void TfrmOrders::btnCloseClick()
     if (m_closing)
         return;
     m_closing = true;
-    stopLoading();
+    m_cursor.close();
     SelectedCustomerCode.clear();
     ReleaseScreen(this);
 }

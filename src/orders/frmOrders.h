@@ -30,7 +30,7 @@ public:
     void ApplyOrderFilter(const QString &keyword, const QString &first = QString(),
                           const QString &second = QString());
     // True while rows are still being read into the grid.
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const;
     // Reads every row that is still to come (before the list is written to or printed).
     void finishLoading();
 
@@ -58,7 +58,6 @@ private:
     void openOrderForm();
     void warnInvoiced(const QString &invoiceNo, const QString &tail);
     void readNextBatch();
-    void stopLoading();
 
     TkvGrid *sgOrders = nullptr;
     TkvButton *btnInvoiceView = nullptr;
@@ -73,6 +72,5 @@ private:
     TkvMessageBox *msgBox = nullptr;
 
     OrderListCursor m_cursor;
-    bool m_loading = false;
     bool m_closing = false;
 };

@@ -19,7 +19,7 @@ class TkvGrid;
 //         edtCustomerCode->setText(SelectedCustomerCode);
 //
 // (or reacts to HandOver::notifier()->raised, which comes once the picker has closed). Screens that
-// cannot link it open it by name: Screens::dialogFactory("frmExList")(this).
+// cannot link it open it by name: Screens::openDialog("frmExList", this).
 class TfrmExList : public TkvFramelessDialog
 {
     Q_OBJECT

@@ -2,7 +2,6 @@
 
 #include "masterdata/ArticleStore.h"
 #include "masterdata/CustomerStore.h"
-#include "masterdata/frmExList.h"
 #include "orders/PlateEdit.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/Glyphs.h"
@@ -543,12 +542,7 @@ void TfrmOrder::openPicker(int kind)
         SelectedArticleCode = edtORD_Article_Code->text();
     else
         SelectedCustomerCode = edtORD_CUST_Code->text();
-    if (const Screens::DialogFactory open = Screens::dialogFactory(QStringLiteral("frmExList"))) {
-        open(this);
-    } else {
-        TfrmExList picker(this);
-        picker.exec();
-    }
+    Screens::openDialog(QStringLiteral("frmExList"), this);
 }
 
 void TfrmOrder::btnSearchArticlesClick()

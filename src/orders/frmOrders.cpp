@@ -211,13 +211,7 @@ void TfrmOrders::openOrderForm()
 {
     // The dialog writes: no statement of this list may still be reading.
     finishLoading();
-    const Screens::DialogFactory openOrder = Screens::dialogFactory(QStringLiteral("frmOrder"));
-    if (!openOrder) {
-        msgBox->Execute(maWarning, QStringLiteral("هشدار"), QStringLiteral("صدور حواله هنوز در دسترس نیست."),
-                        QStringLiteral("متوجه شدم!"), QString());
-        return;
-    }
-    openOrder(this);
+    Screens::openDialog(QStringLiteral("frmOrder"), this);
 }
 
 void TfrmOrders::btnInvoiceAddClick()

@@ -55,6 +55,16 @@ DialogFactory dialogFactory(const QString &name)
     return dialogs().value(name);
 }
 
+int openDialog(const QString &name, QWidget *parent)
+{
+    const DialogFactory factory = dialogFactory(name);
+    if (!factory) {
+        ShowErrorReport(QStringLiteral("Class T%1 not found").arg(name));
+        return 0;
+    }
+    return factory(parent);
+}
+
 } // namespace Screens
 
 void ShowFrame(const QString &FrameName)

@@ -25,6 +25,9 @@ KeepCheck keepCheck(const QString &name);
 using DialogFactory = std::function<int(QWidget *parent)>; // runs the dialog, gives its result
 void addDialog(const QString &name, DialogFactory factory);
 DialogFactory dialogFactory(const QString &name);
+// Runs the dialog of that name modally and gives its result; a name no dialog is registered under
+// gets the standard error report and counts as rejected.
+int openDialog(const QString &name, QWidget *parent);
 
 // Fills the table with every screen the program has; called once at start-up (and by tests).
 void registerAll();

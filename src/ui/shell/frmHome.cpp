@@ -4,7 +4,6 @@
 #include "ui/common/AppFonts.h"
 #include "ui/common/Glyphs.h"
 #include "ui/common/Look.h"
-#include "ui/common/kvMessageBox.h"
 #include "ui/shell/Pictures.h"
 #include "ui/shell/Screens.h"
 
@@ -61,8 +60,6 @@ TfrmHome::TfrmHome(QWidget *parent) : QWidget(parent)
 {
     setLayoutDirection(Qt::RightToLeft);
     setFont(AppFonts::melisa(15));
-    msgBox = new TkvMessageBox(this);
-    msgBox->setObjectName(QStringLiteral("msgBox"));
 
     imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
@@ -89,13 +86,7 @@ TfrmHome::TfrmHome(QWidget *parent) : QWidget(parent)
 void TfrmHome::btnOrderClick()
 {
     OrderFormMode = 0;
-    const Screens::DialogFactory openOrder = Screens::dialogFactory(QStringLiteral("frmOrder"));
-    if (!openOrder) {
-        msgBox->Execute(maWarning, QStringLiteral("هشدار"), QStringLiteral("صدور حواله هنوز در دسترس نیست."),
-                        QStringLiteral("متوجه شدم"), QString());
-        return;
-    }
-    openOrder(this);
+    Screens::openDialog(QStringLiteral("frmOrder"), this);
 }
 
 void TfrmHome::btnDocumentsAddClick()

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 class QLabel;
-class TkvMessageBox;
 
 // The screen in front after sign-in: the product logo and three quick actions (new delivery order,
 // new cost document, new sales invoice). It has no back button and lives as long as the main window.
@@ -27,7 +26,6 @@ protected:
 private:
     void centreLogo();
 
-    TkvMessageBox *msgBox = nullptr;
     QLabel *imgLogo = nullptr;
     QWidget *pnlButtons = nullptr;
     QPixmap m_background; // redrawn only when the size changes

@@ -1,8 +1,8 @@
 #include "masterdata/BaseDataTab.h"
 
 #include "ui/common/AppFonts.h"
-#include "ui/common/ScreenParts.h"
 #include "ui/common/Look.h"
+#include "ui/common/ScreenParts.h"
 #include "ui/common/kvButton.h"
 #include "ui/common/kvGrid.h"
 #include "ui/common/kvLabel.h"

@@ -30,8 +30,10 @@ TfrmExList::TfrmExList(QWidget *parent) : TkvFramelessDialog(parent)
     auto *bottomBar = new QWidget(body());
     bottomBar->setObjectName(QStringLiteral("pnlBottom"));
     bottomBar->setFixedHeight(35);
-    btnSelect = ScreenParts::barButton("btnSelect", QStringLiteral("انتخاب Ҍ"), Look::DialogBackground, bottomBar);
-    btnSearch = ScreenParts::barButton("btnSearch", QStringLiteral("جستجو ф"), Look::DialogBackground, bottomBar);
+    btnSelect =
+        ScreenParts::barButton("btnSelect", QStringLiteral("انتخاب Ҍ"), Look::DialogBackground, bottomBar);
+    btnSearch =
+        ScreenParts::barButton("btnSearch", QStringLiteral("جستجو ф"), Look::DialogBackground, bottomBar);
     auto *buttons = new QHBoxLayout(bottomBar);
     buttons->setContentsMargins(6, 3, 6, 3);
     buttons->setSpacing(6);

@@ -203,7 +203,8 @@ bool TfrmOrders::selectedIsInvoiced() const
 void TfrmOrders::warnInvoiced(const QString &invoiceNo, const QString &tail)
 {
     msgBox->Execute(maWarning, QStringLiteral("هشدار!"),
-                    QStringLiteral("برای این حواله فاکتور به شماره « ") + invoiceNo + QStringLiteral(" »") + tail,
+                    QStringLiteral("برای این حواله فاکتور به شماره « ") + invoiceNo + QStringLiteral(" »") +
+                        tail,
                     QStringLiteral("متوجه شدم!"), QString());
 }
 
@@ -230,7 +231,8 @@ void TfrmOrders::btnInvoiceEditClick()
         OrderFormMode = 1;
     } else {
         OrderFormMode = 3;
-        warnInvoiced(selectedField(InvoiceNo), QStringLiteral(" صادر شده است. شما نمی توانید آن را ویرایش نمایید."));
+        warnInvoiced(selectedField(InvoiceNo),
+                     QStringLiteral(" صادر شده است. شما نمی توانید آن را ویرایش نمایید."));
     }
     openOrderForm();
 }
@@ -256,8 +258,9 @@ void TfrmOrders::btnInvoiceDeleteClick()
         warnInvoiced(selectedField(InvoiceNo), CannotDelete);
         return;
     }
-    if (!msgBox->Execute(maWarning, QStringLiteral("هشدار"), QStringLiteral("آیا مطمئن به حذف حواله فروش هستید؟"),
-                         QStringLiteral("بله"), QStringLiteral("خیر")))
+    if (!msgBox->Execute(maWarning, QStringLiteral("هشدار"),
+                         QStringLiteral("آیا مطمئن به حذف حواله فروش هستید؟"), QStringLiteral("بله"),
+                         QStringLiteral("خیر")))
         return;
     finishLoading();
     const StoreResult result = OrderStore::remove(number);

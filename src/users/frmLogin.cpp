@@ -2,8 +2,8 @@
 
 #include "app/AppFolders.h"
 #include "app/AppInfo.h"
+#include "app/DataModule.h"
 #include "app/HandOver.h"
-#include "users/UserStore.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/Glyphs.h"
 #include "ui/common/Look.h"
@@ -14,7 +14,7 @@
 #include "ui/common/kvTitleBar.h"
 #include "ui/shell/Pictures.h"
 #include "ui/shell/frmWellcome.h"
-#include "app/DataModule.h"
+#include "users/UserStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -208,7 +208,8 @@ QRect TfrmLogin::logoGeometry(const QSize &window)
 QRect TfrmLogin::panelGeometry(const QSize &window)
 {
     const int h = window.height() / 2 - BackgroundPictureHeight / 2;
-    return QRect(QPoint(window.width() / 2 - PanelSize.width() / 2, h + PanelSize.height() / 2 + 25), PanelSize);
+    return QRect(QPoint(window.width() / 2 - PanelSize.width() / 2, h + PanelSize.height() / 2 + 25),
+                 PanelSize);
 }
 
 void TfrmLogin::resizeEvent(QResizeEvent *event)
@@ -278,8 +279,8 @@ void TfrmLogin::LoadUserInfo()
     lblUSER_Email->setText(m_info.userEmail);
     const QString photo = UserInfoPath + QFileInfo(m_info.userPhoto).fileName();
     if (!m_info.userPhoto.isEmpty() && QFileInfo::exists(photo))
-        imgUserImage->setPixmap(QPixmap(photo).scaled(imgUserImage->size(), Qt::KeepAspectRatio,
-                                                      Qt::SmoothTransformation));
+        imgUserImage->setPixmap(
+            QPixmap(photo).scaled(imgUserImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     showRememberedLook(true);
 }
 
@@ -333,19 +334,21 @@ void TfrmLogin::signInFirstUser()
     // as an empty field is; a name too long for its column is worth a word.
     const StoreResult created = UserStore::createFirstUser(edtUSER_ID->text(), edtUSER_Password->text());
     if (created.status == StoreResult::TooLong)
-        msgBox->Execute(maWarning, QStringLiteral("هشدار"), storeWarningText(created, QStringLiteral("نام کاربری")),
-                        QStringLiteral("متوجه شدم"), QString());
+        msgBox->Execute(maWarning, QStringLiteral("هشدار"),
+                        storeWarningText(created, QStringLiteral("نام کاربری")), QStringLiteral("متوجه شدم"),
+                        QString());
     if (!created.ok())
         return;
     m_info = UserInfo{edtUSER_ID->text().trimmed(), QStringLiteral("مدیریت"), QString(), QString()};
     CurrentUserID = m_info.userId;
     CurrentUserName = m_info.userName;
     CurrentUserRoll = 0;
-    msgBox->Execute(maConfirm, QStringLiteral("خوش آمدید!"),
-                    QStringLiteral("کاربر گرامی: از اینکه این نرم افزار را انتخاب نموده اید، متشکریم. نام کاربری و "
-                                   "رمز عبور درج شده به عنوان اطلاعات مدیریت ثبت گردید. لطفاً در قسمت کاربرها "
-                                   "اطلاعات کامل خود را ثبت نمایید."),
-                    QStringLiteral("متشکرم"), QString());
+    msgBox->Execute(
+        maConfirm, QStringLiteral("خوش آمدید!"),
+        QStringLiteral("کاربر گرامی: از اینکه این نرم افزار را انتخاب نموده اید، متشکریم. نام کاربری و "
+                       "رمز عبور درج شده به عنوان اطلاعات مدیریت ثبت گردید. لطفاً در قسمت کاربرها "
+                       "اطلاعات کامل خود را ثبت نمایید."),
+        QStringLiteral("متشکرم"), QString());
     accept();
 }
 
@@ -354,9 +357,10 @@ void TfrmLogin::signIn()
     const std::optional<UserRecord> user =
         UserStore::signIn(edtUSER_ID->text().trimmed(), edtUSER_Password->text().trimmed());
     if (!user) {
-        msgBox->Execute(maWarning, QStringLiteral("هشدار"),
-                        QStringLiteral("مشخصات کاربری یا رمز عبور اشتباه است. لطفا با مدیریت نرم افزار تماس بگیرید."),
-                        QStringLiteral("متوجه شدم"), QString());
+        msgBox->Execute(
+            maWarning, QStringLiteral("هشدار"),
+            QStringLiteral("مشخصات کاربری یا رمز عبور اشتباه است. لطفا با مدیریت نرم افزار تماس بگیرید."),
+            QStringLiteral("متوجه شدم"), QString());
         edtUSER_Password->clear();
         edtUSER_Password->setFocus();
         return;

@@ -7,14 +7,14 @@ class QWidget;
 // The program's colours, in one place so every window agrees.
 namespace Look {
 
-inline const QColor Red = QColor(0xE2, 0x00, 0x1A);           // title bars, hot buttons, icons
-inline const QColor PaleRed = QColor(0xFF, 0xA6, 0xB1);       // close glyph at rest, pressed buttons
-inline const QColor HomeButton = QColor(0xFF, 0x80, 0x8F);    // the home screen's square buttons
-inline const QColor Background = QColor(0xEF, 0xEF, 0xEF);    // main window and screens
+inline const QColor Red = QColor(0xE2, 0x00, 0x1A);        // title bars, hot buttons, icons
+inline const QColor PaleRed = QColor(0xFF, 0xA6, 0xB1);    // close glyph at rest, pressed buttons
+inline const QColor HomeButton = QColor(0xFF, 0x80, 0x8F); // the home screen's square buttons
+inline const QColor Background = QColor(0xEF, 0xEF, 0xEF); // main window and screens
 inline const QColor DialogBackground = QColor(0xF5, 0xF5, 0xF5);
 inline const QColor Text = QColor(0x4B, 0x4B, 0x4B);
 inline const QColor MessageText = QColor(0x80, 0x80, 0x80);
-inline const QColor Blue = QColor(0x26, 0xA0, 0xDA);          // selection, welcome greeting
+inline const QColor Blue = QColor(0x26, 0xA0, 0xDA); // selection, welcome greeting
 inline const QColor White = QColor(Qt::white);
 
 // Paints the widget's whole background in one colour (panels, bars, windows).

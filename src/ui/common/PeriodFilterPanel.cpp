@@ -17,8 +17,8 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,7 +98,8 @@ TPeriodFilterPanel::TPeriodFilterPanel(const QList<PeriodChoice> &choices, const
     dtpckrFromDate->setObjectName(QStringLiteral("dtpckrFromDate"));
     dtpckrToDate = new TkvDateEdit(pnlSelectionDate);
     dtpckrToDate->setObjectName(QStringLiteral("dtpckrToDate"));
-    btnApplyFilter = ScreenParts::toolButton("btnApplyFilter", QStringLiteral("فیلتر کن Ғ"), pnlSelectionDate);
+    btnApplyFilter =
+        ScreenParts::toolButton("btnApplyFilter", QStringLiteral("فیلتر کن Ғ"), pnlSelectionDate);
     dateForm->addRow(QStringLiteral("از تاریخ : "), dtpckrFromDate);
     dateForm->addRow(QStringLiteral("تا تاریخ : "), dtpckrToDate);
     dateForm->addRow(btnApplyFilter);
@@ -108,8 +109,8 @@ TPeriodFilterPanel::TPeriodFilterPanel(const QList<PeriodChoice> &choices, const
     QFormLayout *customerForm = formOf(pnlCustomerSelect, customerHeading);
     edtCUST_Code = lineEdit("edtCUST_Code", pnlCustomerSelect, false);
     edtCUST_Code->setPlaceholderText(QStringLiteral("انتخاب مشتری..."));
-    btnCUST_Code_Select = ScreenParts::toolButton("btnCUST_Code_Select", QString(Glyphs::glyph(QStringLiteral("pick"))),
-                                                  pnlCustomerSelect);
+    btnCUST_Code_Select = ScreenParts::toolButton(
+        "btnCUST_Code_Select", QString(Glyphs::glyph(QStringLiteral("pick"))), pnlCustomerSelect);
     btnCUST_Code_Select->setMinimumWidth(0);
     btnCUST_Code_Select->setFixedSize(34, 28);
     auto *codeRow = new QHBoxLayout;
@@ -132,7 +133,8 @@ TPeriodFilterPanel::TPeriodFilterPanel(const QList<PeriodChoice> &choices, const
     column->addStretch();
     setWidget(content);
 
-    connect(cbbDateSelect, qOverload<int>(&QComboBox::activated), this, &TPeriodFilterPanel::cbbDateSelectChange);
+    connect(cbbDateSelect, qOverload<int>(&QComboBox::activated), this,
+            &TPeriodFilterPanel::cbbDateSelectChange);
     connect(btnApplyFilter, &TkvButton::OnClick, this, &TPeriodFilterPanel::btnApplyFilterClick);
     connect(btnCUST_Code_Select, &TkvButton::OnClick, this, &TPeriodFilterPanel::btnCUST_Code_SelectClick);
     connect(HandOver::notifier(), &HandOverNotifier::raised, this, [this](HandOver::Flag flag) {
@@ -165,7 +167,8 @@ void TPeriodFilterPanel::cbbDateSelectChange(int index)
 void TPeriodFilterPanel::btnApplyFilterClick()
 {
     // A from-date after the to-date simply lists nothing.
-    Q_EMIT filterRequested(PeriodFilter::SelectedDate, dtpckrFromDate->hijriText(), dtpckrToDate->hijriText());
+    Q_EMIT filterRequested(PeriodFilter::SelectedDate, dtpckrFromDate->hijriText(),
+                           dtpckrToDate->hijriText());
 }
 
 void TPeriodFilterPanel::btnCUST_Code_SelectClick()
@@ -186,6 +189,6 @@ void TPeriodFilterPanel::customerPicked()
         edtCUST_Name->setText(customer->CUST_Name.trimmed());
         edtCUST_Tel1->setText(customer->CUST_Phone1.trimmed());
     }
-    Q_EMIT filterRequested(PeriodFilter::CustomerSelected, NumberText::asciiDigits(edtCUST_Code->text().trimmed()),
-                           QString());
+    Q_EMIT filterRequested(PeriodFilter::CustomerSelected,
+                           NumberText::asciiDigits(edtCUST_Code->text().trimmed()), QString());
 }

@@ -11,8 +11,7 @@ class TkvFramelessDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TkvFramelessDialog(QWidget *parent = nullptr,
-                                TkvTitleBar::Buttons buttons = TkvTitleBar::Close);
+    explicit TkvFramelessDialog(QWidget *parent = nullptr, TkvTitleBar::Buttons buttons = TkvTitleBar::Close);
 
     TkvTitleBar *titleBar() const { return m_titleBar; }
     QWidget *body() const { return m_body; }

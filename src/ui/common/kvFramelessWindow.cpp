@@ -4,7 +4,6 @@
 #include "ui/common/Glyphs.h"
 #include "ui/common/Look.h"
 
-
 TkvFramelessWindow::TkvFramelessWindow(QWidget *parent, TkvTitleBar::Buttons buttons)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {

@@ -11,9 +11,9 @@
 
 namespace {
 // Icon font code points.
-constexpr char16_t CloseIcon = 0xF156;    // close
-constexpr char16_t NextIcon = 0xF140;     // chevron-down
-constexpr char16_t PreviousIcon = 0xF143; // chevron-up
+constexpr char16_t CloseIcon = 0xF156;     // close
+constexpr char16_t NextIcon = 0xF140;      // chevron-down
+constexpr char16_t PreviousIcon = 0xF143;  // chevron-up
 constexpr char16_t HighlightIcon = 0xF34B; // magnify-plus
 } // namespace
 
@@ -22,7 +22,8 @@ TkvGridFindBar::TkvGridFindBar(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("SearchFooter"));
     Look::fill(this, QColor(0xF5, 0xF6, 0xF7));
 
-    QToolButton *close = makeButton(QStringLiteral("btnFindClose"), QString(), QStringLiteral("بستن"), CloseIcon);
+    QToolButton *close =
+        makeButton(QStringLiteral("btnFindClose"), QString(), QStringLiteral("بستن"), CloseIcon);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("edtFind"));
     m_edit->setFixedWidth(200);

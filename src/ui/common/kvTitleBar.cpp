@@ -20,7 +20,8 @@ TkvTitleBar::TkvTitleBar(QWidget *parent, Buttons buttons) : QWidget(parent)
     m_caption->setObjectName(QStringLiteral("FFormCaption"));
     m_caption->setFont(AppFonts::melisa(13));
     m_caption->setTextColor(Look::White);
-    m_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); // the reading side: right in a right-to-left window
+    m_caption->setAlignment(Qt::AlignLeft |
+                            Qt::AlignVCenter); // the reading side: right in a right-to-left window
     m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     m_close = makeGlyph(QStringLiteral("FClose"), QStringLiteral(" X "));

@@ -14,7 +14,12 @@ class TkvTitleBar : public QWidget
 {
     Q_OBJECT
 public:
-    enum Button { Close = 0x1, Minimize = 0x2, Maximize = 0x4 };
+    enum Button
+    {
+        Close = 0x1,
+        Minimize = 0x2,
+        Maximize = 0x4
+    };
     Q_DECLARE_FLAGS(Buttons, Button)
 
     explicit TkvTitleBar(QWidget *parent = nullptr, Buttons buttons = Close);

@@ -50,7 +50,8 @@ protected:
 private:
     void applyColor(const QColor &color)
     {
-        setStyleSheet(QStringLiteral("QToolButton { background: %1; color: white; border: none; }").arg(color.name()));
+        setStyleSheet(
+            QStringLiteral("QToolButton { background: %1; color: white; border: none; }").arg(color.name()));
     }
 };
 
@@ -73,8 +74,10 @@ TfrmHome::TfrmHome(QWidget *parent) : QWidget(parent)
     buttons->setSpacing(8);
     buttons->addStretch();
     auto *order = new QuickButton("btnOrder", QChar(0x058F), QStringLiteral("صدور حواله"), pnlButtons);
-    auto *document = new QuickButton("btnDocumentsAdd", QChar(0x044A), QStringLiteral("صدور سند هزینه"), pnlButtons);
-    auto *invoice = new QuickButton("btnInvoiceAdd", QChar(0x07DE), QStringLiteral("صدور فاکتور فروش"), pnlButtons);
+    auto *document =
+        new QuickButton("btnDocumentsAdd", QChar(0x044A), QStringLiteral("صدور سند هزینه"), pnlButtons);
+    auto *invoice =
+        new QuickButton("btnInvoiceAdd", QChar(0x07DE), QStringLiteral("صدور فاکتور فروش"), pnlButtons);
     buttons->addWidget(order);
     buttons->addWidget(document);
     buttons->addWidget(invoice);

@@ -2,9 +2,9 @@
 
 #include "BenchHarness.h"
 
-#include "orders/OrderStore.h"
+#include "data/OrderStore.h"
 #include "orders/frmOrders.h"
-#include "ui/common/kvGrid.h"
+#include "widgets/kvGrid.h"
 
 #include <memory>
 

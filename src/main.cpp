@@ -1,10 +1,11 @@
 #include "app/AppInfo.h"
 #include "app/DataModule.h"
-#include "ui/common/AppFonts.h"
-#include "ui/common/ErrorReportWindow.h"
-#include "ui/common/TApplication.h"
-#include "ui/shell/Screens.h"
-#include "ui/shell/frmMainForm.h"
+#include "widgets/AppFonts.h"
+#include "widgets/ErrorReportWindow.h"
+#include "widgets/TApplication.h"
+#include "shell/ScreenTable.h"
+#include "widgets/Screens.h"
+#include "shell/frmMainForm.h"
 #include "users/frmLogin.h"
 
 int main(int argc, char *argv[])

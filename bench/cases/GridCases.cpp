@@ -7,10 +7,10 @@
 #include "app/HandOver.h"
 #include "app/Sql.h"
 #include "masterdata/ListGrid.h"
-#include "masterdata/ListStore.h"
+#include "data/ListStore.h"
 #include "masterdata/frmExList.h"
-#include "orders/OrderStore.h"
-#include "ui/common/kvGrid.h"
+#include "data/OrderStore.h"
+#include "widgets/kvGrid.h"
 #include "util/NumberText.h"
 
 #include <QCoreApplication>

@@ -7,8 +7,8 @@
 #include "RawSqlite.h"
 
 #include "app/Sql.h"
-#include "orders/OrderStore.h"
-#include "ui/common/kvGrid.h"
+#include "data/OrderStore.h"
+#include "widgets/kvGrid.h"
 #include "util/NumberText.h"
 #include "util/PeriodFilter.h"
 

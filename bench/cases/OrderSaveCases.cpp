@@ -7,7 +7,7 @@
 
 #include "app/DbError.h"
 #include "app/Sql.h"
-#include "orders/OrderStore.h"
+#include "data/OrderStore.h"
 #include "util/NumberText.h"
 
 #include <memory>

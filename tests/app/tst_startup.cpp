@@ -42,8 +42,8 @@ private Q_SLOTS:
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
         while (query.next())
             tableNames << query.value(0).toString();
-        QCOMPARE(tableNames, QStringList({"Articles", "Customers", "Costs", "Documents", "CostsGroup", "Invoice",
-                                          "InvoiceList", "Orders", "Settings", "Users"}));
+        QCOMPARE(tableNames, QStringList({QStringLiteral("Articles"), QStringLiteral("Customers"), QStringLiteral("Costs"), QStringLiteral("Documents"), QStringLiteral("CostsGroup"), QStringLiteral("Invoice"),
+                                          QStringLiteral("InvoiceList"), QStringLiteral("Orders"), QStringLiteral("Settings"), QStringLiteral("Users")}));
         for (const Schema::Table &table : Schema::tables()) {
             QStringList expected;
             for (const Schema::Column &column : table.columns)
@@ -51,11 +51,11 @@ private Q_SLOTS:
             QCOMPARE(columnsOf(table.name), expected);
             QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table.name).toInt(), 0);
         }
-        QCOMPARE(columnsOf(QStringLiteral("Costs")), QStringList({"COST_ID", "COST_Name", "COST_CSTG_ID"}));
+        QCOMPARE(columnsOf(QStringLiteral("Costs")), QStringList({QStringLiteral("COST_ID"), QStringLiteral("COST_Name"), QStringLiteral("COST_CSTG_ID")}));
         QCOMPARE(columnsOf(QStringLiteral("Orders")).size(), 17);
         QCOMPARE(columnsOf(QStringLiteral("Users")).size(), 9);
         // No temporary file of the creation is left behind.
-        QCOMPARE(QDir(DataBasePath).entryList(QDir::Files), QStringList({"KalvorSandInvoice.accdb"}));
+        QCOMPARE(QDir(DataBasePath).entryList(QDir::Files), QStringList({QStringLiteral("KalvorSandInvoice.accdb")}));
     }
 
     void secondStartCreatesNothing()

@@ -141,6 +141,8 @@ private Q_SLOTS:
         const QString invoiceOf = QStringLiteral("CAST(ORD_Invoiced_No AS REAL)");
         struct Rule
         {
+            Rule(const char *w, const char *s) : what(w), sql(QString::fromUtf8(s)) {}
+            Rule(const char *w, QString s) : what(w), sql(std::move(s)) {}
             const char *what;
             QString sql; // counts the rows that break the rule
         };

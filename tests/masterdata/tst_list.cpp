@@ -4,12 +4,13 @@
 #include "app/DataModule.h"
 #include "app/HandOver.h"
 #include "masterdata/List.h"
-#include "ui/common/kvButton.h"
-#include "ui/common/kvGrid.h"
-#include "ui/common/kvLabel.h"
-#include "ui/common/kvMessageBox.h"
-#include "ui/shell/Screens.h"
-#include "ui/shell/frmMainForm.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvGrid.h"
+#include "widgets/kvLabel.h"
+#include "widgets/kvMessageBox.h"
+#include "shell/ScreenTable.h"
+#include "widgets/Screens.h"
+#include "shell/frmMainForm.h"
 
 #include <QPointer>
 #include <QSignalSpy>

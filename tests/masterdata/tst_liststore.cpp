@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 
 #include "app/Sql.h"
-#include "masterdata/ListStore.h"
+#include "data/ListStore.h"
 #include "util/NumberText.h"
 
 #include <QtTest>
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(result.rows.columns.size(), columns);
         for (int c = 0; c < columns; ++c)
             QCOMPARE(result.rows.columns.at(c), result.columns.at(c).field);
-        QCOMPARE(result.report, kind == 0 || kind >= 6 && kind <= 8);
+        QCOMPARE(result.report, kind == 0 || (kind >= 6 && kind <= 8));
     }
 
     void invoiceTelephoneCell_data()

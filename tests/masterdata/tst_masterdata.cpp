@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
 #include "app/Sql.h"
-#include "masterdata/ArticleStore.h"
-#include "masterdata/CostGroupStore.h"
-#include "masterdata/CostStore.h"
-#include "masterdata/CustomerStore.h"
+#include "data/ArticleStore.h"
+#include "data/CostGroupStore.h"
+#include "data/CostStore.h"
+#include "data/CustomerStore.h"
 #include "util/NumberText.h"
 
 #include <QtTest>
@@ -17,11 +17,6 @@ QStringList codes(const QString &sql)
     for (const QVariantList &row : Sql::rows(sql).rows)
         result << NumberText::fromValue(row.at(0));
     return result;
-}
-
-QString text(const QString &sql, const QVariantList &values)
-{
-    return NumberText::fromValue(Sql::scalar(sql, values));
 }
 
 } // namespace

@@ -3,11 +3,12 @@
 
 #include "app/HandOver.h"
 #include "masterdata/frmExList.h"
-#include "ui/common/kvButton.h"
-#include "ui/common/kvGrid.h"
-#include "ui/common/kvGridFindBar.h"
-#include "ui/common/kvLabel.h"
-#include "ui/shell/Screens.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvGrid.h"
+#include "widgets/kvGridFindBar.h"
+#include "widgets/kvLabel.h"
+#include "shell/ScreenTable.h"
+#include "widgets/Screens.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

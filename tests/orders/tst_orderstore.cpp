@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
 #include "app/Sql.h"
-#include "masterdata/ArticleStore.h"
-#include "masterdata/CustomerStore.h"
-#include "orders/OrderStore.h"
+#include "data/ArticleStore.h"
+#include "data/CustomerStore.h"
+#include "data/OrderStore.h"
 #include "util/NumberText.h"
 
 #include <QtTest>

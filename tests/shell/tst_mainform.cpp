@@ -2,12 +2,13 @@
 
 #include "app/DataModule.h"
 #include "app/HandOver.h"
-#include "ui/common/kvButton.h"
-#include "ui/common/kvMessageBox.h"
-#include "ui/shell/Screens.h"
-#include "ui/shell/frmAbout.h"
-#include "ui/shell/frmMainForm.h"
-#include "users/UserStore.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvMessageBox.h"
+#include "shell/ScreenTable.h"
+#include "widgets/Screens.h"
+#include "shell/frmAbout.h"
+#include "shell/frmMainForm.h"
+#include "data/UserStore.h"
 #include "users/frmLogin.h"
 
 #include <QLineEdit>

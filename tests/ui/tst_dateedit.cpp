@@ -1,4 +1,4 @@
-#include "ui/common/kvDateEdit.h"
+#include "widgets/kvDateEdit.h"
 #include "util/HijriDate.h"
 
 #include <QApplication>

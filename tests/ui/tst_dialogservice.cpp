@@ -1,4 +1,4 @@
-#include "ui/common/DialogService.h"
+#include "widgets/DialogService.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
-#include "ui/common/AppFonts.h"
-#include "ui/common/Glyphs.h"
-#include "ui/common/kvFramelessDialog.h"
-#include "ui/common/kvFramelessWindow.h"
-#include "ui/common/kvLabel.h"
+#include "widgets/AppFonts.h"
+#include "widgets/Glyphs.h"
+#include "widgets/kvFramelessDialog.h"
+#include "widgets/kvFramelessWindow.h"
+#include "widgets/kvLabel.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,13 +1,13 @@
-#include "ui/common/AppFonts.h"
-#include "ui/common/Glyphs.h"
-#include "ui/common/Look.h"
-#include "ui/common/kvButton.h"
-#include "ui/common/kvGrid.h"
-#include "ui/common/kvGridFindBar.h"
-#include "ui/common/kvFramelessDialog.h"
-#include "ui/common/kvLabel.h"
-#include "ui/common/kvMessageBox.h"
-#include "ui/common/kvMessageForm.h"
+#include "widgets/AppFonts.h"
+#include "widgets/Glyphs.h"
+#include "widgets/Look.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvGrid.h"
+#include "widgets/kvGridFindBar.h"
+#include "widgets/kvFramelessDialog.h"
+#include "widgets/kvLabel.h"
+#include "widgets/kvMessageBox.h"
+#include "widgets/kvMessageForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>

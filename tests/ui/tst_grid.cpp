@@ -1,9 +1,9 @@
-#include "ui/common/AppFonts.h"
-#include "ui/common/GridLook.h"
-#include "ui/common/kvGrid.h"
-#include "ui/common/kvGridDelegate.h"
-#include "ui/common/kvGridFindBar.h"
-#include "ui/common/kvGridView.h"
+#include "widgets/AppFonts.h"
+#include "widgets/GridLook.h"
+#include "widgets/kvGrid.h"
+#include "widgets/kvGridDelegate.h"
+#include "widgets/kvGridFindBar.h"
+#include "widgets/kvGridView.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

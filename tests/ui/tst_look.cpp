@@ -1,6 +1,6 @@
-#include "ui/common/AppFonts.h"
-#include "ui/common/Glyphs.h"
-#include "ui/common/kvLabel.h"
+#include "widgets/AppFonts.h"
+#include "widgets/Glyphs.h"
+#include "widgets/kvLabel.h"
 
 #include <QApplication>
 #include <QFontInfo>

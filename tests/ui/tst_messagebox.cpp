@@ -2,13 +2,13 @@
 
 #include "app/DbError.h"
 #include "app/ErrorReport.h"
-#include "ui/common/AppFonts.h"
-#include "ui/common/ErrorReportWindow.h"
-#include "ui/common/TApplication.h"
-#include "ui/common/kvButton.h"
-#include "ui/common/kvLabel.h"
-#include "ui/common/kvMessageBox.h"
-#include "ui/common/kvMessageForm.h"
+#include "widgets/AppFonts.h"
+#include "widgets/ErrorReportWindow.h"
+#include "widgets/TApplication.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvLabel.h"
+#include "widgets/kvMessageBox.h"
+#include "widgets/kvMessageForm.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/common/kvNumberEdit.h"
+#include "widgets/kvNumberEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>

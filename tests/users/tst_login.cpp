@@ -4,11 +4,11 @@
 #include "app/DataModule.h"
 #include "app/HandOver.h"
 #include "app/Sql.h"
-#include "ui/common/kvButton.h"
-#include "ui/common/kvLabel.h"
-#include "ui/common/kvMessageBox.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvLabel.h"
+#include "widgets/kvMessageBox.h"
 #include "users/UserInfoFile.h"
-#include "users/UserStore.h"
+#include "data/UserStore.h"
 #include "users/frmLogin.h"
 
 #include <QBuffer>

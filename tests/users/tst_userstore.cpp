@@ -2,8 +2,8 @@
 
 #include "app/DbError.h"
 #include "app/Sql.h"
-#include "users/PasswordHash.h"
-#include "users/UserStore.h"
+#include "data/PasswordHash.h"
+#include "data/UserStore.h"
 
 #include <QtTest>
 

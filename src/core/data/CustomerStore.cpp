@@ -1,0 +1,112 @@
+#include "data/CustomerStore.h"
+
+#include "app/Sql.h"
+#include "app/TableRecord.h"
+#include "util/NumberText.h"
+
+namespace {
+
+const QString Table = QStringLiteral("Customers");
+
+struct ColumnOf
+{
+    const char *name;
+    QString Customer::*member;
+};
+
+// Table order: the insert and the record read back follow it.
+const ColumnOf columns[] = {
+    {"CUST_ID", &Customer::CUST_ID},
+    {"CUST_Name", &Customer::CUST_Name},
+    {"CUST_Reg_Code", &Customer::CUST_Reg_Code},
+    {"CUST_ECO_Code", &Customer::CUST_ECO_Code},
+    {"CUST_MeliCode", &Customer::CUST_MeliCode},
+    {"CUST_Phone1", &Customer::CUST_Phone1},
+    {"CUST_Phone2", &Customer::CUST_Phone2},
+    {"CUST_FAX", &Customer::CUST_FAX},
+    {"CUST_Mail", &Customer::CUST_Mail},
+    {"CUST_State", &Customer::CUST_State},
+    {"CUST_City", &Customer::CUST_City},
+    {"CUST_ZIP", &Customer::CUST_ZIP},
+    {"CUST_Address", &Customer::CUST_Address},
+    {"CUST_URL", &Customer::CUST_URL},
+    {"CUST_Comment", &Customer::CUST_Comment},
+    {"CUST_Author", &Customer::CUST_Author},
+};
+
+QList<TableRecord::Field> fieldsOf(const Customer &customer, const QString &authorId)
+{
+    Customer trimmed = customer;
+    trimmed.CUST_Author = authorId;
+    QList<TableRecord::Field> fields;
+    for (const ColumnOf &c : columns)
+        fields.append({QLatin1String(c.name), (trimmed.*c.member).trimmed()});
+    return fields;
+}
+
+bool hasInvoices(double code)
+{
+    return TableRecord::keyExists(QStringLiteral("InvoiceList"), QStringLiteral("ILST_CUST_Code"), code);
+}
+
+} // namespace
+
+bool Customer::operator==(const Customer &other) const
+{
+    for (const ColumnOf &c : columns) {
+        if (this->*c.member != other.*c.member)
+            return false;
+    }
+    return true;
+}
+
+RowSet CustomerStore::list()
+{
+    return Sql::rows(QStringLiteral("SELECT * FROM Customers ORDER BY CUST_ID"));
+}
+
+std::optional<Customer> CustomerStore::get(const QString &code)
+{
+    const std::optional<double> key = TableRecord::codeValue(code);
+    if (!key)
+        return std::nullopt;
+    const RowSet rows = Sql::rows(QStringLiteral("SELECT * FROM Customers WHERE CUST_ID = ?"), {*key});
+    if (rows.isEmpty())
+        return std::nullopt;
+    Customer customer;
+    for (const ColumnOf &c : columns)
+        customer.*c.member = NumberText::fromValue(rows.value(0, QLatin1String(c.name)));
+    return customer;
+}
+
+bool CustomerStore::exists(const QString &code)
+{
+    const std::optional<double> key = TableRecord::codeValue(code);
+    return key && TableRecord::keyExists(Table, QStringLiteral("CUST_ID"), *key);
+}
+
+StoreResult CustomerStore::add(const Customer &customer, const QString &authorId)
+{
+    return TableRecord::saveKeyed(Table, fieldsOf(customer, authorId), QVariant());
+}
+
+StoreResult CustomerStore::update(const QString &originalCode, const Customer &customer,
+                                  const QString &authorId)
+{
+    double original = 0;
+    const StoreResult result = TableRecord::parseCode(QStringLiteral("CUST_ID"), originalCode, &original);
+    if (!result.ok())
+        return result;
+    return TableRecord::saveKeyed(Table, fieldsOf(customer, authorId), original);
+}
+
+bool CustomerStore::isInUse(const QString &code)
+{
+    const std::optional<double> key = TableRecord::codeValue(code);
+    return key && hasInvoices(*key);
+}
+
+StoreResult CustomerStore::remove(const QString &code)
+{
+    return TableRecord::removeKeyed(Table, QStringLiteral("CUST_ID"), code, hasInvoices);
+}

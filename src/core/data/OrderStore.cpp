@@ -1,0 +1,366 @@
+#include "data/OrderStore.h"
+
+#include "app/Sql.h"
+#include "app/TableRecord.h"
+#include "util/HijriDate.h"
+#include "util/NumberText.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSqlRecord>
+#include <QStringBuilder>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString Table = QStringLiteral("Orders");
+
+// The grid's columns straight from the joined rows, read by position in fillRow.
+const QString SelectColumns = QStringLiteral(
+    "Orders.ORD_IND, Orders.ORD_Date, Orders.ORD_Time, Orders.ORD_Car_Name, Orders.ORD_Car_Type, "
+    "Orders.ORD_Car_P1, Orders.ORD_Car_P2, Orders.ORD_Car_P3, Orders.ORD_Car_P4, Orders.ORD_Driver_Name, "
+    "Articles.ARTC_Name, Orders.ORD_NetWeight, Orders.ORD_FullWeight, Customers.CUST_Name, "
+    "Orders.ORD_Invoiced, Orders.ORD_Invoiced_No");
+
+const QString Joins =
+    QStringLiteral(" FROM (Orders INNER JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
+                   " INNER JOIN Customers ON Orders.ORD_CUST_Code = Customers.CUST_ID");
+
+QVariantList gridRow(const QSqlQuery &query)
+{
+    QVariantList row;
+    row.reserve(14);
+    row << query.value(0) << query.value(1) << query.value(2) << query.value(3) << query.value(4);
+    row << OrderStore::plateText(NumberText::fromValue(query.value(5)), NumberText::fromValue(query.value(6)),
+                                 NumberText::fromValue(query.value(7)),
+                                 NumberText::fromValue(query.value(8)));
+    row << query.value(9) << query.value(10) << query.value(11) << query.value(12);
+    row << OrderStore::loadWeight(query.value(12), query.value(11));
+    row << query.value(13) << query.value(14) << query.value(15);
+    return row;
+}
+
+StoreResult checkOrder(const Order &order, double *number, QVariantList *values)
+{
+    StoreResult result = TableRecord::parseCode(QStringLiteral("ORD_IND"), order.ORD_IND, number);
+    if (!result.ok())
+        return result;
+    if (*number != std::floor(*number))
+        return StoreResult::refuse(StoreResult::NotANumber, QStringLiteral("ORD_IND"));
+    // The entry dialog's "incomplete order" cases.
+    if (order.ORD_CUST_Code.trimmed().isEmpty())
+        return StoreResult::refuse(StoreResult::Missing, QStringLiteral("ORD_CUST_Code"));
+    if (order.ORD_Article_Code.trimmed().isEmpty())
+        return StoreResult::refuse(StoreResult::Missing, QStringLiteral("ORD_Article_Code"));
+    if (!(order.ORD_NetWeight > 0))
+        return StoreResult::refuse(StoreResult::Missing, QStringLiteral("ORD_NetWeight"));
+    if (!(order.ORD_FullWeight > 0))
+        return StoreResult::refuse(StoreResult::Missing, QStringLiteral("ORD_FullWeight"));
+
+    const QList<TableRecord::Field> fields = {
+        {QStringLiteral("ORD_Date"), order.ORD_Date.trimmed()},
+        {QStringLiteral("ORD_Time"), order.ORD_Time.trimmed()},
+        {QStringLiteral("ORD_Car_Name"), order.ORD_Car_Name.trimmed()},
+        {QStringLiteral("ORD_Car_Type"), order.ORD_Car_Type.trimmed()},
+        {QStringLiteral("ORD_Car_P1"), order.ORD_Car_P1.trimmed()},
+        {QStringLiteral("ORD_Car_P2"), order.ORD_Car_P2.trimmed()},
+        {QStringLiteral("ORD_Car_P3"), order.ORD_Car_P3.trimmed()},
+        {QStringLiteral("ORD_Car_P4"), order.ORD_Car_P4.trimmed()},
+        {QStringLiteral("ORD_Driver_Name"), order.ORD_Driver_Name.trimmed()},
+        {QStringLiteral("ORD_Article_Code"), order.ORD_Article_Code.trimmed()},
+        {QStringLiteral("ORD_CUST_Code"), order.ORD_CUST_Code.trimmed()},
+        {QStringLiteral("ORD_Target"), order.ORD_Target.trimmed()},
+    };
+    QVariantList texts;
+    result = TableRecord::toValues(Table, fields, &texts);
+    if (!result.ok())
+        return result;
+    // ORD_IND, date .. driver, article, empty weight, full weight, customer, target, invoiced.
+    *values = {*number};
+    for (int i = 0; i < 10; ++i)
+        values->append(texts.at(i));
+    *values << order.ORD_NetWeight << order.ORD_FullWeight << texts.at(10) << texts.at(11)
+            << QStringLiteral("FALSE");
+    return StoreResult::done();
+}
+
+const QStringList InsertColumns = {
+    QStringLiteral("ORD_IND"),         QStringLiteral("ORD_Date"),         QStringLiteral("ORD_Time"),
+    QStringLiteral("ORD_Car_Name"),    QStringLiteral("ORD_Car_Type"),     QStringLiteral("ORD_Car_P1"),
+    QStringLiteral("ORD_Car_P2"),      QStringLiteral("ORD_Car_P3"),       QStringLiteral("ORD_Car_P4"),
+    QStringLiteral("ORD_Driver_Name"), QStringLiteral("ORD_Article_Code"), QStringLiteral("ORD_NetWeight"),
+    QStringLiteral("ORD_FullWeight"),  QStringLiteral("ORD_CUST_Code"),    QStringLiteral("ORD_Target"),
+    QStringLiteral("ORD_Invoiced")};
+
+// Customer and article must exist: an order naming neither would be stored but never listed.
+StoreResult checkCodes(const QVariantList &values)
+{
+    if (!TableRecord::keyExists(QStringLiteral("Customers"), QStringLiteral("CUST_ID"),
+                                values.at(13).toDouble()))
+        return StoreResult::refuse(StoreResult::NotFound, QStringLiteral("ORD_CUST_Code"));
+    if (!TableRecord::keyExists(QStringLiteral("Articles"), QStringLiteral("ARTC_Code"),
+                                values.at(10).toDouble()))
+        return StoreResult::refuse(StoreResult::NotFound, QStringLiteral("ORD_Article_Code"));
+    return StoreResult::done();
+}
+
+// Any stored row of the number that an invoice has taken; an order counts as open only when its
+// state is exactly "FALSE".
+std::optional<QString> invoicedBy(double number)
+{
+    const RowSet rows = Sql::rows(
+        QStringLiteral("SELECT ORD_Invoiced, ORD_Invoiced_No FROM Orders WHERE ORD_IND = ?"), {number});
+    for (const QVariantList &row : rows.rows) {
+        if (NumberText::fromValue(row.at(0)) != QLatin1String("FALSE"))
+            return NumberText::fromValue(row.at(1));
+    }
+    return std::nullopt;
+}
+
+StoreResult refuseInvoiced(const QString &invoiceNo)
+{
+    StoreResult result = StoreResult::refuse(StoreResult::Invoiced, QStringLiteral("ORD_IND"));
+    result.detail = invoiceNo;
+    return result;
+}
+
+// A stored number that NumberText shows in full: a whole number below 10^15 ("-0" reads as 0).
+bool wholeNumber(const QVariant &value, double *number)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        break;
+    default:
+        return false;
+    }
+    if (value.isNull())
+        return false;
+    const double d = value.toDouble();
+    if (!(std::abs(d) < 1e15) || d != std::floor(d))
+        return false;
+    *number = d == 0 ? 0.0 : d;
+    return true;
+}
+
+QStringList names(const QString &column)
+{
+    QStringList result;
+    QSqlQuery query = Sql::exec(QStringLiteral("SELECT %1 FROM Orders GROUP BY %1").arg(column));
+    while (query.next()) {
+        const QString name = NumberText::fromValue(query.value(0));
+        if (!name.trimmed().isEmpty())
+            result << name;
+    }
+    QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(result.begin(), result.end(), collator);
+    return result;
+}
+
+} // namespace
+
+OrderListCursor::OrderListCursor(QSqlQuery query) : m_query(std::move(query)), m_atEnd(false) {}
+
+const QStringList &OrderListCursor::columns() const
+{
+    return OrderStore::listColumns();
+}
+
+RowSet OrderListCursor::fetch(int maxRows)
+{
+    RowSet rows;
+    rows.columns = columns();
+    while (!m_atEnd && rows.size() < maxRows) {
+        if (!m_query.next()) {
+            close();
+            break;
+        }
+        rows.rows << gridRow(m_query);
+    }
+    return rows;
+}
+
+RowSet OrderListCursor::fetchAll()
+{
+    return fetch(std::numeric_limits<int>::max());
+}
+
+void OrderListCursor::close()
+{
+    m_atEnd = true;
+    m_query.finish();
+    m_query = QSqlQuery();
+}
+
+qint64 OrderStore::nextNumber()
+{
+    return Sql::nextNumber(Table, QStringLiteral("ORD_IND"));
+}
+
+std::optional<Order> OrderStore::load(const QString &orderNo)
+{
+    const std::optional<double> number = TableRecord::codeValue(orderNo);
+    if (!number)
+        return std::nullopt;
+    const RowSet rows = Sql::rows(
+        QStringLiteral("SELECT * FROM Orders WHERE ORD_IND = ? ORDER BY rowid DESC LIMIT 1"), {*number});
+    if (rows.isEmpty())
+        return std::nullopt;
+    auto text = [&rows](const char *column) {
+        return NumberText::fromValue(rows.value(0, QLatin1String(column)));
+    };
+    Order order;
+    order.ORD_IND = text("ORD_IND");
+    order.ORD_Date = text("ORD_Date");
+    order.ORD_Time = text("ORD_Time");
+    order.ORD_Car_Name = text("ORD_Car_Name");
+    order.ORD_Car_Type = text("ORD_Car_Type");
+    order.ORD_Car_P1 = text("ORD_Car_P1");
+    order.ORD_Car_P2 = text("ORD_Car_P2");
+    order.ORD_Car_P3 = text("ORD_Car_P3");
+    order.ORD_Car_P4 = text("ORD_Car_P4");
+    order.ORD_Driver_Name = text("ORD_Driver_Name");
+    order.ORD_Article_Code = text("ORD_Article_Code");
+    order.ORD_NetWeight = rows.value(0, QStringLiteral("ORD_NetWeight")).toDouble();
+    order.ORD_FullWeight = rows.value(0, QStringLiteral("ORD_FullWeight")).toDouble();
+    order.ORD_CUST_Code = text("ORD_CUST_Code");
+    order.ORD_Target = text("ORD_Target");
+    order.ORD_Invoiced = text("ORD_Invoiced");
+    order.ORD_Invoiced_No = text("ORD_Invoiced_No");
+    return order;
+}
+
+StoreResult OrderStore::add(const Order &order)
+{
+    double number = 0;
+    QVariantList values;
+    StoreResult result = checkOrder(order, &number, &values);
+    if (!result.ok())
+        return result;
+    Transaction transaction;
+    result = checkCodes(values);
+    if (!result.ok())
+        return result;
+    if (TableRecord::keyExists(Table, QStringLiteral("ORD_IND"), number))
+        return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("ORD_IND"));
+    TableRecord::insert(Table, InsertColumns, values);
+    transaction.commit();
+    return StoreResult::done();
+}
+
+StoreResult OrderStore::update(const Order &order)
+{
+    double number = 0;
+    QVariantList values;
+    StoreResult result = checkOrder(order, &number, &values);
+    if (!result.ok())
+        return result;
+    Transaction transaction;
+    result = checkCodes(values);
+    if (!result.ok())
+        return result;
+    if (const std::optional<QString> invoice = invoicedBy(number))
+        return refuseInvoiced(*invoice);
+    Sql::exec(QStringLiteral("DELETE FROM Orders WHERE ORD_IND = ?"), {number});
+    TableRecord::insert(Table, InsertColumns, values);
+    transaction.commit();
+    return StoreResult::done();
+}
+
+StoreResult OrderStore::remove(const QString &orderNo)
+{
+    double number = 0;
+    const StoreResult result = TableRecord::parseCode(QStringLiteral("ORD_IND"), orderNo, &number);
+    if (!result.ok())
+        return result;
+    Transaction transaction;
+    if (!TableRecord::keyExists(Table, QStringLiteral("ORD_IND"), number))
+        return StoreResult::refuse(StoreResult::NotFound, QStringLiteral("ORD_IND"));
+    if (const std::optional<QString> invoice = invoicedBy(number))
+        return refuseInvoiced(*invoice);
+    Sql::exec(QStringLiteral("DELETE FROM Orders WHERE ORD_IND = ?"), {number});
+    transaction.commit();
+    return StoreResult::done();
+}
+
+QStringList OrderStore::driverNames()
+{
+    return names(QStringLiteral("ORD_Driver_Name"));
+}
+
+QStringList OrderStore::carNames()
+{
+    return names(QStringLiteral("ORD_Car_Name"));
+}
+
+QString OrderStore::plateText(const QString &p1, const QString &p2, const QString &p3, const QString &p4)
+{
+    // Built in one allocation: the order list makes one for every row.
+    return p4 % QLatin1String(" - ") % p3 % QLatin1Char(' ') % p2 % QLatin1Char(' ') % p1;
+}
+
+QVariant OrderStore::loadWeight(const QVariant &fullWeight, const QVariant &emptyWeight)
+{
+    // The order list computes this for every row. Stored whole numbers below 10^15 come back from
+    // their text unchanged, so they are subtracted without the trip through text.
+    double full = 0;
+    double empty = 0;
+    if (wholeNumber(fullWeight, &full) && wholeNumber(emptyWeight, &empty))
+        return full - empty;
+    bool fullOk = false;
+    bool emptyOk = false;
+    full = NumberText::parse(NumberText::fromValue(fullWeight), &fullOk);
+    empty = NumberText::parse(NumberText::fromValue(emptyWeight), &emptyOk);
+    if (!fullOk || !emptyOk)
+        return QVariant(QMetaType::fromType<double>());
+    return full - empty;
+}
+
+const QStringList &OrderStore::listColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("ORD_IND"),         QStringLiteral("ORD_Date"),       QStringLiteral("ORD_Time"),
+        QStringLiteral("ORD_Car_Name"),    QStringLiteral("ORD_Car_Type"),   QStringLiteral("Plate"),
+        QStringLiteral("ORD_Driver_Name"), QStringLiteral("ARTC_Name"),      QStringLiteral("ORD_NetWeight"),
+        QStringLiteral("ORD_FullWeight"),  QStringLiteral("LoadWeight"),     QStringLiteral("CUST_Name"),
+        QStringLiteral("ORD_Invoiced"),    QStringLiteral("ORD_Invoiced_No")};
+    return columns;
+}
+
+OrderListCursor OrderStore::openOrders(const QString &where, const QVariantList &values, bool newestFirst)
+{
+    const QString order = newestFirst ? QStringLiteral(" ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC")
+                                      : QStringLiteral(" ORDER BY Orders.ORD_Date ASC, Orders.ORD_IND ASC");
+    return OrderListCursor(
+        Sql::exec(QStringLiteral("SELECT ") + SelectColumns + Joins + where + order, values));
+}
+
+OrderListCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second,
+                                     const PeriodFilter::TodayValues &today)
+{
+    const PeriodFilter::Condition condition =
+        PeriodFilter::condition(keyword, today, first, second, QStringLiteral("Orders.ORD_Date"),
+                                QStringLiteral("Orders.ORD_CUST_Code"));
+    return openOrders(condition.where, condition.values, true);
+}
+
+OrderListCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second)
+{
+    return openList(keyword, first, second, today());
+}
+
+RowSet OrderStore::list(const QString &keyword, const QString &first, const QString &second,
+                        const PeriodFilter::TodayValues &today)
+{
+    return openList(keyword, first, second, today).fetchAll();
+}
+
+PeriodFilter::TodayValues OrderStore::today()
+{
+    const THijriDate date;
+    return {date.HijriYear(), date.HijriDate()};
+}

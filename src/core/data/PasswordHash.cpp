@@ -1,0 +1,61 @@
+#include "data/PasswordHash.h"
+
+#include "app/DbError.h"
+
+#include <QByteArray>
+#include <sodium.h>
+
+namespace PasswordHash {
+
+namespace {
+
+void startSodium()
+{
+    // sodium_init is safe to repeat, but once is enough; a thread-safe static does it.
+    static const int started = sodium_init();
+    if (started < 0)
+        throw DbError(QStringLiteral("The password library could not start."));
+}
+
+} // namespace
+
+QString hash(const QString &password)
+{
+    startSodium();
+    const QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw DbError(QStringLiteral("Not enough memory to protect the password."));
+    return QString::fromLatin1(out);
+}
+
+bool isHash(const QString &stored)
+{
+    return (stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX)) ||
+            stored.startsWith(QLatin1String(crypto_pwhash_argon2i_STRPREFIX))) &&
+           stored.size() < crypto_pwhash_STRBYTES;
+}
+
+bool verify(const QString &stored, const QString &password)
+{
+    if (!isHash(stored))
+        return QString::compare(stored.trimmed(), password.trimmed(), Qt::CaseInsensitive) == 0;
+    startSodium();
+    const QByteArray hashed = stored.toLatin1();
+    const QByteArray utf8 = password.toUtf8();
+    return crypto_pwhash_str_verify(hashed.constData(), utf8.constData(),
+                                    static_cast<unsigned long long>(utf8.size())) == 0;
+}
+
+bool needsRehash(const QString &stored)
+{
+    if (!isHash(stored))
+        return true;
+    startSodium();
+    const QByteArray hashed = stored.toLatin1();
+    return crypto_pwhash_str_needs_rehash(hashed.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
+}
+
+} // namespace PasswordHash

@@ -1,0 +1,225 @@
+#include "data/UserStore.h"
+
+#include "app/DbError.h"
+#include "app/Sql.h"
+#include "app/TableRecord.h"
+#include "data/PasswordHash.h"
+#include "util/NumberText.h"
+
+namespace {
+
+const QString Table = QStringLiteral("Users");
+const QString Columns = QStringLiteral(
+    "USER_No, USER_ID, USER_Email, USER_Name, USER_Family, USER_Roll, USER_Photo_FileName, USER_Photo");
+
+// Photo names come back from the database and are joined to folders: keep the file name only.
+QString baseName(const QString &fileName)
+{
+    const QString trimmed = fileName.trimmed();
+    const int slash = qMax(trimmed.lastIndexOf(QLatin1Char('/')), trimmed.lastIndexOf(QLatin1Char('\\')));
+    return trimmed.mid(slash + 1);
+}
+
+// A row read with the columns above (after any leading columns).
+UserRecord recordOf(const QVariantList &row, int first = 0)
+{
+    UserRecord user;
+    user.USER_No = static_cast<int>(row.at(first).toDouble());
+    user.USER_ID = NumberText::fromValue(row.at(first + 1));
+    user.USER_Email = NumberText::fromValue(row.at(first + 2));
+    user.USER_Name = NumberText::fromValue(row.at(first + 3));
+    user.USER_Family = NumberText::fromValue(row.at(first + 4));
+    user.USER_Roll = NumberText::fromValue(row.at(first + 5));
+    user.USER_Photo_FileName = baseName(NumberText::fromValue(row.at(first + 6)));
+    user.USER_Photo = row.at(first + 7).toByteArray();
+    return user;
+}
+
+StoreResult checkTexts(const UserInput &user, const QString &loginName)
+{
+    const QList<TableRecord::Field> texts = {
+        {QStringLiteral("USER_ID"), loginName},
+        {QStringLiteral("USER_Email"), user.USER_Email},
+        {QStringLiteral("USER_Name"), user.USER_Name},
+        {QStringLiteral("USER_Family"), user.USER_Family},
+        {QStringLiteral("USER_Photo_FileName"), baseName(user.USER_Photo_FileName)},
+    };
+    QVariantList values;
+    return TableRecord::toValues(Table, texts, &values);
+}
+
+StoreResult check(const UserInput &user)
+{
+    const QString loginName = user.USER_ID.trimmed();
+    if (loginName.isEmpty())
+        return StoreResult::refuse(StoreResult::Missing, QStringLiteral("USER_ID"));
+    if (user.USER_Roll < 0 || user.USER_Roll > 2)
+        return StoreResult::refuse(StoreResult::NotANumber, QStringLiteral("USER_Roll"));
+    return checkTexts(user, loginName);
+}
+
+void insertUser(const UserInput &user, const QString &passwordValue)
+{
+    const QString photoName = baseName(user.USER_Photo_FileName);
+    TableRecord::insert(
+        Table,
+        {QStringLiteral("USER_No"), QStringLiteral("USER_ID"), QStringLiteral("USER_Email"),
+         QStringLiteral("USER_Name"), QStringLiteral("USER_Family"), QStringLiteral("USER_Password"),
+         QStringLiteral("USER_Roll"), QStringLiteral("USER_Photo_FileName"), QStringLiteral("USER_Photo")},
+        {double(user.USER_No), user.USER_ID.trimmed(), user.USER_Email, user.USER_Name, user.USER_Family,
+         passwordValue, QString::number(user.USER_Roll), photoName,
+         photoName.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(user.USER_Photo)});
+}
+
+} // namespace
+
+bool UserStore::isEmpty()
+{
+    return Sql::scalar(QStringLiteral("SELECT 1 FROM Users LIMIT 1")).isNull();
+}
+
+StoreResult UserStore::createFirstUser(const QString &loginName, const QString &password)
+{
+    const QString name = loginName.trimmed();
+    if (name.isEmpty())
+        return StoreResult::refuse(StoreResult::Missing, QStringLiteral("USER_ID"));
+    if (password.isEmpty())
+        return StoreResult::refuse(StoreResult::Missing, QStringLiteral("USER_Password"));
+    QVariant value;
+    const StoreResult result = TableRecord::toValue(Table, QStringLiteral("USER_ID"), name, &value);
+    if (!result.ok())
+        return result;
+    const QString hashed = PasswordHash::hash(password.trimmed());
+    Transaction transaction;
+    if (!isEmpty())
+        return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("USER_ID"));
+    TableRecord::insert(Table,
+                        {QStringLiteral("USER_No"), QStringLiteral("USER_ID"), QStringLiteral("USER_Name"),
+                         QStringLiteral("USER_Password"), QStringLiteral("USER_Roll")},
+                        {1.0, name, QStringLiteral("مدیریت"), hashed, QStringLiteral("0")});
+    transaction.commit();
+    return StoreResult::done();
+}
+
+std::optional<UserRecord> UserStore::findByLoginName(const QString &loginName)
+{
+    const RowSet rows = Sql::rows(
+        QStringLiteral("SELECT %1 FROM Users WHERE USER_ID = ? ORDER BY rowid LIMIT 1").arg(Columns),
+        {loginName.trimmed()});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return recordOf(rows.rows.first());
+}
+
+std::optional<UserRecord> UserStore::signIn(const QString &loginName, const QString &password)
+{
+    const QString typed = password.trimmed();
+    const RowSet rows = Sql::rows(
+        QStringLiteral("SELECT rowid, USER_Password, %1 FROM Users WHERE USER_ID = ? ORDER BY rowid")
+            .arg(Columns),
+        {loginName.trimmed()});
+    for (const QVariantList &row : rows.rows) {
+        // A missing password never matched any typed text.
+        if (row.at(1).isNull())
+            continue;
+        const QString stored = NumberText::fromValue(row.at(1));
+        if (!PasswordHash::verify(stored, typed))
+            continue;
+        UserRecord user = recordOf(row, 2);
+        bool wholeNumber = false;
+        user.USER_Roll.trimmed().toInt(&wholeNumber);
+        if (!wholeNumber)
+            throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(user.USER_Roll));
+        if (PasswordHash::needsRehash(stored))
+            Sql::exec(QStringLiteral("UPDATE Users SET USER_Password = ? WHERE rowid = ?"),
+                      {PasswordHash::hash(typed), row.at(0)});
+        return user;
+    }
+    return std::nullopt;
+}
+
+QList<UserRecord> UserStore::list()
+{
+    QList<UserRecord> users;
+    const RowSet rows = Sql::rows(QStringLiteral("SELECT %1 FROM Users ORDER BY USER_ID").arg(Columns));
+    for (const QVariantList &row : rows.rows)
+        users << recordOf(row);
+    return users;
+}
+
+bool UserStore::loginNameTaken(const QString &loginName, const QString &ignoredLoginName)
+{
+    const QString name = loginName.trimmed();
+    if (ignoredLoginName.isNull())
+        return !Sql::scalar(QStringLiteral("SELECT 1 FROM Users WHERE USER_ID = ? LIMIT 1"), {name}).isNull();
+    return !Sql::scalar(QStringLiteral("SELECT 1 FROM Users WHERE USER_ID = ? AND USER_ID <> ? LIMIT 1"),
+                        {name, ignoredLoginName.trimmed()})
+                .isNull();
+}
+
+StoreResult UserStore::add(const UserInput &user)
+{
+    const StoreResult result = check(user);
+    if (!result.ok())
+        return result;
+    if (user.password.trimmed().isEmpty())
+        return StoreResult::refuse(StoreResult::Missing, QStringLiteral("USER_Password"));
+    const QString hashed = PasswordHash::hash(user.password.trimmed());
+    Transaction transaction;
+    if (loginNameTaken(user.USER_ID))
+        return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("USER_ID"));
+    insertUser(user, hashed);
+    transaction.commit();
+    return StoreResult::done();
+}
+
+StoreResult UserStore::update(const QString &originalLoginName, const UserInput &user)
+{
+    const StoreResult result = check(user);
+    if (!result.ok())
+        return result;
+    const QString original = originalLoginName.trimmed();
+    const bool newPassword = !user.password.trimmed().isEmpty();
+    // Hashing takes a moment: done before the transaction starts.
+    const QString hashed = newPassword ? PasswordHash::hash(user.password.trimmed()) : QString();
+
+    Transaction transaction;
+    if (loginNameTaken(user.USER_ID, original))
+        return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("USER_ID"));
+    QVariant password = hashed;
+    if (!newPassword) {
+        password = Sql::scalar(
+            QStringLiteral("SELECT USER_Password FROM Users WHERE USER_ID = ? ORDER BY rowid"), {original});
+        if (password.isNull())
+            return StoreResult::refuse(StoreResult::Missing, QStringLiteral("USER_Password"));
+    }
+    Sql::exec(QStringLiteral("DELETE FROM Users WHERE USER_ID = ?"), {original});
+    insertUser(user, NumberText::fromValue(password));
+    transaction.commit();
+    return StoreResult::done();
+}
+
+bool UserStore::remove(const QString &loginName, int userNo)
+{
+    Transaction transaction;
+    const bool found =
+        !Sql::scalar(QStringLiteral("SELECT 1 FROM Users WHERE USER_ID = ? AND USER_No = ? LIMIT 1"),
+                     {loginName, double(userNo)})
+             .isNull();
+    Sql::exec(QStringLiteral("DELETE FROM Users WHERE USER_ID = ? AND USER_No = ?"),
+              {loginName, double(userNo)});
+    transaction.commit();
+    return found;
+}
+
+QString UserStore::roleName(const QString &roleDigit)
+{
+    const QString digit = roleDigit.trimmed();
+    if (digit == QLatin1String("0"))
+        return QStringLiteral("مدیر");
+    if (digit == QLatin1String("1"))
+        return QStringLiteral("کاربر");
+    if (digit == QLatin1String("2"))
+        return QStringLiteral("بیننده");
+    return QString();
+}

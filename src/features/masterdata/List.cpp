@@ -1,0 +1,127 @@
+#include "masterdata/List.h"
+
+#include "app/HandOver.h"
+#include "masterdata/ListGrid.h"
+#include "widgets/AppFonts.h"
+#include "widgets/GridLook.h"
+#include "widgets/Look.h"
+#include "widgets/ScreenParts.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvGrid.h"
+#include "widgets/kvLabel.h"
+#include "widgets/kvMessageBox.h"
+#include "widgets/Screens.h"
+
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TList::TList(QWidget *parent) : QWidget(parent), m_kind(PickKind), m_input(ListInput::fromHandOver())
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(AppFonts::melisa(13));
+    Look::fill(this, Look::Background);
+    msgBox = new TkvMessageBox(this);
+    msgBox->setObjectName(QStringLiteral("msgBox"));
+
+    QWidget *pnlTitle = ScreenParts::titleBar(this, QString(), &btnClose, &lblListName);
+    lblListName->setObjectName(QStringLiteral("lblListName"));
+    lblListName->setFont(AppFonts::melisa(20, true));
+
+    sgList = new TkvGrid(this);
+    sgList->setObjectName(QStringLiteral("sgList"));
+
+    auto *pnlBottom = new QWidget(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    pnlBottom->setFixedHeight(35);
+    btnSelect = ScreenParts::barButton("btnSelect", QStringLiteral("انتخاب Ҍ"), Look::Background, pnlBottom);
+    btnSearch = ScreenParts::barButton("btnSearch", QStringLiteral("جستجو ф"), Look::Background, pnlBottom);
+    btnPrint = ScreenParts::barButton("btnPrint", QStringLiteral("چاپ Կ"), Look::Background, pnlBottom);
+    auto *buttons = new QHBoxLayout(pnlBottom);
+    buttons->setContentsMargins(6, 3, 6, 3);
+    buttons->setSpacing(6);
+    buttons->addWidget(btnSelect);
+    buttons->addWidget(btnSearch);
+    buttons->addWidget(btnPrint);
+    buttons->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnlTitle);
+    layout->addWidget(sgList, 1);
+    layout->addWidget(pnlBottom);
+
+    connect(btnClose, &TkvButton::OnClick, this, &TList::btnCloseClick);
+    connect(btnSelect, &TkvButton::OnClick, this, &TList::btnSelectClick);
+    connect(btnSearch, &TkvButton::OnClick, this, &TList::btnSearchClick);
+    connect(btnPrint, &TkvButton::OnClick, this, &TList::btnPrintClick);
+    // Enter and a double click act as the select button in every kind: a report closes on them.
+    connect(sgList->view(), &TkvGridView::enterPressed, this, &TList::btnSelectClick);
+    connect(sgList->view(), &QAbstractItemView::doubleClicked, this, &TList::btnSelectClick);
+
+    ApplyGridLook(this);
+    BindQueries(this);
+    sgList->hideFindBar();
+    EditMode = 3;
+
+    const bool report = ListStore::isReport(m_kind);
+    btnSelect->setVisible(!report);
+    btnSearch->setVisible(!report);
+    btnPrint->setVisible(report);
+    const ListResult result = ListStore::load(m_kind, m_input);
+    lblListName->setCaption(result.title);
+    ListGrid::show(sgList, result);
+
+    // The grid takes the focus once the screen is in front.
+    QTimer::singleShot(10, this, [this] { sgList->view()->setFocus(); });
+}
+
+bool TList::serves(int kind, const ListInput &input) const
+{
+    return kind == m_kind && ListStore::inputsOf(kind, input) == ListStore::inputsOf(m_kind, m_input);
+}
+
+void TList::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    sgList->view()->setFocus();
+}
+
+void TList::btnSelectClick()
+{
+    if (m_closing)
+        return;
+    const QString code = ListGrid::selectedCode(sgList);
+    // The choice answers the request this screen shows, even when a picker used PickKind while this
+    // screen waited underneath; report kinds hand nothing back.
+    if (!code.isEmpty())
+        HandOver::handBack(m_kind, code);
+    close();
+}
+
+void TList::btnSearchClick()
+{
+    sgList->toggleFindBar();
+}
+
+void TList::btnPrintClick()
+{
+    if (!ListStore::isReport(m_kind))
+        return;
+    msgBox->Execute(maWarning, QStringLiteral("هشدار"), QStringLiteral("چاپ گزارش هنوز در دسترس نیست."),
+                    QStringLiteral("متوجه شدم"), QString());
+}
+
+void TList::btnCloseClick()
+{
+    close();
+}
+
+void TList::close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    ReleaseScreen(this);
+}

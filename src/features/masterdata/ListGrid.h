@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/ListStore.h"
+#include "widgets/GridColumn.h"
+
+class TkvGrid;
+
+// The picker and the list screen show a ListStore result the same way.
+namespace ListGrid {
+
+GridColumns columnsOf(const QList<ListColumn> &columns);
+
+// Columns, rows and the preselected row (the first when nothing matched) into the grid.
+void show(TkvGrid *grid, const ListResult &result);
+
+// The first column's text of the selected row, as the database shows it ("12", not "12.0");
+// empty when the list has no rows.
+QString selectedCode(const TkvGrid *grid);
+
+} // namespace ListGrid

@@ -1,0 +1,709 @@
+#include "orders/frmOrder.h"
+
+#include "data/ArticleStore.h"
+#include "data/CustomerStore.h"
+#include "orders/PlateEdit.h"
+#include "widgets/AppFonts.h"
+#include "widgets/Glyphs.h"
+#include "widgets/GridLook.h"
+#include "widgets/Look.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvDateEdit.h"
+#include "widgets/kvLabel.h"
+#include "widgets/kvMessageBox.h"
+#include "widgets/kvNumberEdit.h"
+#include "widgets/Screens.h"
+#include "util/NumberText.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString TimeFormat = QStringLiteral("HH:mm:ss");
+const QString WarningCaption = QStringLiteral("هشدار");
+const QString WarningOK = QStringLiteral("متوجه شدم!");
+const int FieldHeight = 30;
+
+TkvLabel *fieldLabel(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *label = new TkvLabel(caption, parent);
+    label->setObjectName(name);
+    label->setFont(AppFonts::melisa(13));
+    label->setTextColor(Look::Text);
+    return label;
+}
+
+QLineEdit *lineEdit(const char *name, const QString &hint, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setPlaceholderText(hint);
+    edit->setFont(AppFonts::melisa(13));
+    edit->setFixedHeight(FieldHeight);
+    return edit;
+}
+
+// Codes and numbers: Persian and Arabic-Indic digits become ASCII as they are typed.
+void takeAsciiDigits(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString ascii = NumberText::asciiDigits(text);
+        if (ascii == text)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(ascii);
+        edit->setCursorPosition(cursor);
+    });
+}
+
+QComboBox *comboBox(const char *name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert); // suggestions come from stored orders only
+    box->setFont(AppFonts::melisa(13));
+    box->setFixedHeight(FieldHeight);
+    return box;
+}
+
+TkvNumberEdit *weightEdit(const char *name, QWidget *parent)
+{
+    auto *edit = new TkvNumberEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setFont(AppFonts::melisa(13));
+    edit->setFixedHeight(FieldHeight);
+    return edit;
+}
+
+// Read-only boxes look greyed, so the operator sees at once what cannot be typed into.
+void setLocked(QWidget *edit, bool locked)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(edit))
+        line->setReadOnly(locked);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(edit))
+        memo->setReadOnly(locked);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, locked ? Look::Background : QColor(Qt::white));
+    edit->setPalette(p);
+}
+
+TkvButton *searchButton(const char *name, QWidget *parent)
+{
+    auto *button = new TkvButton(QString(Glyphs::glyph(QStringLiteral("search"))), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(FieldHeight, FieldHeight);
+    button->setFlat(true);
+    button->setAnimate(false);
+    button->setFont(AppFonts::melisa(16));
+    button->setColor(Look::Red);
+    button->setHotColor(Look::Red.darker(115));
+    button->setDownColor(Look::PaleRed);
+    button->setTextColor(Qt::white);
+    button->setHotTextColor(Qt::white);
+    button->setDownTextColor(Qt::white);
+    TCustomApearance noGlyph;
+    noGlyph.Visible = false;
+    button->setLeftLabelAppearance(noGlyph);
+    button->setRightLabelAppearance(noGlyph);
+    button->setFocusPolicy(Qt::NoFocus); // Enter in the code box does the same
+    return button;
+}
+
+TkvButton *commandButton(const char *name, const QString &caption, bool primary, QWidget *parent)
+{
+    auto *button = new TkvButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(AppFonts::melisa(13));
+    button->setFlat(true);
+    button->setColor(primary ? Look::Red : QColor(Qt::white));
+    button->setTextColor(primary ? QColor(Qt::white) : Look::Text);
+    button->setHotColor(primary ? Look::Red.darker(115) : Look::Red);
+    button->setHotTextColor(Qt::white);
+    button->setDownColor(Look::PaleRed);
+    button->setDownTextColor(Qt::white);
+    TCustomApearance noGlyph = button->leftLabelAppearance();
+    noGlyph.Visible = false;
+    button->setLeftLabelAppearance(noGlyph);
+    button->setFixedSize(120, 34);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+// A framed section with its bold heading.
+QFrame *section(const char *name, const QString &heading, QWidget *parent, QGridLayout **grid)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid #D2D2D2; "
+                                        "border-radius: 4px; }")
+                             .arg(QLatin1String(name)));
+    auto *title = fieldLabel(QStringLiteral("lbl") + QLatin1String(name).mid(3) + QStringLiteral("Title"),
+                             heading, frame);
+    title->setFont(AppFonts::melisa(15, true));
+    title->setTextColor(Look::Red);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(12, 8, 12, 12);
+    layout->setSpacing(8);
+    layout->addWidget(title);
+    *grid = new QGridLayout;
+    (*grid)->setHorizontalSpacing(8);
+    (*grid)->setVerticalSpacing(8);
+    layout->addLayout(*grid);
+    layout->addStretch();
+    return frame;
+}
+
+// A code box with its search button beside it.
+QHBoxLayout *withButton(QLineEdit *edit, TkvButton *button)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(edit, 1);
+    row->addWidget(button);
+    return row;
+}
+
+QTime timeOf(const QString &text)
+{
+    for (const char *format : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
+        const QTime time = QTime::fromString(NumberText::asciiDigits(text.trimmed()), QLatin1String(format));
+        if (time.isValid())
+            return time;
+    }
+    return QTime();
+}
+
+} // namespace
+
+TfrmOrder::TfrmOrder(QWidget *parent) : TkvFramelessDialog(parent)
+{
+    setObjectName(QStringLiteral("frmOrder"));
+    setCaption(QStringLiteral("صدور حواله"));
+    msgBox = new TkvMessageBox(this);
+    msgBox->setObjectName(QStringLiteral("msgBox"));
+
+    buildControls();
+    setClientSize(860, 520);
+    ApplyGridLook(this);
+    BindQueries(this);
+
+    dtpckrORD_Date->setToday();
+    dtpORD_Time->setTime(QTime::currentTime());
+    FillDrivers();
+    FillCarNames();
+    ApplyMode();
+
+    connect(HandOver::notifier(), &HandOverNotifier::raised, this, &TfrmOrder::handOverRaised);
+    // Where the operator starts: the number of a new order, the customer of an edited one.
+    if (m_mode == 3)
+        btnClose->setFocus();
+    else if (m_mode == 1)
+        edtORD_CUST_Code->setFocus();
+    else
+        edtORD_IND->setFocus();
+    centerOnScreen();
+}
+
+void TfrmOrder::buildControls()
+{
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(10);
+    columns->addWidget(orderSection(), 1); // right to left: the order stands rightmost
+    columns->addWidget(vehicleSection());
+
+    auto *layout = new QVBoxLayout(body());
+    layout->setContentsMargins(12, 12, 12, 10);
+    layout->setSpacing(10);
+    layout->addLayout(columns);
+    layout->addWidget(loadSection());
+    layout->addStretch();
+    layout->addWidget(buttonBar());
+
+    for (QWidget *watched : std::initializer_list<QWidget *>{
+             edtORD_IND, dtpckrORD_Date, dtpORD_Time, edtORD_CUST_Code, edtORD_CUST_Name, cbbORD_Car_Type,
+             cbbORD_Car_Name, plate->part(1), plate->part(2), plate->part(3), plate->part(4),
+             cbbORD_Driver_Name, edtORD_Article_Code, edtORD_Article_Name, edtORD_NetWeight,
+             edtORD_FullWeight, edtORD_TotalWeight})
+        watched->installEventFilter(this);
+    setTabOrders();
+}
+
+QWidget *TfrmOrder::orderSection()
+{
+    QGridLayout *grid = nullptr;
+    QFrame *frame = section("pnlOrder", QStringLiteral("مشخصات حواله"), body(), &grid);
+
+    edtORD_IND = lineEdit("edtORD_IND", QStringLiteral("شماره حواله..."), frame);
+    takeAsciiDigits(edtORD_IND);
+
+    dtpckrORD_Date = new TkvDateEdit(frame);
+    dtpckrORD_Date->setObjectName(QStringLiteral("dtpckrORD_Date"));
+    dtpckrORD_Date->setFont(AppFonts::melisa(13));
+    dtpckrORD_Date->setFixedHeight(FieldHeight);
+
+    dtpORD_Time = new TkvTimeEdit(frame);
+    dtpORD_Time->setObjectName(QStringLiteral("dtpORD_Time"));
+    dtpORD_Time->setFont(AppFonts::melisa(13));
+    dtpORD_Time->setFixedHeight(FieldHeight);
+
+    edtORD_CUST_Code = lineEdit("edtORD_CUST_Code", QStringLiteral("انتخاب مشتری..."), frame);
+    takeAsciiDigits(edtORD_CUST_Code);
+    btnSearchCustomer = searchButton("btnSearchCustomer", frame);
+    connect(btnSearchCustomer, &TkvButton::OnClick, this, &TfrmOrder::btnSearchCustomerClick);
+    edtORD_CUST_Name = lineEdit("edtORD_CUST_Name", QStringLiteral("نام شخص حقیقی/حقوقی..."), frame);
+    setLocked(edtORD_CUST_Name, true);
+
+    mmoORD_Target = new QPlainTextEdit(frame);
+    mmoORD_Target->setObjectName(QStringLiteral("mmoORD_Target"));
+    mmoORD_Target->setFont(AppFonts::melisa(13));
+    mmoORD_Target->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmoORD_Target->setTabChangesFocus(true); // Enter breaks the line, Tab moves on
+    mmoORD_Target->setFixedHeight(76);
+
+    // A customer code typed over a picked one no longer names that customer.
+    connect(edtORD_CUST_Code, &QLineEdit::textEdited, edtORD_CUST_Name, &QLineEdit::clear);
+    connect(edtORD_CUST_Code, &QLineEdit::editingFinished, this,
+            [this] { LookUpCustomer(edtORD_CUST_Code->text()); });
+
+    auto *times = new QHBoxLayout;
+    times->setSpacing(8);
+    times->addWidget(dtpckrORD_Date, 1);
+    times->addWidget(fieldLabel(QStringLiteral("lblORD_Time"), QStringLiteral("ساعت :"), frame));
+    times->addWidget(dtpORD_Time, 1);
+
+    grid->addWidget(fieldLabel(QStringLiteral("lblORD_IND"), QStringLiteral("شماره حواله :"), frame), 0, 0);
+    grid->addWidget(edtORD_IND, 0, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("lblORD_Date"), QStringLiteral("تاریخ:"), frame), 1, 0);
+    grid->addLayout(times, 1, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("lblORD_CUST_Code"), QStringLiteral("کد مشتری :"), frame), 2,
+                    0);
+    grid->addLayout(withButton(edtORD_CUST_Code, btnSearchCustomer), 2, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("lblORD_CUST_Name"), QStringLiteral("نام مشتری :"), frame), 3,
+                    0);
+    grid->addWidget(edtORD_CUST_Name, 3, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("lblORD_Target"), QStringLiteral("مقصد :"), frame), 4, 0,
+                    Qt::AlignTop);
+    grid->addWidget(mmoORD_Target, 4, 1);
+    grid->setColumnStretch(1, 1);
+    return frame;
+}
+
+QWidget *TfrmOrder::vehicleSection()
+{
+    QGridLayout *grid = nullptr;
+    QFrame *frame = section("pnlVehicle", QStringLiteral("مشخصات خودرو"), body(), &grid);
+
+    cbbORD_Car_Type = comboBox("cbbORD_Car_Type", frame);
+    cbbORD_Car_Type->addItems({QStringLiteral("عمومی"), QStringLiteral("خصوصی")});
+    cbbORD_Car_Type->setCurrentText(QStringLiteral("عمومی"));
+    cbbORD_Car_Name = comboBox("cbbORD_Car_Name", frame);
+    plate = new PlateEdit(frame);
+    cbbORD_Driver_Name = comboBox("cbbORD_Driver_Name", frame);
+
+    grid->addWidget(fieldLabel(QStringLiteral("lblORD_Car_Type"), QStringLiteral("نوع خودرو :"), frame), 0,
+                    0);
+    grid->addWidget(cbbORD_Car_Type, 0, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("lblORD_Car_Name"), QStringLiteral("نام خودرو :"), frame), 1,
+                    0);
+    grid->addWidget(cbbORD_Car_Name, 1, 1);
+    grid->addWidget(plate, 2, 0, 1, 2, Qt::AlignCenter);
+    grid->addWidget(fieldLabel(QStringLiteral("lblORD_Driver_Name"), QStringLiteral("نام راننده :"), frame),
+                    3, 0);
+    grid->addWidget(cbbORD_Driver_Name, 3, 1);
+    grid->setColumnStretch(1, 1);
+    return frame;
+}
+
+QWidget *TfrmOrder::loadSection()
+{
+    QGridLayout *grid = nullptr;
+    QFrame *frame = section("pnlLoad", QStringLiteral("مشخصات محموله"), body(), &grid);
+
+    edtORD_Article_Code = lineEdit("edtORD_Article_Code", QStringLiteral("انتخاب کالا..."), frame);
+    takeAsciiDigits(edtORD_Article_Code);
+    btnSearchArticles = searchButton("btnSearchArticles", frame);
+    connect(btnSearchArticles, &TkvButton::OnClick, this, &TfrmOrder::btnSearchArticlesClick);
+    edtORD_Article_Name = lineEdit("edtORD_Article_Name", QStringLiteral("نام کالا..."), frame);
+    setLocked(edtORD_Article_Name, true);
+    connect(edtORD_Article_Code, &QLineEdit::textEdited, edtORD_Article_Name, &QLineEdit::clear);
+    connect(edtORD_Article_Code, &QLineEdit::editingFinished, this,
+            [this] { LookUpArticle(edtORD_Article_Code->text()); });
+
+    edtORD_NetWeight = weightEdit("edtORD_NetWeight", frame);
+    edtORD_FullWeight = weightEdit("edtORD_FullWeight", frame);
+    edtORD_TotalWeight = weightEdit("edtORD_TotalWeight", frame);
+    setLocked(edtORD_TotalWeight, true);
+    edtORD_TotalWeight->setFocusPolicy(Qt::NoFocus);
+
+    grid->addWidget(fieldLabel(QStringLiteral("lblORD_Article_Code"), QStringLiteral("کد کالا :"), frame), 0,
+                    0);
+    grid->addLayout(withButton(edtORD_Article_Code, btnSearchArticles), 0, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("lblORD_Article_Name"), QStringLiteral("نام کالا :"), frame), 0,
+                    2);
+    grid->addWidget(edtORD_Article_Name, 0, 3, 1, 3);
+    grid->addWidget(fieldLabel(QStringLiteral("lblORD_NetWeight"), QStringLiteral("وزن خالی :"), frame), 1,
+                    0);
+    grid->addWidget(edtORD_NetWeight, 1, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("lblORD_FullWeight"), QStringLiteral("وزن پر :"), frame), 1, 2);
+    grid->addWidget(edtORD_FullWeight, 1, 3);
+    grid->addWidget(fieldLabel(QStringLiteral("lblORD_TotalWeight"), QStringLiteral("وزن محموله :"), frame),
+                    1, 4);
+    grid->addWidget(edtORD_TotalWeight, 1, 5);
+    for (int column : {1, 3, 5})
+        grid->setColumnStretch(column, 1);
+    return frame;
+}
+
+QWidget *TfrmOrder::buttonBar()
+{
+    auto *bar = new QWidget(body());
+    bar->setObjectName(QStringLiteral("pnlButtons"));
+    btnSavePrint = commandButton("btnSavePrint", QStringLiteral("ذخیره و چاپ"), true, bar);
+    btnSave = commandButton("btnSave", QStringLiteral("ذخیره"), true, bar);
+    btnClose = commandButton("btnClose", QStringLiteral("خروج"), false, bar);
+    connect(btnSavePrint, &TkvButton::OnClick, this, &TfrmOrder::btnSavePrintClick);
+    connect(btnSave, &TkvButton::OnClick, this, &TfrmOrder::btnSaveClick);
+    connect(btnClose, &TkvButton::OnClick, this, &TfrmOrder::btnCloseClick);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(btnSavePrint);
+    row->addWidget(btnSave);
+    row->addStretch();
+    row->addWidget(btnClose);
+    return bar;
+}
+
+void TfrmOrder::setTabOrders()
+{
+    const QList<QWidget *> chain = {edtORD_IND,
+                                    dtpckrORD_Date,
+                                    dtpORD_Time,
+                                    edtORD_CUST_Code,
+                                    edtORD_CUST_Name,
+                                    mmoORD_Target,
+                                    cbbORD_Car_Type,
+                                    cbbORD_Car_Name,
+                                    plate->part(1),
+                                    plate->part(2),
+                                    plate->part(3),
+                                    plate->part(4),
+                                    cbbORD_Driver_Name,
+                                    edtORD_Article_Code,
+                                    edtORD_Article_Name,
+                                    edtORD_NetWeight,
+                                    edtORD_FullWeight,
+                                    btnSavePrint,
+                                    btnSave,
+                                    btnClose};
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
+void TfrmOrder::FillDrivers()
+{
+    const QStringList names = OrderStore::driverNames();
+    if (!names.isEmpty()) {
+        cbbORD_Driver_Name->clear();
+        cbbORD_Driver_Name->addItems(names);
+    }
+    cbbORD_Driver_Name->setCurrentIndex(-1);
+    cbbORD_Driver_Name->clearEditText();
+}
+
+void TfrmOrder::FillCarNames()
+{
+    const QStringList names = OrderStore::carNames();
+    if (!names.isEmpty()) {
+        cbbORD_Car_Name->clear();
+        cbbORD_Car_Name->addItems(names);
+    }
+    cbbORD_Car_Name->setCurrentIndex(-1);
+    cbbORD_Car_Name->clearEditText();
+}
+
+void TfrmOrder::ApplyMode()
+{
+    m_mode = OrderFormMode;
+    switch (m_mode) {
+    case 0:
+        edtORD_IND->setText(QString::number(OrderStore::nextNumber()));
+        break;
+    case 1:
+    case 3:
+        edtORD_IND->setText(SelectedOrderNo);
+        LoadOrder(SelectedOrderNo);
+        setLocked(edtORD_IND, true);
+        dtpckrORD_Date->setEnabled(false);
+        dtpORD_Time->setEnabled(false);
+        if (m_mode == 3) {
+            for (QComboBox *box : {cbbORD_Car_Type, cbbORD_Car_Name, cbbORD_Driver_Name})
+                box->setEnabled(false);
+            plate->setReadOnly(true);
+            for (QWidget *edit :
+                 std::initializer_list<QWidget *>{edtORD_Article_Code, edtORD_NetWeight, edtORD_FullWeight,
+                                                  edtORD_CUST_Code, mmoORD_Target})
+                setLocked(edit, true);
+            btnSave->hide();
+            btnSavePrint->hide();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmOrder::LoadOrder(const QString &orderNo)
+{
+    const std::optional<Order> order = OrderStore::load(orderNo);
+    if (!order)
+        return;
+    edtORD_IND->setText(order->ORD_IND);
+    // A date or time the boxes cannot show is kept as stored, so saving an edit never changes it.
+    m_keptDate = dtpckrORD_Date->setHijriText(order->ORD_Date) ? QString() : order->ORD_Date;
+    const QTime time = timeOf(order->ORD_Time);
+    if (time.isValid())
+        dtpORD_Time->setTime(time);
+    m_keptTime = time.isValid() ? QString() : order->ORD_Time;
+    cbbORD_Car_Name->setCurrentText(order->ORD_Car_Name);
+    cbbORD_Car_Type->setCurrentText(order->ORD_Car_Type);
+    plate->setText(1, order->ORD_Car_P1);
+    plate->setText(2, order->ORD_Car_P2);
+    plate->setText(3, order->ORD_Car_P3);
+    plate->setText(4, order->ORD_Car_P4);
+    cbbORD_Driver_Name->setCurrentText(order->ORD_Driver_Name);
+    edtORD_Article_Code->setText(order->ORD_Article_Code);
+    LookUpArticle(order->ORD_Article_Code);
+    edtORD_NetWeight->setValue(order->ORD_NetWeight);
+    edtORD_FullWeight->setValue(order->ORD_FullWeight);
+    edtORD_CUST_Code->setText(order->ORD_CUST_Code);
+    LookUpCustomer(order->ORD_CUST_Code);
+    mmoORD_Target->setPlainText(order->ORD_Target);
+}
+
+void TfrmOrder::LookUpArticle(const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return;
+    const std::optional<Article> article = ArticleStore::get(code);
+    if (!article)
+        return;
+    edtORD_Article_Code->setText(article->ARTC_Code.trimmed());
+    edtORD_Article_Name->setText(article->ARTC_Name.trimmed());
+    ArticleScale = article->ARTC_Scale.trimmed();
+    // The weights show in the article's own unit.
+    for (TkvNumberEdit *weight : {edtORD_NetWeight, edtORD_FullWeight, edtORD_TotalWeight})
+        weight->setUnit(ArticleScale);
+}
+
+void TfrmOrder::LookUpCustomer(const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return;
+    const std::optional<Customer> customer = CustomerStore::get(code);
+    if (!customer)
+        return;
+    edtORD_CUST_Code->setText(customer->CUST_ID.trimmed());
+    edtORD_CUST_Name->setText(customer->CUST_Name.trimmed());
+}
+
+void TfrmOrder::ComputeTotal()
+{
+    const double empty = edtORD_NetWeight->value();
+    const double full = edtORD_FullWeight->value();
+    // With either weight missing the total keeps what it showed.
+    if (empty > 0 && full > 0)
+        edtORD_TotalWeight->setValue(empty < full ? full - empty : 0);
+}
+
+void TfrmOrder::handOverRaised(HandOver::Flag)
+{
+    if (PickKind == 1 && ArticlePicked.take()) {
+        LookUpArticle(SelectedArticleCode);
+        edtORD_NetWeight->setFocus();
+    }
+    if (PickKind == 2 && CustomerPicked.take()) {
+        LookUpCustomer(SelectedCustomerCode);
+        mmoORD_Target->setFocus();
+    }
+}
+
+void TfrmOrder::openPicker(int kind)
+{
+    PickKind = kind;
+    if (kind == 1)
+        SelectedArticleCode = edtORD_Article_Code->text();
+    else
+        SelectedCustomerCode = edtORD_CUST_Code->text();
+    Screens::openDialog(QStringLiteral("frmExList"), this);
+}
+
+void TfrmOrder::btnSearchArticlesClick()
+{
+    openPicker(1);
+}
+
+void TfrmOrder::btnSearchCustomerClick()
+{
+    openPicker(2);
+}
+
+void TfrmOrder::moveFocus(bool backwards)
+{
+    focusNextPrevChild(!backwards);
+}
+
+bool TfrmOrder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return TkvFramelessDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return TkvFramelessDialog::eventFilter(watched, event);
+    // The destination takes Enter as a line break: it is not watched.
+    if (watched == edtORD_Article_Code) {
+        btnSearchArticlesClick();
+        return true;
+    }
+    if (watched == edtORD_CUST_Code) {
+        btnSearchCustomerClick();
+        return true;
+    }
+    if (watched == edtORD_NetWeight || watched == edtORD_FullWeight || watched == edtORD_TotalWeight)
+        ComputeTotal();
+    moveFocus(key->modifiers() & Qt::ShiftModifier);
+    return true;
+}
+
+Order TfrmOrder::entered() const
+{
+    Order order;
+    order.ORD_IND = edtORD_IND->text();
+    order.ORD_Date = m_keptDate.isEmpty() ? dtpckrORD_Date->hijriText() : m_keptDate;
+    order.ORD_Time = m_keptTime.isEmpty() ? dtpORD_Time->time().toString(TimeFormat) : m_keptTime;
+    order.ORD_Car_Name = cbbORD_Car_Name->currentText();
+    order.ORD_Car_Type = cbbORD_Car_Type->currentText();
+    order.ORD_Car_P1 = plate->text(1);
+    order.ORD_Car_P2 = plate->text(2);
+    order.ORD_Car_P3 = plate->text(3);
+    order.ORD_Car_P4 = plate->text(4);
+    order.ORD_Driver_Name = cbbORD_Driver_Name->currentText();
+    order.ORD_Article_Code = edtORD_Article_Code->text();
+    order.ORD_NetWeight = edtORD_NetWeight->value();
+    order.ORD_FullWeight = edtORD_FullWeight->value();
+    order.ORD_CUST_Code = edtORD_CUST_Code->text();
+    order.ORD_Target = mmoORD_Target->toPlainText();
+    return order;
+}
+
+bool TfrmOrder::Save()
+{
+    const Order order = entered();
+    if (order.ORD_CUST_Code.trimmed().isEmpty() || order.ORD_Article_Code.trimmed().isEmpty() ||
+        !(order.ORD_NetWeight > 0) || !(order.ORD_FullWeight > 0)) {
+        msgBox->Execute(
+            maWarning, WarningCaption,
+            QStringLiteral("متاسفانه اطلاعات این حواله ناقص درج شده است. لطفاً آن را تکمیل نمایید."),
+            WarningOK, QString());
+        edtORD_CUST_Code->setFocus();
+        return false;
+    }
+    // An edit replaces the stored order under its number; anything else is a new order, which
+    // never replaces a stored one.
+    const StoreResult result = m_mode == 1 ? OrderStore::update(order) : OrderStore::add(order);
+    if (!result.ok()) {
+        warnRefusal(result, order);
+        return false;
+    }
+    OrdersChanged.raise();
+    return true;
+}
+
+QWidget *TfrmOrder::fieldWidget(const QString &column) const
+{
+    if (column == QLatin1String("ORD_IND"))
+        return edtORD_IND;
+    if (column == QLatin1String("ORD_Date"))
+        return dtpckrORD_Date;
+    if (column == QLatin1String("ORD_Time"))
+        return dtpORD_Time;
+    if (column == QLatin1String("ORD_Car_Name"))
+        return cbbORD_Car_Name;
+    if (column == QLatin1String("ORD_Car_Type"))
+        return cbbORD_Car_Type;
+    if (column.startsWith(QLatin1String("ORD_Car_P")))
+        return plate->part(column.right(1).toInt());
+    if (column == QLatin1String("ORD_Driver_Name"))
+        return cbbORD_Driver_Name;
+    if (column == QLatin1String("ORD_Article_Code"))
+        return edtORD_Article_Code;
+    if (column == QLatin1String("ORD_NetWeight"))
+        return edtORD_NetWeight;
+    if (column == QLatin1String("ORD_FullWeight"))
+        return edtORD_FullWeight;
+    if (column == QLatin1String("ORD_CUST_Code"))
+        return edtORD_CUST_Code;
+    if (column == QLatin1String("ORD_Target"))
+        return mmoORD_Target;
+    return nullptr;
+}
+
+void TfrmOrder::warnRefusal(const StoreResult &result, const Order &order)
+{
+    const auto number = [](const QString &text) { return NumberText::asciiDigits(text.trimmed()); };
+    QString text;
+    if (result.status == StoreResult::Duplicate) {
+        text = QStringLiteral("حواله ای با شماره « %1 » قبلاً ثبت شده است. لطفاً برای این حواله شماره دیگری "
+                              "وارد نمایید.")
+                   .arg(number(order.ORD_IND));
+    } else if (result.status == StoreResult::NotFound && result.field == QLatin1String("ORD_CUST_Code")) {
+        text = QStringLiteral("مشتری با کد « %1 » در اطلاعات پایه ثبت نشده است.")
+                   .arg(number(order.ORD_CUST_Code));
+    } else if (result.status == StoreResult::NotFound && result.field == QLatin1String("ORD_Article_Code")) {
+        text = QStringLiteral("کالایی با کد « %1 » در اطلاعات پایه ثبت نشده است.")
+                   .arg(number(order.ORD_Article_Code));
+    } else {
+        QWidget *widget = fieldWidget(result.field);
+        const TkvLabel *label =
+            widget ? findChild<TkvLabel *>(QStringLiteral("lbl") + result.field) : nullptr;
+        QString caption = label ? label->caption() : QStringLiteral("پلاک خودرو");
+        caption.remove(QLatin1Char(':'));
+        text = storeWarningText(result, caption.trimmed());
+    }
+    msgBox->Execute(maWarning, WarningCaption, text, WarningOK, QString());
+    if (QWidget *widget = fieldWidget(result.field); widget && widget->isEnabled())
+        widget->setFocus();
+}
+
+void TfrmOrder::PrintOrder(const QString &)
+{
+    // The single-order print is not there yet; say so instead of printing nothing silently.
+    msgBox->Execute(maInfo, QStringLiteral("پیام"), QStringLiteral("چاپ حواله هنوز در دسترس نیست."),
+                    QStringLiteral("متوجه شدم"), QString());
+}
+
+void TfrmOrder::btnSaveClick()
+{
+    if (Save())
+        accept();
+}
+
+void TfrmOrder::btnSavePrintClick()
+{
+    if (!Save())
+        return;
+    PrintOrder(edtORD_IND->text().trimmed());
+    accept();
+}
+
+void TfrmOrder::btnCloseClick()
+{
+    reject();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/HandOver.h"
+#include "data/OrderStore.h"
+#include "widgets/kvFramelessDialog.h"
+
+class PlateEdit;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class TkvButton;
+class TkvDateEdit;
+class TkvTimeEdit;
+class TkvMessageBox;
+class TkvNumberEdit;
+
+// The delivery order dialog "صدور حواله": a new order (OrderFormMode 0), an open order to edit (1)
+// or any order to look at (3), the number in SelectedOrderNo for 1 and 3. A successful save raises
+// OrdersChanged and closes; the caller learns nothing else. Customer and article are picked
+// through the picker (PickKind 2 and 1); its choice arrives through HandOver::notifier().
+class TfrmOrder : public TkvFramelessDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmOrder(QWidget *parent = nullptr);
+
+    int mode() const { return m_mode; }
+    // The unit of the looked-up article (ARTC_Scale); empty until an article is looked up.
+    QString articleScale() const { return ArticleScale; }
+
+public Q_SLOTS:
+    void btnSaveClick();
+    void btnSavePrintClick();
+    void btnCloseClick();
+    void btnSearchCustomerClick();
+    void btnSearchArticlesClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    QWidget *orderSection();
+    QWidget *vehicleSection();
+    QWidget *loadSection();
+    QWidget *buttonBar();
+    void setTabOrders();
+
+    void FillDrivers();
+    void FillCarNames();
+    void ApplyMode();
+    void LoadOrder(const QString &orderNo);
+    // Look-ups by code: a code that names no row changes nothing.
+    void LookUpArticle(const QString &code);
+    void LookUpCustomer(const QString &code);
+    void ComputeTotal();
+    void handOverRaised(HandOver::Flag flag);
+    void openPicker(int kind);
+    void moveFocus(bool backwards);
+
+    Order entered() const;
+    // Stores the order; false (after telling the user why) when nothing was stored.
+    bool Save();
+    void warnRefusal(const StoreResult &result, const Order &order);
+    QWidget *fieldWidget(const QString &column) const;
+    void PrintOrder(const QString &orderNo);
+
+    int m_mode = 0;
+    QString ArticleScale;
+    // A stored date or time the pickers cannot show (data made elsewhere), written back unchanged.
+    QString m_keptDate;
+    QString m_keptTime;
+    TkvMessageBox *msgBox = nullptr;
+
+    QLineEdit *edtORD_IND = nullptr;
+    TkvDateEdit *dtpckrORD_Date = nullptr;
+    TkvTimeEdit *dtpORD_Time = nullptr;
+    QLineEdit *edtORD_CUST_Code = nullptr;
+    TkvButton *btnSearchCustomer = nullptr;
+    QLineEdit *edtORD_CUST_Name = nullptr;
+    QPlainTextEdit *mmoORD_Target = nullptr;
+    QComboBox *cbbORD_Car_Type = nullptr;
+    QComboBox *cbbORD_Car_Name = nullptr;
+    PlateEdit *plate = nullptr;
+    QComboBox *cbbORD_Driver_Name = nullptr;
+    QLineEdit *edtORD_Article_Code = nullptr;
+    TkvButton *btnSearchArticles = nullptr;
+    QLineEdit *edtORD_Article_Name = nullptr;
+    TkvNumberEdit *edtORD_NetWeight = nullptr;
+    TkvNumberEdit *edtORD_FullWeight = nullptr;
+    TkvNumberEdit *edtORD_TotalWeight = nullptr;
+    TkvButton *btnSavePrint = nullptr;
+    TkvButton *btnSave = nullptr;
+    TkvButton *btnClose = nullptr;
+};

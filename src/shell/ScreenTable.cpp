@@ -1,0 +1,38 @@
+#include "shell/ScreenTable.h"
+#include "widgets/Screens.h"
+
+#include "app/HandOver.h"
+#include "masterdata/List.h"
+#include "masterdata/frmBaseData.h"
+#include "masterdata/frmExList.h"
+#include "orders/frmOrder.h"
+#include "orders/frmOrders.h"
+#include "shell/frmAbout.h"
+#include "shell/frmHome.h"
+#include "users/frmUser.h"
+
+// Every screen of the program under the name ShowFrame knows it by.
+void Screens::registerAll()
+{
+    add(QStringLiteral("frmHome"), [](QWidget *parent) { return new TfrmHome(parent); });
+    add(QStringLiteral("frmBaseData"), [](QWidget *parent) { return new TfrmBaseData(parent); });
+    add(QStringLiteral("frmAbout"), [](QWidget *parent) { return new TfrmAbout(parent); });
+    add(QStringLiteral("frmUser"), [](QWidget *parent) { return new TfrmUser(parent); });
+    add(QStringLiteral("frmOrders"), [](QWidget *parent) { return new TfrmOrders(parent); });
+    // An open list is kept only for the same kind and inputs; another request replaces it.
+    add(
+        QStringLiteral("List"), [](QWidget *parent) { return new TList(parent); },
+        [](QWidget *open) {
+            auto *list = qobject_cast<TList *>(open);
+            return list && list->serves(PickKind, ListInput::fromHandOver());
+        });
+
+    addDialog(QStringLiteral("frmExList"), [](QWidget *parent) {
+        TfrmExList picker(parent);
+        return picker.exec();
+    });
+    addDialog(QStringLiteral("frmOrder"), [](QWidget *parent) {
+        TfrmOrder order(parent);
+        return order.exec();
+    });
+}

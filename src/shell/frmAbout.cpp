@@ -1,0 +1,81 @@
+#include "shell/frmAbout.h"
+
+#include "app/AppFolders.h"
+#include "app/AppInfo.h"
+#include "widgets/AppFonts.h"
+#include "widgets/DialogService.h"
+#include "widgets/Look.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvLabel.h"
+#include "widgets/Pictures.h"
+#include "widgets/Screens.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TfrmAbout::TfrmAbout(QWidget *parent) : QWidget(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(AppFonts::melisa(15));
+
+    auto *title = new TkvLabel(QStringLiteral("խ درباره ما ..."), this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    title->setFont(AppFonts::melisa(18, true));
+    title->setTextColor(Look::Text);
+
+    auto *btnClose = new TkvButton(QStringLiteral("بازگشت"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setFixedSize(120, 32);
+    connect(btnClose, &TkvButton::OnClick, this, &TfrmAbout::btnCloseClick);
+
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(title);
+    titleRow->addStretch();
+    titleRow->addWidget(btnClose);
+
+    auto *logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("imgLogo"));
+    logo->setPixmap(Pictures::productLogo(QSize(350, 126)));
+
+    auto *description = new QLabel(this);
+    description->setObjectName(QStringLiteral("lblDescription"));
+    description->setWordWrap(true);
+    description->setStyleSheet(QStringLiteral("color: #4B4B4B;"));
+    description->setText(QStringLiteral(
+        "نرم افزار فاکتور شن و ماسه برای دفتر فروش معادن و کارگاه های شن و ماسه ساخته شده است: "
+        "ثبت حواله برای هر کامیون بارگیری شده روی باسکول، صدور فاکتور فروش با مالیات بر ارزش افزوده "
+        "(دستی یا از حواله های باز مشتری)، ثبت اسناد هزینه، نگهداری مشتریان، کالاها، گروه های هزینه و "
+        "هزینه ها، چاپ حواله و فاکتور و گزارش ها، خروجی اکسل و پشتیبان گیری از اطلاعات.\n\n"
+        "همه اطلاعات در یک پرونده پایگاه داده در پوشه DataBase کنار برنامه نگهداری می شود."));
+
+    auto *folderLink = new TkvLabel(QStringLiteral("باز کردن پوشه برنامه"), this);
+    folderLink->setObjectName(QStringLiteral("lblProgramFolder"));
+    folderLink->setTextColor(QColor(0x15, 0x1C, 0x55));
+    folderLink->setHotTextColor(QColor(0x07, 0x4A, 0xE5));
+    folderLink->setCursor(Qt::PointingHandCursor);
+    connect(folderLink, &TkvLabel::clicked, this, [] {
+        InitAppFolders();
+        DialogService::openWithSystem(AppPath);
+    });
+
+    auto *version = new QLabel(AppInfo::ApplicationTitle(), this);
+    version->setStyleSheet(QStringLiteral("color: #808080;"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 12, 20, 12);
+    layout->addLayout(titleRow);
+    layout->addSpacing(20);
+    layout->addWidget(logo, 0, Qt::AlignHCenter);
+    layout->addSpacing(10);
+    layout->addWidget(description);
+    layout->addWidget(folderLink, 0, Qt::AlignRight | Qt::AlignAbsolute);
+    layout->addStretch();
+    layout->addWidget(version, 0, Qt::AlignHCenter);
+}
+
+void TfrmAbout::btnCloseClick()
+{
+    ReleaseScreen(this);
+}

@@ -1,0 +1,256 @@
+#include "shell/frmMainForm.h"
+
+#include "app/AppInfo.h"
+#include "app/ErrorReport.h"
+#include "app/HandOver.h"
+#include "widgets/AppFonts.h"
+#include "widgets/Look.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvMessageBox.h"
+#include "widgets/kvTitleBar.h"
+#include "widgets/Pictures.h"
+#include "widgets/Screens.h"
+#include "widgets/RoleGate.h"
+#include "users/frmLogin.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfrmMainForm *frmMainForm = nullptr;
+
+namespace {
+QStackedLayout *stackOf(QWidget *area)
+{
+    return static_cast<QStackedLayout *>(area->layout());
+}
+} // namespace
+
+TfrmMainForm::TfrmMainForm(QWidget *parent) : TkvFramelessWindow(parent)
+{
+    frmMainForm = this;
+    Screens::installFrameShower([this](const QString &name) { ShowFrame(name); });
+    setObjectName(QStringLiteral("frmMainForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setCaption(AppInfo::ApplicationTitle());
+    titleBar()->setCaptionBold(true);
+    msgBox = new TkvMessageBox(this);
+    msgBox->setObjectName(QStringLiteral("msgBox"));
+    connect(this, &TkvFramelessWindow::closeRequested, this, &TfrmMainForm::btnCloseClick);
+
+    pnlHeader = new QWidget(body());
+    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
+    pnlHeader->setFixedHeight(70);
+    pnlHeader->setAttribute(Qt::WA_StyledBackground);
+    pnlHeader->setStyleSheet(QStringLiteral("#pnlHeader { background: white; border-bottom: 1px solid #D6D6D6; }"));
+    auto *header = new QHBoxLayout(pnlHeader);
+    header->setContentsMargins(10, 10, 10, 10);
+    header->setSpacing(6);
+
+    imgUserImage = new QLabel(pnlHeader);
+    imgUserImage->setObjectName(QStringLiteral("imgUserImage"));
+    imgUserImage->setFixedSize(45, 46);
+    imgUserImage->setAlignment(Qt::AlignCenter);
+
+    pnlTopMenu = new QWidget(pnlHeader);
+    pnlTopMenu->setObjectName(QStringLiteral("pnlTopMenu"));
+    auto *menu = new QHBoxLayout(pnlTopMenu);
+    menu->setContentsMargins(0, 0, 0, 0);
+    menu->setSpacing(0);
+
+    imgLogo = new QLabel(pnlHeader);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setPixmap(Pictures::productLogo(QSize(200, 50)));
+    imgLogo->setFixedSize(200, 50);
+
+    // Right to left: photo at the right end, then the menu, the logo at the left.
+    header->addWidget(imgUserImage);
+    header->addWidget(pnlTopMenu);
+    header->addStretch();
+    header->addWidget(imgLogo);
+
+    addMenuButton("btnHome", QStringLiteral("خانه"), QChar(0x04D3), &TfrmMainForm::btnHomeClick);
+    addMenuButton("btnOrders", QStringLiteral("فروش ها"), QChar(0x031E), &TfrmMainForm::btnOrdersClick);
+    addMenuButton("btnInvoices", QStringLiteral("فاکتورها"), QChar(0x04F5), &TfrmMainForm::btnInvoicesClick);
+    addMenuButton("btnCosts", QStringLiteral("هزینه ها"), QChar(0x031E), &TfrmMainForm::btnCostsClick);
+    addMenuButton("btnBaseData", QStringLiteral("اطلاعات پایه"), QChar(0x0428), &TfrmMainForm::btnBaseDataClick);
+    addMenuButton("btnUsers", QStringLiteral("کاربرها"), QChar(0x02BE), &TfrmMainForm::btnUsersClick);
+    addMenuButton("btnSetting", QStringLiteral("تنظیمات"), QChar(0x045C), &TfrmMainForm::btnSettingClick);
+    addMenuButton("btnAbout", QStringLiteral("درباره ما ..."), QChar(0x056D), &TfrmMainForm::btnAboutClick);
+    addMenuButton("btnClose", QStringLiteral("خــروج"), QChar(0x0482), &TfrmMainForm::btnCloseClick);
+
+    pnlParent = new QWidget(body());
+    pnlParent->setObjectName(QStringLiteral("pnlParent"));
+    auto *stack = new QStackedLayout(pnlParent);
+    stack->setContentsMargins(0, 0, 0, 0);
+
+    pnlFooter = new QWidget(body());
+    pnlFooter->setObjectName(QStringLiteral("pnlFooter"));
+    pnlFooter->setFixedHeight(55);
+    auto *footer = new QHBoxLayout(pnlFooter);
+    auto *notice = new QLabel(AppInfo::ApplicationTitle(), pnlFooter);
+    notice->setFont(AppFonts::melisa(12));
+    notice->setStyleSheet(QStringLiteral("color: #808080;"));
+    footer->addWidget(notice, 0, Qt::AlignCenter);
+
+    auto *layout = new QVBoxLayout(body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnlHeader);
+    layout->addWidget(pnlParent, 1);
+    layout->addWidget(pnlFooter);
+
+    // The home screen comes in front once the window is on screen.
+    QTimer::singleShot(0, this, [this] { ShowFrame(QStringLiteral("frmHome")); });
+}
+
+TfrmMainForm::~TfrmMainForm()
+{
+    // The screens die with the window's children, after this body: they must not call back.
+    for (QWidget *screen : std::as_const(m_screens))
+        disconnect(screen, nullptr, this, nullptr);
+    m_screens.clear();
+    if (frmMainForm == this) {
+        frmMainForm = nullptr;
+        Screens::installFrameShower({});
+    }
+}
+
+TkvButton *TfrmMainForm::addMenuButton(const char *name, const QString &caption, QChar glyph,
+                                      void (TfrmMainForm::*slot)())
+{
+    auto *button = new TkvButton(caption, pnlTopMenu);
+    button->setObjectName(QLatin1String(name));
+    button->setFlat(true);
+    button->setFont(AppFonts::melisa(13));
+    button->setColor(Qt::white);
+    button->setTextColor(Look::Text);
+    button->setHotColor(Look::Red);
+    button->setHotTextColor(Qt::white);
+    button->setDownColor(Look::Red);
+    button->setDownTextColor(Qt::white);
+    TCustomApearance separator;
+    separator.Caption = QStringLiteral("|");
+    separator.TextColor = Look::Text;
+    separator.HotTextColor = Look::Red;
+    separator.DownTextColor = Look::Red;
+    separator.Visible = true;
+    button->setLeftLabelAppearance(separator);
+    TCustomApearance icon;
+    icon.Caption = QString(glyph);
+    icon.TextColor = Look::Red;
+    icon.HotTextColor = Qt::white;
+    icon.DownTextColor = Qt::white;
+    icon.Visible = true;
+    button->setRightLabelAppearance(icon);
+    button->setFixedHeight(40);
+    button->setMinimumWidth(button->sizeHint().width());
+    pnlTopMenu->layout()->addWidget(button);
+    connect(button, &TkvButton::OnClick, this, slot);
+    return button;
+}
+
+void TfrmMainForm::showEvent(QShowEvent *event)
+{
+    TkvFramelessWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    TkvTitleBar::maximizeToScreen(this);
+    // The header photo is taken once, when the window first shows.
+    if (!CurrentUserPhoto.isNull())
+        imgUserImage->setPixmap(QPixmap::fromImage(CurrentUserPhoto)
+                                    .scaled(imgUserImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TfrmMainForm::ShowFrame(const QString &FrameName)
+{
+    const QString objectName = FrameName + QLatin1Char('1');
+    for (QWidget *screen : std::as_const(m_screens)) {
+        if (screen->objectName() == objectName) {
+            const Screens::KeepCheck keep = Screens::keepCheck(FrameName);
+            if (!keep || keep(screen)) {
+                bringToFront(screen);
+                return;
+            }
+            retire(screen);
+            break;
+        }
+    }
+    const Screens::Factory factory = Screens::factory(FrameName);
+    if (!factory) {
+        ShowErrorReport(QStringLiteral("Class T%1 not found").arg(FrameName));
+        return;
+    }
+    QWidget *screen = factory(pnlParent);
+    screen->setObjectName(objectName);
+    connect(screen, &QObject::destroyed, this, &TfrmMainForm::screenGone);
+    m_screens << screen;
+    stackOf(pnlParent)->addWidget(screen);
+    bringToFront(screen);
+}
+
+QWidget *TfrmMainForm::currentScreen() const
+{
+    return m_screens.isEmpty() ? nullptr : m_screens.last();
+}
+
+void TfrmMainForm::bringToFront(QWidget *screen)
+{
+    m_screens.removeOne(screen);
+    m_screens << screen;
+    stackOf(pnlParent)->setCurrentWidget(screen);
+}
+
+void TfrmMainForm::retire(QWidget *screen)
+{
+    // Out of the list and nameless at once, so the new screen of that name is the only one.
+    disconnect(screen, nullptr, this, nullptr);
+    m_screens.removeOne(screen);
+    stackOf(pnlParent)->removeWidget(screen);
+    screen->hide();
+    screen->setObjectName(QString());
+    ReleaseScreen(screen);
+}
+
+void TfrmMainForm::screenGone(QObject *screen)
+{
+    m_screens.removeIf([screen](QWidget *w) { return static_cast<QObject *>(w) == screen; });
+    if (!m_screens.isEmpty())
+        stackOf(pnlParent)->setCurrentWidget(m_screens.last());
+}
+
+void TfrmMainForm::gatedShow(const QString &FrameName)
+{
+    if (!RoleGate::check())
+        return;
+    EditMode = 0;
+    ShowFrame(FrameName);
+}
+
+void TfrmMainForm::btnHomeClick() { ShowFrame(QStringLiteral("frmHome")); }
+void TfrmMainForm::btnOrdersClick() { gatedShow(QStringLiteral("frmOrders")); }
+void TfrmMainForm::btnInvoicesClick() { gatedShow(QStringLiteral("frmInvoices")); }
+void TfrmMainForm::btnCostsClick() { gatedShow(QStringLiteral("frmDocuments")); }
+void TfrmMainForm::btnBaseDataClick() { gatedShow(QStringLiteral("frmBaseData")); }
+void TfrmMainForm::btnUsersClick() { gatedShow(QStringLiteral("frmUser")); }
+void TfrmMainForm::btnAboutClick() { ShowFrame(QStringLiteral("frmAbout")); }
+
+void TfrmMainForm::btnSettingClick()
+{
+    if (CurrentUserRoll == 0) {
+        ShowFrame(QStringLiteral("frmSetting"));
+        return;
+    }
+    msgBox->Execute(maWarning, QStringLiteral("هشدار"),
+                    QStringLiteral("گزینه تنظیمات فقط برای مدیران سیستم قابل دسترسی می باشد."),
+                    QStringLiteral("متوجه شدم"), QString());
+}
+
+void TfrmMainForm::btnCloseClick()
+{
+    if (!TfrmLogin::Execute())
+        close();
+}

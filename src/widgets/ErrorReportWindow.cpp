@@ -1,0 +1,12 @@
+#include "widgets/ErrorReportWindow.h"
+
+#include "app/ErrorReport.h"
+#include "widgets/kvMessageBox.h"
+
+void InstallErrorReportWindow()
+{
+    SetErrorReportHandler([](const QString &text) {
+        TkvMessageBox box;
+        box.Execute(maWarning, QStringLiteral("خطا"), text, QStringLiteral("متوجه شدم"), QString());
+    });
+}

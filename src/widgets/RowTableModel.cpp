@@ -1,0 +1,423 @@
+#include "widgets/RowTableModel.h"
+
+#include "util/NumberText.h"
+#include "util/SearchText.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+bool isNumberType(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isEmptyValue(const QVariant &value)
+{
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+}
+
+// The value as a number, from a number or a text that holds one.
+bool numberOf(const QVariant &value, double *number)
+{
+    if (isNumberType(value)) {
+        *number = value.toDouble();
+        return true;
+    }
+    bool ok = false;
+    *number = NumberText::parse(value.toString(), &ok);
+    return ok;
+}
+} // namespace
+
+RowTableModel::RowTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void RowTableModel::setColumns(const GridColumns &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    mapColumns();
+    endResetModel();
+}
+
+void RowTableModel::setFields(const QStringList &fields)
+{
+    beginResetModel();
+    m_fields = fields;
+    m_rows.clear();
+    m_source = {};
+    mapColumns();
+    endResetModel();
+}
+
+void RowTableModel::mapColumns()
+{
+    // A column whose field the rows lack gets a field of its own at the end of every row, so a screen
+    // can still write it (a computed amount, a looked-up name); rows are padded when written.
+    m_fieldOfColumn.clear();
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const QString field = m_columns[c].field.isEmpty() ? QStringLiteral("#%1").arg(c) : m_columns[c].field;
+        int f = int(m_fields.indexOf(field));
+        if (f < 0) {
+            m_fields << field;
+            f = int(m_fields.size()) - 1;
+        }
+        m_fieldOfColumn << f;
+    }
+}
+
+int RowTableModel::fieldIndex(int column) const
+{
+    return column >= 0 && column < m_fieldOfColumn.size() ? m_fieldOfColumn[column] : -1;
+}
+
+void RowTableModel::setKeyField(const QString &field)
+{
+    m_keyField = field;
+}
+
+QString RowTableModel::keyField() const
+{
+    if (!m_keyField.isEmpty())
+        return m_keyField;
+    return m_columns.isEmpty() ? QString() : m_columns.first().field;
+}
+
+void RowTableModel::setRows(RowSet rows)
+{
+    beginResetModel();
+    m_fields = std::move(rows.columns);
+    m_rows = std::move(rows.rows);
+    m_source = {};
+    mapColumns();
+    endResetModel();
+}
+
+void RowTableModel::appendRows(QList<QVariantList> rows)
+{
+    if (rows.isEmpty())
+        return;
+    if (isBlankRow(0)) {
+        // The blank row becomes the first real row.
+        m_rows.append(rows.takeFirst());
+        Q_EMIT dataChanged(index(0, 0), index(0, qMax(0, columnCount() - 1)));
+        if (rows.isEmpty())
+            return;
+    }
+    const int first = int(m_rows.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    m_rows.append(std::move(rows));
+    endInsertRows();
+}
+
+void RowTableModel::appendRow(const QVariantList &values)
+{
+    QVariantList row = values;
+    while (row.size() < m_fields.size())
+        row.append(QVariant());
+    appendRows({row});
+}
+
+void RowTableModel::removeRowAt(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    if (m_rows.size() == 1 && m_blankRow) {
+        m_rows.clear();
+        Q_EMIT dataChanged(index(0, 0), index(0, qMax(0, columnCount() - 1)));
+        return;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+}
+
+void RowTableModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_source = {};
+    endResetModel();
+}
+
+void RowTableModel::setBatchSource(const BatchSource &source, int batchSize)
+{
+    m_source = source;
+    m_batchSize = qMax(1, batchSize);
+    fetchMore(QModelIndex()); // the first screen at once
+}
+
+void RowTableModel::setBlankRowWhenEmpty(bool blank)
+{
+    if (blank == m_blankRow)
+        return;
+    beginResetModel();
+    m_blankRow = blank;
+    endResetModel();
+}
+
+int RowTableModel::columnOfField(const QString &field) const
+{
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].field == field)
+            return c;
+    return -1;
+}
+
+QVariant RowTableModel::value(int row, int column) const
+{
+    const int f = fieldIndex(column);
+    if (row < 0 || row >= m_rows.size() || f < 0)
+        return QVariant();
+    const QVariantList &values = m_rows[row];
+    return f < values.size() ? values[f] : QVariant();
+}
+
+QVariant RowTableModel::value(int row, const QString &field) const
+{
+    const int f = int(m_fields.indexOf(field));
+    if (row < 0 || row >= m_rows.size() || f < 0)
+        return QVariant();
+    const QVariantList &values = m_rows[row];
+    return f < values.size() ? values[f] : QVariant();
+}
+
+QString RowTableModel::text(int row, int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return QString();
+    return format(value(row, column), m_columns[column].format);
+}
+
+QVariantList RowTableModel::rowValues(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows[row] : QVariantList();
+}
+
+bool RowTableModel::setValue(int row, int column, const QVariant &value)
+{
+    const int f = fieldIndex(column);
+    if (row < 0 || row >= m_rows.size() || f < 0)
+        return false;
+    QVariantList &values = m_rows[row];
+    while (values.size() <= f)
+        values.append(QVariant());
+    values[f] = value;
+    const QModelIndex changed = index(row, column);
+    Q_EMIT dataChanged(changed, changed);
+    return true;
+}
+
+bool RowTableModel::setValue(int row, const QString &field, const QVariant &value)
+{
+    const int column = columnOfField(field);
+    return column >= 0 && setValue(row, column, value);
+}
+
+QString RowTableModel::format(const QVariant &value, GridColumn::Format format)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    switch (format) {
+    case GridColumn::Money:
+        return NumberText::money(value);
+    case GridColumn::Fixed2: {
+        double number = 0;
+        if (numberOf(value, &number))
+            return NumberText::fixed(number, 2);
+        return value.toString();
+    }
+    case GridColumn::AsStored:
+        break;
+    }
+    return NumberText::fromValue(value);
+}
+
+int RowTableModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_rows.isEmpty() && m_blankRow ? 1 : int(m_rows.size());
+}
+
+int RowTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant RowTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return QVariant();
+    const int row = index.row();
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(row, column);
+    case Qt::EditRole:
+    case ValueRole:
+        return value(row, column);
+    case KeyRole:
+        return value(row, keyField());
+    case Qt::TextAlignmentRole:
+        return int(m_columns[column].alignment);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_columns[section].header;
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return QVariant();
+}
+
+Qt::ItemFlags RowTableModel::flags(const QModelIndex &index) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_columns[index.column()].editable() && !isBlankRow(index.row()))
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+bool RowTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
+        !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    if (!setValue(index.row(), index.column(), value))
+        return false;
+    Q_EMIT cellCommitted(index.row(), index.column(), value);
+    return true;
+}
+
+void RowTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    fetchAll();
+    const int n = int(m_rows.size());
+    if (n < 2)
+        return;
+
+    bool numeric = true;
+    std::vector<double> numbers(n);
+    for (int r = 0; r < n && numeric; ++r) {
+        const QVariant v = value(r, column);
+        if (isEmptyValue(v))
+            numbers[r] = -std::numeric_limits<double>::infinity();
+        else if (!numberOf(v, &numbers[r]))
+            numeric = false;
+    }
+
+    std::vector<int> rows(n);
+    for (int r = 0; r < n; ++r)
+        rows[r] = r;
+    const bool ascending = order == Qt::AscendingOrder;
+    if (numeric) {
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            return ascending ? numbers[a] < numbers[b] : numbers[b] < numbers[a];
+        });
+    } else {
+        QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(true);
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(n);
+        for (int r = 0; r < n; ++r)
+            keys.push_back(collator.sortKey(NumberText::fromValue(value(r, column))));
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            return ascending ? keys[a].compare(keys[b]) < 0 : keys[b].compare(keys[a]) < 0;
+        });
+    }
+
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(n);
+    QList<QVariantList> sorted;
+    sorted.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        newRowOf[rows[i]] = i;
+        sorted.append(std::move(m_rows[rows[i]]));
+    }
+    m_rows = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &old : before)
+        after << index(newRowOf[old.row()], old.column());
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool RowTableModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && bool(m_source);
+}
+
+void RowTableModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || !m_source)
+        return;
+    QList<QVariantList> batch = m_source(m_batchSize);
+    if (batch.size() < m_batchSize)
+        m_source = {};
+    appendRows(std::move(batch));
+}
+
+void RowTableModel::fetchAll()
+{
+    while (m_source)
+        fetchMore(QModelIndex());
+}
+
+QModelIndex RowTableModel::find(const QString &what, const QModelIndex &from, bool forward, bool includeFrom,
+                                const QList<int> &columns)
+{
+    const QString needle = SearchText::fold(what);
+    if (needle.isEmpty() || columns.isEmpty())
+        return QModelIndex();
+    fetchAll();
+    const qint64 width = columns.size();
+    const qint64 total = qint64(m_rows.size()) * width;
+    if (total == 0)
+        return QModelIndex();
+
+    qint64 start;
+    if (from.isValid() && from.row() < m_rows.size()) {
+        const qint64 c = qMax<qint64>(0, columns.indexOf(from.column()));
+        start = qint64(from.row()) * width + c;
+    } else {
+        start = forward ? 0 : total - 1;
+        includeFrom = true;
+    }
+    const qint64 step = forward ? 1 : -1;
+    for (qint64 i = includeFrom ? 0 : 1; i <= total - (includeFrom ? 1 : 0); ++i) {
+        const qint64 position = ((start + i * step) % total + total) % total;
+        const int row = int(position / width);
+        const int column = columns[int(position % width)];
+        if (SearchText::fold(text(row, column)).contains(needle))
+            return index(row, column);
+    }
+    return QModelIndex();
+}

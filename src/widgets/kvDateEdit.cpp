@@ -1,0 +1,231 @@
+#include "widgets/kvDateEdit.h"
+
+#include "widgets/Look.h"
+#include "util/HijriDate.h"
+#include "util/NumberText.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTextCharFormat>
+#include <memory>
+
+namespace {
+
+const QString DateFormat = QStringLiteral("yyyy/MM/dd");
+
+struct Parts
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+// "1402/7/5", "۱۴۰۲/۰۷/۰۵": three whole numbers separated by "/"; nothing about the calendar yet.
+bool split(const QString &text, Parts *parts)
+{
+    const QStringList pieces = NumberText::asciiDigits(text.trimmed()).split(QLatin1Char('/'));
+    if (pieces.size() != 3)
+        return false;
+    int values[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const QString piece = pieces.at(i).trimmed();
+        if (piece.isEmpty() || piece.size() > 4)
+            return false;
+        for (QChar c : piece) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        }
+        values[i] = piece.toInt();
+    }
+    *parts = {values[0], values[1], values[2]};
+    return true;
+}
+
+QString format(int year, int month, int day)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(day, 2, 10, QLatin1Char('0'));
+}
+
+// The longest month of either rule: THijriDate gives Esfand 30 days in years Qt counts as common.
+int ruleDaysInMonth(int month)
+{
+    return month <= 6 ? 31 : 30;
+}
+
+} // namespace
+
+TkvJalaliCalendar::TkvJalaliCalendar(QWidget *parent) : QCalendarWidget(parent)
+{
+    setObjectName(QStringLiteral("kvJalaliCalendar"));
+    setLayoutDirection(Qt::RightToLeft);
+    // Persian month and day names; the day numbers of the sheet come out in Persian digits.
+    setLocale(QLocale(QLocale::Persian, QLocale::Iran));
+    setCalendar(TkvDateEdit::jalali());
+    setFirstDayOfWeek(Qt::Saturday);
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    setGridVisible(false);
+    setDateRange(TkvDateEdit::firstDate(), TkvDateEdit::lastDate());
+
+    // Friday is the weekend, not Saturday and Sunday. Plain formats for the other days keep the
+    // greyed days of the neighbouring months.
+    QTextCharFormat weekend;
+    weekend.setForeground(Look::Red);
+    setWeekdayTextFormat(Qt::Saturday, QTextCharFormat());
+    setWeekdayTextFormat(Qt::Sunday, QTextCharFormat());
+    setWeekdayTextFormat(Qt::Friday, weekend);
+}
+
+TkvDateEdit::TkvDateEdit(QWidget *parent) : QDateEdit(parent)
+{
+    // Right to left at the moment the format is set, QDateEdit reverses its sections ("15/07/1402").
+    setLayoutDirection(Qt::LeftToRight);
+    setLocale(QLocale::c()); // ASCII digits
+    setCalendar(jalali());
+    setDisplayFormat(DateFormat);
+    setDateRange(firstDate(), lastDate());
+    setCalendarPopup(true);
+    setCalendarWidget(new TkvJalaliCalendar(this));
+    calendarWidget()->window()->installEventFilter(this); // the drop-down holding the sheet
+    setAlignment(Qt::AlignCenter);
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (!m_setting)
+            m_ruleText.clear();
+    });
+    setToday();
+}
+
+QCalendar TkvDateEdit::jalali()
+{
+    return QCalendar(QCalendar::System::Jalali);
+}
+
+QDate TkvDateEdit::firstDate()
+{
+    return QDate(1300, 1, 1, jalali());
+}
+
+QDate TkvDateEdit::lastDate()
+{
+    return QDate(1499, 12, 29, jalali());
+}
+
+QString TkvDateEdit::textOf(const QDate &date)
+{
+    if (!date.isValid())
+        return QString();
+    const QCalendar::YearMonthDay parts = jalali().partsFromDate(date);
+    return format(parts.year, parts.month, parts.day);
+}
+
+QDate TkvDateEdit::dateOf(const QString &text)
+{
+    Parts parts;
+    if (!split(text, &parts))
+        return QDate();
+    return QDate(parts.year, parts.month, parts.day, jalali());
+}
+
+QString TkvDateEdit::hijriText() const
+{
+    return m_ruleText.isEmpty() ? textOf(date()) : m_ruleText;
+}
+
+bool TkvDateEdit::setHijriText(const QString &text)
+{
+    Parts parts;
+    if (!split(text, &parts) || parts.month < 1 || parts.month > 12 || parts.day < 1 ||
+        parts.day > ruleDaysInMonth(parts.month))
+        return false;
+    QDate day(parts.year, parts.month, parts.day, jalali());
+    QString ruleText;
+    if (!day.isValid()) {
+        // A day of THijriDate's rule that Qt's calendar lacks: show the month's last day.
+        day = QDate(parts.year, parts.month, jalali().daysInMonth(parts.month, parts.year), jalali());
+        ruleText = format(parts.year, parts.month, parts.day);
+    }
+    if (!day.isValid() || day < firstDate() || day > lastDate())
+        return false;
+    m_setting = true;
+    setDate(day);
+    m_ruleText = ruleText;
+    m_setting = false;
+    return true;
+}
+
+void TkvDateEdit::setToday()
+{
+    setHijriText(THijriDate().HijriDate());
+}
+
+// A key event with a Persian or Arabic-Indic digit as the same key with the ASCII digit; null when
+// the key is no such digit.
+static std::unique_ptr<QKeyEvent> asciiDigitKey(const QKeyEvent *event)
+{
+    const QString ascii = NumberText::asciiDigits(event->text());
+    if (ascii == event->text() || ascii.size() != 1)
+        return nullptr;
+    return std::make_unique<QKeyEvent>(event->type(), Qt::Key_0 + (ascii.at(0).unicode() - u'0'),
+                                       event->modifiers(), ascii, event->isAutoRepeat(),
+                                       ushort(event->count()));
+}
+
+void TkvDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (const std::unique_ptr<QKeyEvent> ascii = asciiDigitKey(event)) {
+        QDateEdit::keyPressEvent(ascii.get());
+        event->setAccepted(ascii->isAccepted());
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+bool TkvDateEdit::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool TkvDateEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // The box itself is left to right, so Qt hangs the sheet from its left edge; in the program's
+    // right-to-left windows it belongs under the right edge.
+    QWidget *popup = calendarWidget() ? calendarWidget()->window() : nullptr;
+    if (watched == popup && popup != window() && event->type() == QEvent::Show &&
+        QGuiApplication::layoutDirection() == Qt::RightToLeft) {
+        QPoint at = mapToGlobal(QPoint(width(), height())) - QPoint(popup->width(), 0);
+        if (const QScreen *screen = this->screen()) {
+            const QRect free = screen->availableGeometry();
+            at.setX(qBound(free.left(), at.x(), qMax(free.left(), free.right() - popup->width())));
+        }
+        popup->move(at.x(), popup->y());
+    }
+    return QDateEdit::eventFilter(watched, event);
+}
+
+TkvTimeEdit::TkvTimeEdit(QWidget *parent) : QTimeEdit(parent)
+{
+    setLayoutDirection(Qt::LeftToRight); // before the format, as in TkvDateEdit
+    setLocale(QLocale::c());
+    setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    setAlignment(Qt::AlignCenter);
+}
+
+void TkvTimeEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (const std::unique_ptr<QKeyEvent> ascii = asciiDigitKey(event)) {
+        QTimeEdit::keyPressEvent(ascii.get());
+        event->setAccepted(ascii->isAccepted());
+        return;
+    }
+    QTimeEdit::keyPressEvent(event);
+}
+
+bool TkvTimeEdit::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}

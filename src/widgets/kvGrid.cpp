@@ -1,0 +1,243 @@
+#include "widgets/kvGrid.h"
+
+#include "widgets/GridLook.h"
+#include "widgets/kvGridDelegate.h"
+#include "widgets/kvGridFindBar.h"
+#include "widgets/kvGridView.h"
+#include "util/NumberText.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TkvGrid::TkvGrid(QWidget *parent) : QWidget(parent)
+{
+    m_model = new RowTableModel(this);
+    m_model->setBlankRowWhenEmpty(true);
+    m_view = new TkvGridView(this);
+    m_view->setObjectName(QStringLiteral("view"));
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new TkvGridDelegate(m_view));
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setWordWrap(false);
+    m_view->setCornerButtonEnabled(false);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed); // no per-row measuring
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_view->horizontalHeader()->setSectionsClickable(true);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setFixedHeight(28);
+    setRowHeight(28);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &TkvGrid::sortByHeader);
+
+    m_findBar = new TkvGridFindBar(this);
+    m_findBar->hide();
+    connect(m_findBar, &TkvGridFindBar::textEdited, this, [this](const QString &text) { find(text, true, true); });
+    connect(m_findBar, &TkvGridFindBar::findNext, this, &TkvGrid::findNext);
+    connect(m_findBar, &TkvGridFindBar::findPrevious, this, &TkvGrid::findPrevious);
+    connect(m_findBar, &TkvGridFindBar::closeRequested, this, &TkvGrid::hideFindBar);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_findBar);
+
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!m_editable && !m_model->isBlankRow(index.row()))
+            Q_EMIT rowActivated(index.row());
+    });
+    connect(m_view, &TkvGridView::enterPressed, this, [this] {
+        if (selectedRow() >= 0)
+            Q_EMIT rowActivated(selectedRow());
+    });
+    connect(m_view, &TkvGridView::rowAppendRequested, this, [this] {
+        const int row = appendRow();
+        Q_EMIT rowAppended(row);
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { Q_EMIT currentRowChanged(selectedRow()); });
+    connect(m_model, &RowTableModel::cellCommitted, this, &TkvGrid::cellEdited);
+
+    ApplyGridLook(m_view);
+}
+
+void TkvGrid::setColumns(const GridColumns &columns)
+{
+    m_model->setColumns(columns);
+    for (int c = 0; c < columns.size(); ++c) {
+        m_view->setColumnHidden(c, columns[c].hidden());
+        if (!columns[c].hidden())
+            m_view->setColumnWidth(c, columns[c].width);
+    }
+}
+
+void TkvGrid::setRows(RowSet rows)
+{
+    m_model->setRows(std::move(rows));
+    m_sortColumn = -1;
+    m_view->horizontalHeader()->setSortIndicatorShown(false);
+    const QList<int> visible = visibleColumns();
+    if (m_model->rowCount() > 0)
+        m_view->setCurrentIndex(m_model->index(0, visible.isEmpty() ? 0 : visible.first()));
+}
+
+void TkvGrid::appendRows(QList<QVariantList> rows)
+{
+    m_model->appendRows(std::move(rows));
+}
+
+int TkvGrid::appendRow(const QVariantList &values)
+{
+    m_model->appendRow(values);
+    return m_model->dataRowCount() - 1;
+}
+
+void TkvGrid::removeRow(int row)
+{
+    m_model->removeRowAt(row);
+}
+
+void TkvGrid::setRowSource(const QStringList &fields, const RowTableModel::BatchSource &source, int batchSize)
+{
+    m_model->setBlankRowWhenEmpty(false); // the first batch replaces it at once
+    setRows(RowSet{fields, {}});
+    m_model->setBatchSource(source, batchSize);
+    m_model->setBlankRowWhenEmpty(!m_editable);
+    selectRow(0);
+}
+
+void TkvGrid::clear()
+{
+    m_model->clear();
+}
+
+int TkvGrid::selectedRow() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid() || m_model->isBlankRow(current.row()))
+        return -1;
+    return current.row();
+}
+
+void TkvGrid::selectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const int column = qMax(0, m_view->currentIndex().column());
+    const QModelIndex index = m_model->index(row, column);
+    m_view->setCurrentIndex(index);
+    m_view->scrollTo(index);
+}
+
+bool TkvGrid::selectValue(const QString &field, const QVariant &value)
+{
+    const QString wanted = NumberText::fromValue(value);
+    for (int row = 0; row < m_model->dataRowCount(); ++row) {
+        if (NumberText::fromValue(m_model->value(row, field)) == wanted) {
+            selectRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TkvGrid::setRowHeight(int height)
+{
+    m_view->verticalHeader()->setMinimumSectionSize(qMin(height, 10));
+    m_view->verticalHeader()->setDefaultSectionSize(height);
+}
+
+void TkvGrid::setSortable(bool sortable)
+{
+    m_sortable = sortable;
+    m_view->horizontalHeader()->setSectionsClickable(sortable);
+}
+
+void TkvGrid::sortByHeader(int column)
+{
+    if (!m_sortable || m_editable)
+        return;
+    m_sortOrder = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                 : Qt::AscendingOrder;
+    m_sortColumn = column;
+    m_model->sort(column, m_sortOrder);
+    m_view->horizontalHeader()->setSortIndicatorShown(true);
+    m_view->horizontalHeader()->setSortIndicator(column, m_sortOrder);
+    if (m_view->currentIndex().isValid())
+        m_view->scrollTo(m_view->currentIndex());
+}
+
+void TkvGrid::showFindBar()
+{
+    m_findBar->show();
+    m_findBar->edit()->setFocus();
+    m_findBar->edit()->selectAll();
+}
+
+void TkvGrid::hideFindBar()
+{
+    m_findBar->hide();
+    m_view->setFocus();
+}
+
+void TkvGrid::toggleFindBar()
+{
+    if (isFindBarVisible())
+        hideFindBar();
+    else
+        showFindBar();
+}
+
+bool TkvGrid::isFindBarVisible() const
+{
+    return m_findBar->isVisibleTo(this);
+}
+
+bool TkvGrid::findNext(const QString &text)
+{
+    return find(text, true, false);
+}
+
+bool TkvGrid::findPrevious(const QString &text)
+{
+    return find(text, false, false);
+}
+
+QList<int> TkvGrid::visibleColumns() const
+{
+    // In the order the user sees them, starting from the reading side.
+    QList<int> columns;
+    const QHeaderView *header = m_view->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!m_view->isColumnHidden(logical))
+            columns << logical;
+    }
+    return columns;
+}
+
+bool TkvGrid::find(const QString &text, bool forward, bool includeCurrent)
+{
+    const QModelIndex found = m_model->find(text, m_view->currentIndex(), forward, includeCurrent, visibleColumns());
+    if (!found.isValid())
+        return false;
+    m_view->setCurrentIndex(found);
+    m_view->scrollTo(found);
+    return true;
+}
+
+void TkvGrid::setEditable(bool editable)
+{
+    m_editable = editable;
+    m_model->setBlankRowWhenEmpty(!editable);
+    m_view->setAutoAppend(editable);
+    m_view->setSelectionBehavior(editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    m_view->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                           QAbstractItemView::AnyKeyPressed
+                                     : QAbstractItemView::NoEditTriggers);
+    m_view->horizontalHeader()->setSectionsClickable(!editable && m_sortable);
+}

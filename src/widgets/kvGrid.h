@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/RowSet.h"
+#include "widgets/GridColumn.h"
+#include "widgets/RowTableModel.h"
+#include "widgets/kvGridView.h"
+
+#include <QWidget>
+
+class TkvGridFindBar;
+
+// The grid every list and line table uses: a table view over a RowTableModel, with the grid look,
+// whole-row selection, sorting by a header click (numbers as numbers), rows 28 pixels high, and the
+// find bar under it (hidden until showFindBar). Give it the screen's name (sgOrders) as objectName.
+//
+//   grid->setColumns({{"شماره حواله", "ORD_IND", 70}, {"وزن خالی", "ORD_NetWeight", 80, GridColumn::Money},
+//                     {"فاکتور شد", "ORD_Invoiced", 0}});
+//   grid->setRows(store.orders(...));
+//   const QVariant number = grid->value(grid->selectedRow(), "ORD_IND"); // null when nothing is selected
+//
+// A list without rows shows one blank row, as the lists always did; selectedRow() is then -1.
+//
+// An editing grid (setEditable) selects single cells, edits the columns whose editor allows it
+// (typing, double-click or F2 starts), reports each committed edit with cellEdited, and gets a new
+// empty row when the user moves down from the last row or tabs past its last cell (rowAppended).
+class TkvGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TkvGrid(QWidget *parent = nullptr);
+
+    TkvGridView *view() const { return m_view; }
+    RowTableModel *model() const { return m_model; }
+    TkvGridFindBar *findBar() const { return m_findBar; }
+
+    void setColumns(const GridColumns &columns);
+    const GridColumns &columns() const { return m_model->columns(); }
+    int columnOfField(const QString &field) const { return m_model->columnOfField(field); }
+
+    // Replaces the rows; the current row goes back to the first.
+    void setRows(RowSet rows);
+    void appendRows(QList<QVariantList> rows);
+    // Appends one row (values in the order of the model's fields; missing ones null) and returns its index.
+    int appendRow(const QVariantList &values = {});
+    void removeRow(int row);
+    // Rows come from `source` in batches: the first batch at once, the rest as the user scrolls.
+    void setRowSource(const QStringList &fields, const RowTableModel::BatchSource &source, int batchSize = 2000);
+    void clear();
+    int rowCount() const { return m_model->dataRowCount(); }
+
+    // The current row, or -1 when there is none (or only the blank row).
+    int selectedRow() const;
+    void selectRow(int row);
+    // Makes the first row whose field holds `value` current; false when there is none.
+    bool selectValue(const QString &field, const QVariant &value);
+
+    QVariant value(int row, const QString &field) const { return m_model->value(row, field); }
+    QVariant value(int row, int column) const { return m_model->value(row, column); }
+    QString text(int row, int column) const { return m_model->text(row, column); }
+    void setValue(int row, int column, const QVariant &value) { m_model->setValue(row, column, value); }
+    void setValue(int row, const QString &field, const QVariant &value) { m_model->setValue(row, field, value); }
+
+    void setRowHeight(int height);
+    void setSortable(bool sortable);
+
+    void showFindBar();
+    void hideFindBar();
+    void toggleFindBar();
+    bool isFindBarVisible() const;
+    // Moves to the next (previous) cell holding the text, wrapping round; false when none does.
+    bool findNext(const QString &text);
+    bool findPrevious(const QString &text);
+
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
+
+Q_SIGNALS:
+    // Double-click or Enter on a row of a read-only grid.
+    void rowActivated(int row);
+    void currentRowChanged(int row);
+    // A user's edit of a cell was committed (the value is already stored).
+    void cellEdited(int row, int column, const QVariant &value);
+    // The grid appended a row because the user moved past the last one.
+    void rowAppended(int row);
+
+private:
+    bool find(const QString &text, bool forward, bool includeCurrent);
+    QList<int> visibleColumns() const;
+    void sortByHeader(int column);
+
+    TkvGridView *m_view = nullptr;
+    RowTableModel *m_model = nullptr;
+    TkvGridFindBar *m_findBar = nullptr;
+    bool m_editable = false;
+    bool m_sortable = true;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};

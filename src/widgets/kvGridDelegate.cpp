@@ -1,0 +1,81 @@
+#include "widgets/kvGridDelegate.h"
+
+#include "widgets/RowTableModel.h"
+#include "util/NumberText.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+
+namespace {
+GridColumn::Editor editorOf(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const RowTableModel *>(index.model());
+    if (!model || index.column() >= model->columns().size())
+        return GridColumn::FreeText;
+    return model->columns()[index.column()].editor;
+}
+} // namespace
+
+TkvGridDelegate::TkvGridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+void TkvGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    opt.state &= ~QStyle::State_HasFocus; // the colours show where the user is; no dotted frame
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    if (view && view->selectionBehavior() == QAbstractItemView::SelectItems && index == view->currentIndex()) {
+        QLinearGradient gradient(opt.rect.topLeft(), opt.rect.bottomLeft());
+        gradient.setColorAt(0, QColor(0xF9, 0xD8, 0x9D));
+        gradient.setColorAt(1, QColor(0xF1, 0xC1, 0x5E));
+        painter->fillRect(opt.rect, gradient);
+        opt.state &= ~QStyle::State_Selected;
+        opt.backgroundBrush = Qt::NoBrush;
+        opt.font.setBold(true);
+        opt.palette.setColor(QPalette::Text, opt.palette.color(QPalette::WindowText));
+    }
+    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, option.widget);
+}
+
+QWidget *TkvGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index) const
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setFont(option.font);
+    edit->setFrame(false);
+    edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+    if (editorOf(index) == GridColumn::Decimal) {
+        static const QRegularExpression number(
+            QStringLiteral("[-+]?[0-9\u06F0-\u06F9\u0660-\u0669,\u066C]*([.\u066B][0-9\u06F0-\u06F9\u0660-\u0669]*)?"));
+        edit->setValidator(new QRegularExpressionValidator(number, edit));
+    }
+    return edit;
+}
+
+void TkvGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        edit->setText(NumberText::fromValue(index.data(Qt::EditRole)));
+}
+
+void TkvGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (!edit)
+        return;
+    const QString typed = edit->text();
+    model->setData(index, editorOf(index) == GridColumn::Decimal ? decimalText(typed) : typed, Qt::EditRole);
+}
+
+QString TkvGridDelegate::decimalText(const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return QString();
+    bool ok = false;
+    const double value = NumberText::parse(typed, &ok);
+    return ok ? NumberText::fromDouble(value) : NumberText::asciiDigits(typed.trimmed());
+}

@@ -1,0 +1,99 @@
+#include "widgets/kvGridFindBar.h"
+
+#include "widgets/Glyphs.h"
+#include "widgets/Look.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+// Icon font code points.
+constexpr char16_t CloseIcon = 0xF156;     // close
+constexpr char16_t NextIcon = 0xF140;      // chevron-down
+constexpr char16_t PreviousIcon = 0xF143;  // chevron-up
+constexpr char16_t HighlightIcon = 0xF34B; // magnify-plus
+} // namespace
+
+TkvGridFindBar::TkvGridFindBar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SearchFooter"));
+    Look::fill(this, QColor(0xF5, 0xF6, 0xF7));
+
+    QToolButton *close =
+        makeButton(QStringLiteral("btnFindClose"), QString(), QStringLiteral("بستن"), CloseIcon);
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("edtFind"));
+    m_edit->setFixedWidth(200);
+    m_edit->installEventFilter(this);
+    QToolButton *next = makeButton(QStringLiteral("btnFindNext"), QStringLiteral("بعدی"),
+                                   QStringLiteral("یافتن موقعیت بعدی"), NextIcon);
+    QToolButton *previous = makeButton(QStringLiteral("btnFindPrevious"), QStringLiteral("قبلی"),
+                                       QStringLiteral("یافتن موقعیت قبلی"), PreviousIcon);
+    QToolButton *highlight = makeButton(QStringLiteral("btnFindHighlight"), QStringLiteral("برجسته کردن"),
+                                        QStringLiteral("یافتن موقعیت برجسته"), HighlightIcon);
+    auto *matchCase = new QCheckBox(QStringLiteral("همانند مطلب"), this);
+    matchCase->setObjectName(QStringLiteral("chkFindMatchCase"));
+    highlight->hide();
+    matchCase->hide();
+
+    connect(close, &QToolButton::clicked, this, &TkvGridFindBar::closeRequested);
+    connect(next, &QToolButton::clicked, this, [this] { Q_EMIT findNext(text()); });
+    connect(previous, &QToolButton::clicked, this, [this] { Q_EMIT findPrevious(text()); });
+    connect(m_edit, &QLineEdit::textEdited, this, &TkvGridFindBar::textEdited);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(4);
+    layout->addWidget(close);
+    layout->addWidget(m_edit);
+    layout->addWidget(next);
+    layout->addWidget(previous);
+    layout->addWidget(highlight);
+    layout->addWidget(matchCase);
+    layout->addStretch(1);
+}
+
+QToolButton *TkvGridFindBar::makeButton(const QString &name, const QString &caption, const QString &hint,
+                                        char16_t icon)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(Glyphs::fontIcon(icon, Look::Text, 16));
+    button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QString TkvGridFindBar::text() const
+{
+    return m_edit->text();
+}
+
+void TkvGridFindBar::setText(const QString &text)
+{
+    m_edit->setText(text);
+}
+
+bool TkvGridFindBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & Qt::ShiftModifier)
+                Q_EMIT findPrevious(text());
+            else
+                Q_EMIT findNext(text());
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            Q_EMIT closeRequested();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,85 @@
+#include "widgets/kvLabel.h"
+
+#include "widgets/Glyphs.h"
+
+#include <QMouseEvent>
+
+TkvLabel::TkvLabel(QWidget *parent) : QLabel(parent)
+{
+    m_textColor = palette().color(QPalette::WindowText);
+}
+
+TkvLabel::TkvLabel(const QString &caption, QWidget *parent) : TkvLabel(parent)
+{
+    setCaption(caption);
+}
+
+void TkvLabel::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    if (Glyphs::containsGlyph(caption)) {
+        setTextFormat(Qt::RichText);
+        setText(Glyphs::toRichText(caption));
+    } else {
+        setTextFormat(Qt::PlainText);
+        setText(caption);
+    }
+}
+
+void TkvLabel::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    applyColor();
+}
+
+void TkvLabel::setHotTextColor(const QColor &color)
+{
+    m_hotTextColor = color;
+    applyColor();
+}
+
+QColor TkvLabel::currentTextColor() const
+{
+    return m_hot && m_hotTextColor.isValid() ? m_hotTextColor : m_textColor;
+}
+
+void TkvLabel::applyColor()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, currentTextColor());
+    setPalette(p);
+}
+
+void TkvLabel::enterEvent(QEnterEvent *event)
+{
+    m_hot = true;
+    applyColor();
+    Q_EMIT mouseEntered();
+    QLabel::enterEvent(event);
+}
+
+void TkvLabel::leaveEvent(QEvent *event)
+{
+    m_hot = false;
+    applyColor();
+    Q_EMIT mouseLeft();
+    QLabel::leaveEvent(event);
+}
+
+void TkvLabel::mousePressEvent(QMouseEvent *event)
+{
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        event->accept(); // so the release comes back here
+    }
+}
+
+void TkvLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}

@@ -54,7 +54,10 @@ fetch_fonts() {
 
 build() {
   if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    local launcher=()
+    # A compiler cache, where the machine has one, makes rebuilds in other checkouts quick.
+    command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
       -DVAZIRMATN_DIR="$root/third_party/vazirmatn-$vazirmatn_version"
   fi
   cmake --build "$build_dir"

@@ -2,6 +2,8 @@
 #include "widgets/Screens.h"
 
 #include "app/HandOver.h"
+#include "invoices/frmInvoice.h"
+#include "invoices/frmInvoices.h"
 #include "masterdata/List.h"
 #include "masterdata/frmBaseData.h"
 #include "masterdata/frmExList.h"
@@ -19,6 +21,8 @@ void Screens::registerAll()
     add(QStringLiteral("frmAbout"), [](QWidget *parent) { return new TfrmAbout(parent); });
     add(QStringLiteral("frmUser"), [](QWidget *parent) { return new TfrmUser(parent); });
     add(QStringLiteral("frmOrders"), [](QWidget *parent) { return new TfrmOrders(parent); });
+    add(QStringLiteral("frmInvoice"), [](QWidget *parent) { return new TfrmInvoice(parent); });
+    add(QStringLiteral("frmInvoices"), [](QWidget *parent) { return new TfrmInvoices(parent); });
     // An open list is kept only for the same kind and inputs; another request replaces it.
     add(
         QStringLiteral("List"), [](QWidget *parent) { return new TList(parent); },

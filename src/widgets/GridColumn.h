@@ -13,6 +13,7 @@ struct GridColumn
         AsStored, // a number as the database shows it ("12", "12.5"); text as it is
         Money,    // "%.0n": "," thousands separators, no decimals, halves away from zero
         Fixed2,   // "%.2f": two decimals, no separators
+        Grouped,  // "," thousands separators with the decimals the value has: amounts of unrounded lines
     };
     enum Editor {
         ReadOnly,

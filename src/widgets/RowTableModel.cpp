@@ -1,5 +1,6 @@
 #include "widgets/RowTableModel.h"
 
+#include "util/LineMath.h"
 #include "util/NumberText.h"
 #include "util/SearchText.h"
 
@@ -240,6 +241,12 @@ QString RowTableModel::format(const QVariant &value, GridColumn::Format format)
         if (numberOf(value, &number))
             return NumberText::fixed(number, 2);
         return value.toString();
+    }
+    case GridColumn::Grouped: {
+        double number = 0;
+        if (numberOf(value, &number) && !value.toString().trimmed().isEmpty())
+            return LineMath::groupedText(number);
+        return NumberText::fromValue(value);
     }
     case GridColumn::AsStored:
         break;

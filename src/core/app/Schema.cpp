@@ -90,6 +90,8 @@ const QList<Index> &indexes()
         // One customer's orders come out newest first without sorting them.
         idx("Orders", {QStringLiteral("ORD_CUST_Code"), QStringLiteral("ORD_Date"), QStringLiteral("ORD_IND")}),
         idx("Orders", {QStringLiteral("ORD_Article_Code")}),
+        // Deleting or editing an invoice finds its orders by the number they carry.
+        idx("Orders", {QStringLiteral("ORD_Invoiced_No")}),
         idx("InvoiceList", {QStringLiteral("ILST_Index")}),
         idx("InvoiceList", {QStringLiteral("ILST_Date")}),
         idx("InvoiceList", {QStringLiteral("ILST_CUST_Code")}),

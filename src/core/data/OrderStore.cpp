@@ -1,5 +1,6 @@
 #include "data/OrderStore.h"
 
+#include "app/DbError.h"
 #include "app/Sql.h"
 #include "app/TableRecord.h"
 #include "util/HijriDate.h"
@@ -7,6 +8,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QStringBuilder>
 #include <algorithm>
@@ -363,4 +365,101 @@ PeriodFilter::TodayValues OrderStore::today()
 {
     const THijriDate date;
     return {date.HijriYear(), date.HijriDate()};
+}
+
+namespace {
+
+// Open means "not TRUE": the column compares without regard to letter case.
+const QString OpenOrdersOfCustomer =
+    QStringLiteral(" FROM (Orders INNER JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
+                   " INNER JOIN Customers ON Orders.ORD_CUST_Code = Customers.CUST_ID"
+                   " WHERE Orders.ORD_CUST_Code = ? AND Orders.ORD_Invoiced <> 'TRUE'");
+
+// "?, ?, ?" for n values.
+QString marks(qsizetype n)
+{
+    QStringList list;
+    for (qsizetype i = 0; i < n; ++i)
+        list << QStringLiteral("?");
+    return list.join(QStringLiteral(", "));
+}
+
+[[noreturn]] void throwFailed(const QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    throw DbError(text.isEmpty() ? QStringLiteral("Database error") : text);
+}
+
+} // namespace
+
+OpenOrders OrderStore::openOrdersOf(const QString &customerCode)
+{
+    OpenOrders result;
+    const std::optional<double> code = TableRecord::codeValue(customerCode);
+    if (!code)
+        return result;
+    QSqlQuery lines = Sql::exec(
+        QStringLiteral("SELECT Orders.ORD_Article_Code, Articles.ARTC_Name, Articles.ARTC_Scale, "
+                       "Articles.ARTC_Price, SUM(Orders.ORD_FullWeight - Orders.ORD_NetWeight) AS TotalSum") +
+            OpenOrdersOfCustomer +
+            QStringLiteral(" GROUP BY Orders.ORD_Article_Code, Articles.ARTC_Name, Articles.ARTC_Scale, "
+                           "Articles.ARTC_Price ORDER BY Orders.ORD_Article_Code"),
+        {*code});
+    while (lines.next()) {
+        OpenOrderLine line;
+        line.articleCode = NumberText::fromValue(lines.value(0)).trimmed();
+        line.articleName = NumberText::fromValue(lines.value(1)).trimmed();
+        line.articleScale = NumberText::fromValue(lines.value(2)).trimmed();
+        line.articlePrice = lines.value(3);
+        line.loadSum = lines.value(4);
+        result.lines << line;
+    }
+    if (result.lines.isEmpty())
+        return result;
+    QSqlQuery numbers = Sql::exec(QStringLiteral("SELECT Orders.ORD_IND") + OpenOrdersOfCustomer, {*code});
+    while (numbers.next())
+        result.orderNumbers << numbers.value(0).toDouble();
+    return result;
+}
+
+int OrderStore::markInvoiced(const QList<double> &orderNumbers, double customerCode,
+                             const QList<double> &articleCodes, qint64 invoiceNo)
+{
+    if (orderNumbers.isEmpty() || articleCodes.isEmpty())
+        return 0;
+    // One prepared statement for every order: a busy customer's invoice takes hundreds of them.
+    QSqlQuery query(Sql::db());
+    if (!query.prepare(QStringLiteral("UPDATE Orders SET ORD_Invoiced = 'TRUE', ORD_Invoiced_No = ? "
+                                      "WHERE ORD_IND = ? AND ORD_CUST_Code = ? AND ORD_Invoiced <> 'TRUE' "
+                                      "AND ORD_Article_Code IN (%1)")
+                           .arg(marks(articleCodes.size()))))
+        throwFailed(query);
+    const QString number = QString::number(invoiceNo);
+    int marked = 0;
+    for (const double order : orderNumbers) {
+        query.addBindValue(number);
+        query.addBindValue(order);
+        query.addBindValue(customerCode);
+        for (const double article : articleCodes)
+            query.addBindValue(article);
+        if (!query.exec())
+            throwFailed(query);
+        marked += qMax(0, query.numRowsAffected());
+    }
+    return marked;
+}
+
+int OrderStore::releaseInvoice(qint64 invoiceNo, const QList<double> &keptArticles)
+{
+    QVariantList values = {QString::number(invoiceNo)};
+    QString sql = QStringLiteral(
+        "UPDATE Orders SET ORD_Invoiced = 'FALSE', ORD_Invoiced_No = '' WHERE ORD_Invoiced_No = ?");
+    if (!keptArticles.isEmpty()) {
+        sql += QStringLiteral(" AND (ORD_Article_Code IS NULL OR ORD_Article_Code NOT IN (%1))")
+                   .arg(marks(keptArticles.size()));
+        for (const double article : keptArticles)
+            values << article;
+    }
+    return Sql::exec(sql, values).numRowsAffected();
 }

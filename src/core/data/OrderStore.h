@@ -4,7 +4,9 @@
 #include "app/StoreResult.h"
 #include "util/PeriodFilter.h"
 
+#include <QList>
 #include <QSqlQuery>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -31,6 +33,23 @@ struct Order
     QString ORD_Invoiced_No; // read back only; a save leaves it empty
 
     double loadWeight() const { return ORD_FullWeight - ORD_NetWeight; }
+};
+
+// One invoice line made of a customer's open orders of one article.
+struct OpenOrderLine
+{
+    QString articleCode; // ORD_Article_Code as text
+    QString articleName;
+    QString articleScale;
+    QVariant articlePrice; // null when the article has no price
+    QVariant loadSum;      // null when no order of the article has both weights
+};
+
+struct OpenOrders
+{
+    QList<OpenOrderLine> lines;   // by article code
+    QList<double> orderNumbers;   // ORD_IND of every order summed into the lines
+    bool isEmpty() const { return lines.isEmpty(); }
 };
 
 // Rows of an order list read a batch at a time, so a screen can show the first rows of a long
@@ -120,4 +139,22 @@ public:
 
     // Today's Solar Hijri year and date text, for the period keywords.
     static PeriodFilter::TodayValues today();
+
+    // Invoicing. An order is open while ORD_Invoiced is anything but "TRUE" (in any letter case);
+    // these functions write inside the caller's transaction and open none of their own.
+
+    // A customer's open orders summed per article, for an invoice's lines: one line per article
+    // (by article code), the load weights summed (an order without either weight adds nothing), and
+    // the numbers of the orders summed. Orders whose article or customer is gone do not count.
+    // A code that is not a number has no orders.
+    static OpenOrders openOrdersOf(const QString &customerCode);
+
+    // Marks invoiced under invoiceNo those of the given orders that are still open, belong to the
+    // customer and carry one of the articles. Gives the number of orders marked.
+    static int markInvoiced(const QList<double> &orderNumbers, double customerCode,
+                            const QList<double> &articleCodes, qint64 invoiceNo);
+
+    // Opens again the orders that carry invoiceNo (compared as text), except those whose article is
+    // in keptArticles. Gives the number of orders released.
+    static int releaseInvoice(qint64 invoiceNo, const QList<double> &keptArticles = {});
 };

@@ -1,0 +1,329 @@
+#include "data/InvoiceStore.h"
+
+#include "app/Sql.h"
+#include "app/TableRecord.h"
+#include "data/CustomerStore.h"
+#include "data/ListStore.h"
+#include "data/OrderStore.h"
+#include "util/InvoiceMath.h"
+#include "util/LineMath.h"
+#include "util/NumberText.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace {
+
+const QString IndexField = QStringLiteral("ILST_Index");
+const QString CustomerField = QStringLiteral("ILST_CUST_Code");
+const double LargestNumber = 999999999999999.0;
+
+QString text(const QVariant &value)
+{
+    return NumberText::fromValue(value).trimmed();
+}
+
+// A document number the program can hold exactly: a whole number from 1 to 999,999,999,999,999.
+StoreResult parseNumber(const QString &typed, qint64 *number)
+{
+    double value = 0;
+    const StoreResult result = TableRecord::parseCode(IndexField, typed, &value);
+    if (!result.ok())
+        return result;
+    if (value != std::floor(value) || value < 1 || value > LargestNumber)
+        return StoreResult::refuse(StoreResult::NotANumber, IndexField);
+    *number = static_cast<qint64>(value);
+    return StoreResult::done();
+}
+
+InvoiceCheck refuse(InvoiceCheck check, StoreResult::Status status, const QString &field, int line = -1,
+                    int maxLength = 0)
+{
+    check.result = StoreResult::refuse(status, field, maxLength);
+    check.line = line;
+    return check;
+}
+
+bool holdsSomething(const InvoiceLine &line)
+{
+    if (!line.articleCode.trimmed().isEmpty())
+        return true;
+    for (const QString *cell : {&line.quantity, &line.fee, &line.discount}) {
+        if (LineMath::number(*cell) != 0)
+            return true;
+    }
+    return false;
+}
+
+struct CheckedDraft
+{
+    InvoiceCheck check;
+    qint64 number = 0;
+    double customer = 0;
+};
+
+// Every check that needs no transaction to be meaningful; the database is read, never written.
+CheckedDraft checkDraft(const InvoiceDraft &draft, bool isNew)
+{
+    CheckedDraft checked;
+    InvoiceCheck &check = checked.check;
+    if (draft.customerCode.trimmed().isEmpty())
+        return {refuse(check, StoreResult::Missing, CustomerField), 0, 0};
+    const StoreResult number = parseNumber(draft.number, &checked.number);
+    if (!number.ok())
+        return {refuse(check, number.status, IndexField), 0, 0};
+    const std::optional<double> customer = TableRecord::codeValue(draft.customerCode);
+    if (!customer || !TableRecord::keyExists(QStringLiteral("Customers"), QStringLiteral("CUST_ID"), *customer))
+        return {refuse(check, StoreResult::NotFound, CustomerField), 0, 0};
+    checked.customer = *customer;
+    for (const auto &[column, value] :
+         {std::pair{QStringLiteral("ILST_Date"), draft.date}, std::pair{QStringLiteral("ILST_Comment"), draft.comment}}) {
+        QVariant ignored;
+        const StoreResult fits = TableRecord::toValue(QStringLiteral("InvoiceList"), column, value.trimmed(), &ignored);
+        if (!fits.ok())
+            return {refuse(check, fits.status, column, -1, fits.maxLength), 0, 0};
+    }
+
+    QList<InvoiceMath::LineSums> stored;
+    for (int i = 0; i < draft.lines.size(); ++i) {
+        const InvoiceLine &line = draft.lines.at(i);
+        double quantity = 0;
+        double fee = 0;
+        double discount = 0;
+        const LineMath::Cell q = LineMath::read(line.quantity, &quantity);
+        const LineMath::Cell f = LineMath::read(line.fee, &fee);
+        const LineMath::Cell d = LineMath::read(line.discount, &discount);
+        if (q == LineMath::Cell::NotANumber)
+            return {refuse(check, StoreResult::NotANumber, QStringLiteral("Inv_QTY"), i), 0, 0};
+        if (f == LineMath::Cell::NotANumber)
+            return {refuse(check, StoreResult::NotANumber, QStringLiteral("Inv_Fee"), i), 0, 0};
+        if (d == LineMath::Cell::NotANumber)
+            return {refuse(check, StoreResult::NotANumber, QStringLiteral("Inv_Discount"), i), 0, 0};
+        // A line without quantity or fee has no total, as on the screen.
+        const bool computed = q == LineMath::Cell::Number && f == LineMath::Cell::Number;
+        const InvoiceMath::LineAmounts amounts = InvoiceMath::line(quantity, fee, discount, draft.vatPercent);
+        if (!computed || !(amounts.grandTotal > 0)) {
+            if (holdsSomething(line))
+                check.droppedLines << i;
+            continue;
+        }
+        if (line.articleCode.trimmed().isEmpty())
+            return {refuse(check, StoreResult::Missing, QStringLiteral("Inv_ArticleCode"), i), 0, 0};
+        const std::optional<double> article = TableRecord::codeValue(line.articleCode);
+        if (!article ||
+            !TableRecord::keyExists(QStringLiteral("Articles"), QStringLiteral("ARTC_Code"), *article))
+            return {refuse(check, StoreResult::NotFound, QStringLiteral("Inv_ArticleCode"), i), 0, 0};
+        check.storedLines << i;
+        stored << InvoiceMath::LineSums{discount, amounts};
+    }
+    check.totalPrice = LineMath::roundRial(InvoiceMath::totals(stored).grandTotal);
+
+    if (isNew &&
+        !Sql::scalar(QStringLiteral("SELECT 1 FROM InvoiceList WHERE ILST_Index = ? AND ILST_Mode = ? LIMIT 1"),
+                     {double(checked.number), InvoiceMode})
+             .isNull())
+        return {refuse(check, StoreResult::Duplicate, IndexField), 0, 0};
+    return checked;
+}
+
+QVariant numberOrNull(const QString &cell)
+{
+    double value = 0;
+    return LineMath::read(cell, &value) == LineMath::Cell::Number ? QVariant(value)
+                                                                   : QVariant(QMetaType::fromType<double>());
+}
+
+} // namespace
+
+qint64 InvoiceStore::nextNumber()
+{
+    return Sql::nextNumber(QStringLiteral("InvoiceList"), IndexField, QStringLiteral("ILST_Mode = ?"),
+                           {InvoiceMode});
+}
+
+std::optional<double> InvoiceStore::largestVat()
+{
+    const QVariant largest =
+        Sql::scalar(QStringLiteral("SELECT MAX(ILST_TaxPrecent) FROM InvoiceList WHERE ILST_Mode = ?"), {InvoiceMode});
+    bool ok = false;
+    const double value = largest.isNull() ? 0 : largest.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<Invoice> InvoiceStore::load(const QString &number)
+{
+    const std::optional<double> key = TableRecord::codeValue(number);
+    if (!key)
+        return std::nullopt;
+    const RowSet headers =
+        Sql::rows(QStringLiteral("SELECT ILST_Index, ILST_Date, ILST_TaxPrecent, ILST_SellMode, ILST_Comment, "
+                                 "ILST_TotalPrice, ILST_CUST_Code FROM InvoiceList "
+                                 "WHERE ILST_Index = ? AND ILST_Mode = ? ORDER BY rowid DESC LIMIT 1"),
+                  {*key, InvoiceMode});
+    if (headers.isEmpty())
+        return std::nullopt;
+    const QVariantList &h = headers.rows.first();
+    Invoice invoice;
+    invoice.ILST_Index = text(h.at(0));
+    invoice.ILST_Date = text(h.at(1));
+    invoice.ILST_TaxPrecent = text(h.at(2));
+    invoice.ILST_SellMode = text(h.at(3));
+    invoice.ILST_Comment = text(h.at(4));
+    invoice.ILST_TotalPrice = text(h.at(5));
+    invoice.ILST_CUST_Code = text(h.at(6));
+
+    // Lines belong to a header by number and kind.
+    QSqlQuery lines = Sql::exec(
+        QStringLiteral("SELECT Invoice.Inv_Row, Invoice.Inv_ArticleCode, Articles.ARTC_Name, Invoice.Inv_QTY, "
+                       "Articles.ARTC_Scale, Invoice.Inv_Fee, Invoice.Inv_Discount "
+                       "FROM Articles INNER JOIN (Customers INNER JOIN (Invoice INNER JOIN InvoiceList "
+                       "ON Invoice.Inv_ILST_Index = InvoiceList.ILST_Index "
+                       "AND Invoice.Inv_ILST_Mode = InvoiceList.ILST_Mode) "
+                       "ON Customers.CUST_ID = InvoiceList.ILST_CUST_Code) "
+                       "ON Articles.ARTC_Code = Invoice.Inv_ArticleCode "
+                       "WHERE InvoiceList.ILST_Index = ? AND InvoiceList.ILST_Mode = ? ORDER BY Invoice.Inv_Row"),
+        {*key, InvoiceMode});
+    while (lines.next()) {
+        InvoiceLine line;
+        line.row = text(lines.value(0));
+        line.articleCode = text(lines.value(1));
+        line.articleName = text(lines.value(2));
+        line.quantity = text(lines.value(3));
+        line.scale = text(lines.value(4));
+        line.fee = text(lines.value(5));
+        line.discount = text(lines.value(6));
+        invoice.lines << line;
+    }
+    return invoice;
+}
+
+std::optional<InvoiceCustomer> InvoiceStore::customer(const QString &code)
+{
+    const std::optional<Customer> c = CustomerStore::get(code);
+    if (!c)
+        return std::nullopt;
+    InvoiceCustomer block;
+    block.code = c->CUST_ID.trimmed();
+    block.name = c->CUST_Name.trimmed();
+    block.ecoCode = c->CUST_ECO_Code.trimmed();
+    block.meliCode = c->CUST_MeliCode.trimmed();
+    block.state = c->CUST_State.trimmed();
+    block.city = c->CUST_City.trimmed();
+    block.zip = c->CUST_ZIP.trimmed();
+    block.telFax = c->CUST_Phone1.trimmed() + QLatin1Char('-') + c->CUST_FAX.trimmed() + QLatin1Char('-') +
+                   c->CUST_Phone2.trimmed();
+    block.address = c->CUST_Address.trimmed();
+    return block;
+}
+
+InvoiceCheck InvoiceStore::check(const InvoiceDraft &draft, bool isNew)
+{
+    return checkDraft(draft, isNew).check;
+}
+
+InvoiceCheck InvoiceStore::save(const InvoiceDraft &draft, bool isNew)
+{
+    Transaction transaction;
+    const CheckedDraft checked = checkDraft(draft, isNew);
+    if (!checked.check.ok())
+        return checked.check;
+    const double number = double(checked.number);
+
+    Sql::exec(QStringLiteral("DELETE FROM InvoiceList WHERE ILST_Index = ? AND ILST_Mode = ?"), {number, InvoiceMode});
+    TableRecord::insert(QStringLiteral("InvoiceList"),
+                        {IndexField, QStringLiteral("ILST_Date"), QStringLiteral("ILST_TaxPrecent"),
+                         QStringLiteral("ILST_SellMode"), QStringLiteral("ILST_Comment"),
+                         QStringLiteral("ILST_TotalPrice"), QStringLiteral("ILST_Mode"), CustomerField},
+                        {number, draft.date.trimmed(), draft.vatPercent, draft.sellMode.trimmed(),
+                         draft.comment.trimmed(), checked.check.totalPrice, InvoiceMode, checked.customer});
+
+    Sql::exec(QStringLiteral("DELETE FROM Invoice WHERE Inv_ILST_Index = ? AND Inv_ILST_Mode = ?"),
+              {number, InvoiceMode});
+    QList<double> articles;
+    for (const int i : checked.check.storedLines) {
+        const InvoiceLine &line = draft.lines.at(i);
+        const double article = *TableRecord::codeValue(line.articleCode);
+        if (!articles.contains(article))
+            articles << article;
+        double discount = 0;
+        LineMath::read(line.discount, &discount);
+        TableRecord::insert(QStringLiteral("Invoice"),
+                            {QStringLiteral("Inv_ILST_Index"), QStringLiteral("Inv_Row"),
+                             QStringLiteral("Inv_ArticleCode"), QStringLiteral("Inv_QTY"), QStringLiteral("Inv_Fee"),
+                             QStringLiteral("Inv_Discount"), QStringLiteral("Inv_ILST_Mode")},
+                            {number, numberOrNull(line.row), article, LineMath::number(line.quantity),
+                             LineMath::number(line.fee), discount, InvoiceMode});
+    }
+
+    // An edit may have dropped an article: its orders are no longer billed here.
+    if (!isNew)
+        OrderStore::releaseInvoice(checked.number, articles);
+    OrderStore::markInvoiced(draft.filledOrders, checked.customer, articles, checked.number);
+    transaction.commit();
+    return checked.check;
+}
+
+StoreResult InvoiceStore::remove(const QString &number)
+{
+    qint64 key = 0;
+    const StoreResult result = parseNumber(number, &key);
+    if (!result.ok())
+        return result;
+    Transaction transaction;
+    Sql::exec(QStringLiteral("DELETE FROM InvoiceList WHERE ILST_Index = ? AND ILST_Mode = ?"),
+              {double(key), InvoiceMode});
+    Sql::exec(QStringLiteral("DELETE FROM Invoice WHERE Inv_ILST_Index = ? AND Inv_ILST_Mode = ?"),
+              {double(key), InvoiceMode});
+    OrderStore::releaseInvoice(key);
+    transaction.commit();
+    return StoreResult::done();
+}
+
+const QStringList &InvoiceStore::listColumns()
+{
+    static const QStringList columns = {IndexField,
+                                        QStringLiteral("ILST_Date"),
+                                        QStringLiteral("CUST_Name"),
+                                        QStringLiteral("CUST_ECO_Code"),
+                                        QStringLiteral("CUST_MeliCode"),
+                                        QStringLiteral("Phones"),
+                                        QStringLiteral("ILST_TotalPrice"),
+                                        CustomerField};
+    return columns;
+}
+
+RowSet InvoiceStore::list(const QString &keyword, const QString &first, const QString &second,
+                          const PeriodFilter::TodayValues &today)
+{
+    const PeriodFilter::Condition condition =
+        PeriodFilter::condition(keyword, today, first, second, QStringLiteral("InvoiceList.ILST_Date"),
+                                QStringLiteral("Customers.CUST_ID"));
+    QString where = QStringLiteral(" WHERE (InvoiceList.ILST_Mode = ? OR InvoiceList.ILST_Mode = ?)");
+    QVariantList values = condition.values;
+    if (!condition.where.isEmpty())
+        where = condition.where + QStringLiteral(" AND (InvoiceList.ILST_Mode = ? OR InvoiceList.ILST_Mode = ?)");
+    values << InvoiceMode << QStringLiteral("2");
+    QSqlQuery query = Sql::exec(
+        QStringLiteral("SELECT InvoiceList.ILST_Index, InvoiceList.ILST_Date, Customers.CUST_Name, "
+                       "Customers.CUST_ECO_Code, Customers.CUST_MeliCode, Customers.CUST_Phone1, "
+                       "Customers.CUST_Phone2, Customers.CUST_FAX, InvoiceList.ILST_TotalPrice, "
+                       "InvoiceList.ILST_CUST_Code "
+                       "FROM InvoiceList INNER JOIN Customers ON InvoiceList.ILST_CUST_Code = Customers.CUST_ID") +
+            where + QStringLiteral(" ORDER BY InvoiceList.ILST_Date DESC, InvoiceList.ILST_Index DESC"),
+        values);
+    RowSet rows;
+    rows.columns = listColumns();
+    while (query.next()) {
+        rows.rows << QVariantList{query.value(0),
+                                  query.value(1),
+                                  text(query.value(2)),
+                                  text(query.value(3)),
+                                  text(query.value(4)),
+                                  ListStore::telephoneText(NumberText::fromValue(query.value(5)),
+                                                           NumberText::fromValue(query.value(6)),
+                                                           NumberText::fromValue(query.value(7))),
+                                  query.value(8),
+                                  query.value(9)};
+    }
+    return rows;
+}

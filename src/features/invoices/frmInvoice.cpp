@@ -1,0 +1,745 @@
+#include "invoices/frmInvoice.h"
+
+#include "data/ArticleStore.h"
+#include "data/OrderStore.h"
+#include "util/InvoiceMath.h"
+#include "util/LineMath.h"
+#include "util/NumberText.h"
+#include "widgets/AppFonts.h"
+#include "widgets/Glyphs.h"
+#include "widgets/GridLook.h"
+#include "widgets/LineEntry.h"
+#include "widgets/Look.h"
+#include "widgets/ScreenParts.h"
+#include "widgets/Screens.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvDateEdit.h"
+#include "widgets/kvGrid.h"
+#include "widgets/kvLabel.h"
+#include "widgets/kvMessageBox.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString WarningCaption = QStringLiteral("هشدار");
+const QString WarningOK = QStringLiteral("متوجه شدم!");
+const int FieldHeight = 30;
+
+// The VAT percent: steps of a half, a whole percent a page; Persian digits are taken as ASCII.
+class VatSpinBox : public QDoubleSpinBox
+{
+public:
+    explicit VatSpinBox(QWidget *parent) : QDoubleSpinBox(parent)
+    {
+        setLocale(QLocale::c());
+        setRange(0, 100);
+        setDecimals(2);
+        setSingleStep(0.5);
+        setValue(9);
+        setLayoutDirection(Qt::LeftToRight);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        input = NumberText::asciiDigits(input);
+        input.replace(QChar(0x066B), QLatin1Char('.'));
+        return QDoubleSpinBox::validate(input, pos);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+            stepBy(event->key() == Qt::Key_PageUp ? 2 : -2);
+            event->accept();
+            return;
+        }
+        QDoubleSpinBox::keyPressEvent(event);
+    }
+};
+
+TkvLabel *fieldLabel(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *label = new TkvLabel(caption, parent);
+    label->setObjectName(name);
+    label->setFont(AppFonts::melisa(13));
+    label->setTextColor(Look::Text);
+    return label;
+}
+
+QLineEdit *lineEdit(const char *name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setFont(AppFonts::melisa(13));
+    edit->setFixedHeight(FieldHeight);
+    return edit;
+}
+
+void takeAsciiDigits(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString ascii = NumberText::asciiDigits(text);
+        if (ascii == text)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(ascii);
+        edit->setCursorPosition(cursor);
+    });
+}
+
+// Read-only boxes look greyed, so the clerk sees at once what cannot be typed into.
+void setLocked(QWidget *edit, bool locked)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(edit))
+        line->setReadOnly(locked);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(edit))
+        memo->setReadOnly(locked);
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(edit))
+        spin->setReadOnly(locked);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, locked ? Look::Background : QColor(Qt::white));
+    edit->setPalette(p);
+}
+
+TkvButton *searchButton(const char *name, QWidget *parent)
+{
+    auto *button = new TkvButton(QString(Glyphs::glyph(QStringLiteral("search"))), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(FieldHeight, FieldHeight);
+    button->setFlat(true);
+    button->setAnimate(false);
+    button->setFont(AppFonts::melisa(16));
+    button->setColor(Look::Red);
+    button->setHotColor(Look::Red.darker(115));
+    button->setDownColor(Look::PaleRed);
+    button->setTextColor(Qt::white);
+    button->setHotTextColor(Qt::white);
+    button->setDownTextColor(Qt::white);
+    TCustomApearance noGlyph;
+    noGlyph.Visible = false;
+    button->setLeftLabelAppearance(noGlyph);
+    button->setRightLabelAppearance(noGlyph);
+    button->setFocusPolicy(Qt::NoFocus); // Enter in the code box does the same
+    return button;
+}
+
+QString cellText(const TkvGrid *grid, int row, int column)
+{
+    return NumberText::fromValue(grid->value(row, column)).trimmed();
+}
+
+QVariant numberCell(const QVariant &value)
+{
+    double number = 0;
+    return LineMath::read(value, &number) == LineMath::Cell::Number ? QVariant(number) : QVariant(value);
+}
+
+} // namespace
+
+const GridColumns &TfrmInvoice::gridColumns()
+{
+    static const GridColumns columns = {
+        {QStringLiteral("ردیف"), QStringLiteral("Inv_Row"), 60},
+        {QStringLiteral("کد کالا"), QStringLiteral("Inv_ArticleCode"), 120, GridColumn::AsStored, GridColumn::FreeText},
+        {QStringLiteral("شرح کالا"), QStringLiteral("ARTC_Name"), 250, GridColumn::AsStored, GridColumn::FreeText},
+        {QStringLiteral("تعداد / مقدار"), QStringLiteral("Inv_QTY"), 100, GridColumn::Grouped, GridColumn::Decimal},
+        {QStringLiteral("واحد"), QStringLiteral("ARTC_Scale"), 80, GridColumn::AsStored, GridColumn::FreeText},
+        {QStringLiteral("فی (ریال)"), QStringLiteral("Inv_Fee"), 120, GridColumn::Grouped, GridColumn::Decimal},
+        {QStringLiteral("مبلغ کل (ریال)"), QStringLiteral("Total"), 120, GridColumn::Grouped},
+        {QStringLiteral("مبلغ تخفیف"), QStringLiteral("Inv_Discount"), 120, GridColumn::Grouped, GridColumn::Decimal},
+        {QStringLiteral("مبلغ کل پس از تخفیف (ريال)"), QStringLiteral("AfterDiscount"), 170, GridColumn::Grouped},
+        {QStringLiteral("جمع مالیات و عوارض (ريال)"), QStringLiteral("Tax"), 160, GridColumn::Grouped},
+        {QStringLiteral("جمع کل مبلغ، مالیات و عوارض (ريال)"), QStringLiteral("GrandTotal"), 200, GridColumn::Grouped},
+    };
+    return columns;
+}
+
+TfrmInvoice::TfrmInvoice(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmInvoice"));
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(AppFonts::melisa(13));
+    Look::fill(this, Look::Background);
+    msgBox = new TkvMessageBox(this);
+    msgBox->setObjectName(QStringLiteral("msgBox"));
+
+    QWidget *title = ScreenParts::titleBar(this, QStringLiteral("ߞ فاکتور فروش"), &btnClose);
+
+    sgInvoiceData = new TkvGrid(this);
+    sgInvoiceData->setObjectName(QStringLiteral("sgInvoiceData"));
+    sgInvoiceData->setColumns(gridColumns());
+    sgInvoiceData->setEditable(true);
+
+    m_footer = new TAmountFooter(5, this);
+    edtSum = m_footer->addAmount("edtSum", QStringLiteral("جمع مبلغ کل (ریال) :"));
+    edtDiscountSum = m_footer->addAmount("edtDiscountSum", QStringLiteral("جمع مبلغ تخفیف (ریال) :"));
+    edtAfterDiscountSum =
+        m_footer->addAmount("edtAfterDiscountSum", QStringLiteral("جمع مبلغ پس از تخفیف (ریال) :"));
+    edtTaxSum = m_footer->addAmount("edtTaxSum", QStringLiteral("جمع مالیات و عوارض (ریال) :"));
+    edtTotalPrice = m_footer->addAmount("edtTotalPrice", QStringLiteral(" مبلغ قابل پرداخت (ریال) :"));
+    edtTotalSumStr = m_footer->addWords("edtTotalSumStr", QStringLiteral("مبلغ قابل پرداخت به حروف :"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title);
+    layout->addWidget(headerSection());
+    auto *lines = new QVBoxLayout;
+    lines->setContentsMargins(8, 0, 8, 0);
+    lines->addWidget(sgInvoiceData);
+    layout->addLayout(lines, 1);
+    layout->addWidget(m_footer);
+    layout->addWidget(buttonBar());
+
+    connect(btnClose, &TkvButton::OnClick, this, &TfrmInvoice::btnCloseClick);
+    connect(sgInvoiceData, &TkvGrid::cellEdited, this, [this](int row, int column) { cellEdited(row, column); });
+    connect(sgInvoiceData, &TkvGrid::rowAppended, this, [this](int row) {
+        startLine(row);
+        UpdateInvoiceTotals();
+    });
+    connect(HandOver::notifier(), &HandOverNotifier::raised, this, &TfrmInvoice::handOverRaised);
+
+    m_picks = new TLinePicks(sgInvoiceData, this);
+    m_picks->add({ColArticleCode, 1, HandOver::Flag::ArticlePicked,
+                  [this](int row) {
+                      SelectedArticleCode = cellText(sgInvoiceData, row, ColArticleCode);
+                      return true;
+                  },
+                  [this](int row) { SetLineArticle(row, SelectedArticleCode); }});
+
+    ApplyGridLook(this);
+    BindQueries(this);
+    PrepareInvoiceForm();
+}
+
+QWidget *TfrmInvoice::headerSection()
+{
+    auto *frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("pnlHeader"));
+    frame->setStyleSheet(QStringLiteral("QFrame#pnlHeader { background: white; border: 1px solid #D2D2D2; "
+                                        "border-radius: 4px; }"));
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(12, 10, 12, 10);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+
+    edtILST_Index = lineEdit("edtILST_Index", frame);
+    edtILST_Index->setPlaceholderText(QStringLiteral("شماره فاکتور..."));
+    takeAsciiDigits(edtILST_Index);
+    dtpckrILST_Date = new TkvDateEdit(frame);
+    dtpckrILST_Date->setObjectName(QStringLiteral("dtpckrILST_Date"));
+    dtpckrILST_Date->setFont(AppFonts::melisa(13));
+    dtpckrILST_Date->setFixedHeight(FieldHeight);
+
+    cbbILST_SellMode = new QComboBox(frame);
+    cbbILST_SellMode->setObjectName(QStringLiteral("cbbILST_SellMode"));
+    cbbILST_SellMode->addItems({QStringLiteral("نقدی"), QStringLiteral("غیرنقدی")});
+    cbbILST_SellMode->setFixedHeight(FieldHeight);
+    cbbILST_SellMode_Index = new QComboBox(frame);
+    cbbILST_SellMode_Index->setObjectName(QStringLiteral("cbbILST_SellMode_Index"));
+    cbbILST_SellMode_Index->addItems({QStringLiteral("0"), QStringLiteral("1")});
+    cbbILST_SellMode_Index->hide();
+    connect(cbbILST_SellMode, &QComboBox::currentIndexChanged, cbbILST_SellMode_Index, &QComboBox::setCurrentIndex);
+    connect(cbbILST_SellMode_Index, &QComboBox::currentIndexChanged, cbbILST_SellMode, &QComboBox::setCurrentIndex);
+
+    edtILST_TaxPrecent = new VatSpinBox(frame);
+    edtILST_TaxPrecent->setObjectName(QStringLiteral("edtILST_TaxPrecent"));
+    edtILST_TaxPrecent->setFixedHeight(FieldHeight);
+    connect(edtILST_TaxPrecent, &QDoubleSpinBox::valueChanged, this, &TfrmInvoice::RecalcInvoiceLines);
+
+    edtSTRD_CUST_Code = lineEdit("edtSTRD_CUST_Code", frame);
+    edtSTRD_CUST_Code->setPlaceholderText(QStringLiteral("انتخاب مشتری..."));
+    takeAsciiDigits(edtSTRD_CUST_Code);
+    edtSTRD_CUST_Code->installEventFilter(this);
+    // A code typed over a picked customer no longer names that customer.
+    connect(edtSTRD_CUST_Code, &QLineEdit::textEdited, this, &TfrmInvoice::clearCustomer);
+    btnSearchCustomer = searchButton("btnSearchCustomer", frame);
+    connect(btnSearchCustomer, &TkvButton::OnClick, this, &TfrmInvoice::btnSearchCustomerClick);
+    auto *code = new QHBoxLayout;
+    code->setSpacing(4);
+    code->addWidget(edtSTRD_CUST_Code, 1);
+    code->addWidget(btnSearchCustomer);
+
+    edtILST_CoName = lineEdit("edtILST_CoName", frame);
+    edtILST_CoEcoNo = lineEdit("edtILST_CoEcoNo", frame);
+    edtILST_MeliCode = lineEdit("edtILST_MeliCode", frame);
+    edtILST_State = lineEdit("edtILST_State", frame);
+    edtILST_Unite = lineEdit("edtILST_Unite", frame);
+    edtILST_City = lineEdit("edtILST_City", frame);
+    edtILST_Post = lineEdit("edtILST_Post", frame);
+    edtILST_TelFax = lineEdit("edtILST_TelFax", frame);
+    edtILST_Address = lineEdit("edtILST_Address", frame);
+    for (QLineEdit *edit : {edtILST_CoName, edtILST_CoEcoNo, edtILST_MeliCode, edtILST_State, edtILST_Unite,
+                            edtILST_City, edtILST_Post, edtILST_TelFax, edtILST_Address}) {
+        setLocked(edit, true);
+        edit->setFocusPolicy(Qt::ClickFocus); // readable and copyable, not a tab stop
+    }
+
+    edtILST_Comment = new QPlainTextEdit(frame);
+    edtILST_Comment->setObjectName(QStringLiteral("edtILST_Comment"));
+    edtILST_Comment->setFont(AppFonts::melisa(13));
+    edtILST_Comment->setTabChangesFocus(true);
+    edtILST_Comment->setFixedHeight(FieldHeight * 2);
+
+    auto label = [frame](const char *name, const QString &caption) {
+        return fieldLabel(QLatin1String(name), caption, frame);
+    };
+    // Four label/box pairs a row; the first pair stands rightmost.
+    grid->addWidget(label("lblILST_Index", QStringLiteral("شماره فاکتور :")), 0, 0);
+    grid->addWidget(edtILST_Index, 0, 1);
+    grid->addWidget(label("lblILST_Date", QStringLiteral("تاریخ :")), 0, 2);
+    grid->addWidget(dtpckrILST_Date, 0, 3);
+    grid->addWidget(label("lblILST_SellMode", QStringLiteral("شرایط پرداخت :")), 0, 4);
+    grid->addWidget(cbbILST_SellMode, 0, 5);
+    grid->addWidget(label("lblILST_TaxPrecent", QStringLiteral("درصد ارزش افزوده :")), 0, 6);
+    grid->addWidget(edtILST_TaxPrecent, 0, 7);
+
+    grid->addWidget(label("lblSTRD_CUST_Code", QStringLiteral("کد مشتری :")), 1, 0);
+    grid->addLayout(code, 1, 1);
+    grid->addWidget(label("lblILST_CoName", QStringLiteral("نام شخص حقیقی/حقوقی :")), 1, 2);
+    grid->addWidget(edtILST_CoName, 1, 3);
+    grid->addWidget(label("lblILST_CoEcoNo", QStringLiteral("شماره اقتصادی :")), 1, 4);
+    grid->addWidget(edtILST_CoEcoNo, 1, 5);
+    grid->addWidget(label("lblILST_MeliCode", QStringLiteral(" شماره ثبت/شماره ملی :")), 1, 6);
+    grid->addWidget(edtILST_MeliCode, 1, 7);
+
+    grid->addWidget(label("lblILST_State", QStringLiteral("نشانی کامل: استان :")), 2, 0);
+    grid->addWidget(edtILST_State, 2, 1);
+    grid->addWidget(label("lblILST_Unite", QStringLiteral("شهرستان :")), 2, 2);
+    grid->addWidget(edtILST_Unite, 2, 3);
+    grid->addWidget(label("lblILST_City", QStringLiteral("شهر :")), 2, 4);
+    grid->addWidget(edtILST_City, 2, 5);
+    grid->addWidget(label("lblILST_Post", QStringLiteral("کد پستی 10 رقمی :")), 2, 6);
+    grid->addWidget(edtILST_Post, 2, 7);
+
+    grid->addWidget(label("lblILST_TelFax", QStringLiteral("شماره تلفن/نمابر :")), 3, 0);
+    grid->addWidget(edtILST_TelFax, 3, 1);
+    grid->addWidget(label("lblILST_Address", QStringLiteral("نشانی :")), 3, 2);
+    grid->addWidget(edtILST_Address, 3, 3, 1, 5);
+
+    grid->addWidget(label("lblILST_Comment", QStringLiteral("توضیحات :")), 4, 0, Qt::AlignTop);
+    grid->addWidget(edtILST_Comment, 4, 1, 1, 7);
+    for (int column : {1, 3, 5, 7})
+        grid->setColumnStretch(column, 1);
+
+    auto *outer = new QWidget(this);
+    auto *margins = new QVBoxLayout(outer);
+    margins->setContentsMargins(8, 8, 8, 8);
+    margins->addWidget(frame);
+
+    setTabOrder(edtILST_Index, dtpckrILST_Date);
+    setTabOrder(dtpckrILST_Date, cbbILST_SellMode);
+    setTabOrder(cbbILST_SellMode, edtILST_TaxPrecent);
+    setTabOrder(edtILST_TaxPrecent, edtSTRD_CUST_Code);
+    setTabOrder(edtSTRD_CUST_Code, edtILST_Comment);
+    return outer;
+}
+
+QWidget *TfrmInvoice::buttonBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("pnlButtons"));
+    btnSave = ScreenParts::toolButton("btnSave", QStringLiteral("ذخیره ΁"), bar);
+    btnSave->setColor(Look::Red);
+    btnSave->setTextColor(Qt::white);
+    btnSave->setHotColor(Look::Red.darker(115));
+    btnSave->setFocusPolicy(Qt::StrongFocus);
+    connect(btnSave, &TkvButton::OnClick, this, &TfrmInvoice::btnSaveClick);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 8, 8);
+    row->addWidget(btnSave);
+    row->addStretch();
+    setTabOrder(sgInvoiceData->view(), btnSave);
+    return bar;
+}
+
+void TfrmInvoice::PrepareInvoiceForm()
+{
+    ArticlePicked.lower();
+    CustomerPicked.lower();
+    SelectedArticleCode.clear();
+    SelectedCustomerCode.clear();
+    resetLines();
+    dtpckrILST_Date->setToday();
+    m_mode = InvoiceFormMode;
+    switch (m_mode) {
+    case 0:
+        edtILST_Index->setText(QString::number(InvoiceStore::nextNumber()));
+        if (const std::optional<double> vat = InvoiceStore::largestVat())
+            edtILST_TaxPrecent->setValue(*vat);
+        break;
+    case 1:
+    case 3:
+        edtILST_Index->setText(SelectedInvoiceNo);
+        LoadInvoice(SelectedInvoiceNo);
+        setLocked(edtILST_Index, true);
+        setLocked(edtSTRD_CUST_Code, true);
+        dtpckrILST_Date->setEnabled(false);
+        btnSearchCustomer->setEnabled(false);
+        if (m_mode == 3) {
+            cbbILST_SellMode->setEnabled(false);
+            setLocked(edtILST_TaxPrecent, true);
+            setLocked(edtILST_Comment, true);
+            sgInvoiceData->setEditable(false);
+            btnSave->hide();
+        }
+        break;
+    default:
+        break;
+    }
+    UpdateInvoiceTotals();
+}
+
+void TfrmInvoice::LoadInvoice(const QString &number)
+{
+    const std::optional<Invoice> invoice = InvoiceStore::load(number);
+    resetLines();
+    if (!invoice)
+        return;
+    edtILST_Index->setText(invoice->ILST_Index);
+    m_keptDate = dtpckrILST_Date->setHijriText(invoice->ILST_Date) ? QString() : invoice->ILST_Date;
+    const int sellMode = cbbILST_SellMode_Index->findText(invoice->ILST_SellMode);
+    if (sellMode >= 0)
+        cbbILST_SellMode_Index->setCurrentIndex(sellMode);
+    edtILST_TaxPrecent->blockSignals(true); // the lines are computed once they are in
+    edtILST_TaxPrecent->setValue(LineMath::number(invoice->ILST_TaxPrecent));
+    edtILST_TaxPrecent->blockSignals(false);
+    edtILST_Comment->setPlainText(invoice->ILST_Comment);
+    edtSTRD_CUST_Code->setText(invoice->ILST_CUST_Code);
+    ShowInvoiceCustomer(invoice->ILST_CUST_Code);
+    if (!invoice->lines.isEmpty()) {
+        RowSet rows;
+        rows.columns = sgInvoiceData->model()->fields();
+        for (const InvoiceLine &line : invoice->lines) {
+            QVariantList row(rows.columns.size());
+            row[ColRow] = numberCell(line.row);
+            row[ColArticleCode] = line.articleCode;
+            row[ColArticleName] = line.articleName;
+            row[ColQuantity] = numberCell(line.quantity);
+            row[ColScale] = line.scale;
+            row[ColFee] = numberCell(line.fee);
+            row[ColDiscount] = numberCell(line.discount);
+            rows.rows << row;
+        }
+        sgInvoiceData->setRows(rows);
+    }
+    RecalcInvoiceLines();
+}
+
+void TfrmInvoice::ShowInvoiceCustomer(const QString &code)
+{
+    const std::optional<InvoiceCustomer> customer = InvoiceStore::customer(code);
+    if (!customer)
+        return;
+    edtSTRD_CUST_Code->setText(customer->code);
+    edtILST_CoName->setText(customer->name);
+    edtILST_CoEcoNo->setText(customer->ecoCode);
+    edtILST_MeliCode->setText(customer->meliCode);
+    edtILST_State->setText(customer->state);
+    edtILST_Unite->setText(customer->city); // no county column: the city stands in
+    edtILST_City->setText(customer->city);
+    edtILST_Post->setText(customer->zip);
+    edtILST_TelFax->setText(customer->telFax);
+    edtILST_Address->setText(customer->address);
+    for (QLineEdit *edit : {edtILST_CoName, edtILST_Address})
+        edit->setCursorPosition(0);
+}
+
+void TfrmInvoice::clearCustomer()
+{
+    for (QLineEdit *edit : {edtILST_CoName, edtILST_CoEcoNo, edtILST_MeliCode, edtILST_State, edtILST_Unite,
+                            edtILST_City, edtILST_Post, edtILST_TelFax, edtILST_Address})
+        edit->clear();
+}
+
+void TfrmInvoice::resetLines()
+{
+    RowSet empty;
+    empty.columns = sgInvoiceData->model()->fields();
+    sgInvoiceData->setRows(empty);
+    sgInvoiceData->appendRow();
+    startLine(0);
+}
+
+void TfrmInvoice::startLine(int row)
+{
+    sgInvoiceData->setValue(row, ColRow, double(row + 1));
+    for (int column : {ColQuantity, ColFee, ColTotal, ColDiscount, ColAfterDiscount, ColTax, ColGrandTotal})
+        sgInvoiceData->setValue(row, column, 0.0);
+}
+
+void TfrmInvoice::SetLineArticle(int row, const QString &code)
+{
+    const std::optional<Article> article = ArticleStore::get(code);
+    if (!article)
+        return;
+    sgInvoiceData->setValue(row, ColArticleCode, article->ARTC_Code.trimmed());
+    sgInvoiceData->setValue(row, ColArticleName, article->ARTC_Name.trimmed());
+    sgInvoiceData->setValue(row, ColScale, article->ARTC_Scale.trimmed());
+    sgInvoiceData->setValue(row, ColFee, numberCell(article->ARTC_Price.trimmed()));
+    // The fee changed: the line and the footer follow at once.
+    RecalcInvoiceLine(row);
+    UpdateInvoiceTotals();
+    focusCell(row, ColQuantity);
+}
+
+void TfrmInvoice::RecalcInvoiceLine(int row)
+{
+    double quantity = 0;
+    double fee = 0;
+    const bool computable = LineMath::read(sgInvoiceData->value(row, ColQuantity), &quantity) == LineMath::Cell::Number &&
+                            LineMath::read(sgInvoiceData->value(row, ColFee), &fee) == LineMath::Cell::Number;
+    if (!computable) {
+        // A line without quantity or fee has no amounts; stale ones would count in the footer.
+        for (int column : {ColTotal, ColAfterDiscount, ColTax, ColGrandTotal})
+            sgInvoiceData->setValue(row, column, QVariant());
+        return;
+    }
+    const InvoiceMath::LineAmounts amounts =
+        InvoiceMath::line(quantity, fee, LineMath::number(sgInvoiceData->value(row, ColDiscount)),
+                          edtILST_TaxPrecent->value());
+    sgInvoiceData->setValue(row, ColTotal, amounts.total);
+    sgInvoiceData->setValue(row, ColAfterDiscount, amounts.afterDiscount);
+    sgInvoiceData->setValue(row, ColTax, amounts.tax);
+    sgInvoiceData->setValue(row, ColGrandTotal, amounts.grandTotal);
+}
+
+void TfrmInvoice::RecalcInvoiceLines()
+{
+    for (int row = 0; row < sgInvoiceData->rowCount(); ++row)
+        RecalcInvoiceLine(row);
+    UpdateInvoiceTotals();
+}
+
+void TfrmInvoice::UpdateInvoiceTotals()
+{
+    InvoiceMath::Totals sums;
+    for (int row = 0; row < sgInvoiceData->rowCount(); ++row) {
+        sums.total += LineMath::number(sgInvoiceData->value(row, ColTotal));
+        sums.discount += LineMath::number(sgInvoiceData->value(row, ColDiscount));
+        sums.afterDiscount += LineMath::number(sgInvoiceData->value(row, ColAfterDiscount));
+        sums.tax += LineMath::number(sgInvoiceData->value(row, ColTax));
+        sums.grandTotal += LineMath::number(sgInvoiceData->value(row, ColGrandTotal));
+    }
+    TAmountFooter::showAmount(edtSum, sums.total);
+    TAmountFooter::showAmount(edtDiscountSum, sums.discount);
+    TAmountFooter::showAmount(edtAfterDiscountSum, sums.afterDiscount);
+    TAmountFooter::showAmount(edtTaxSum, sums.tax);
+    TAmountFooter::showAmount(edtTotalPrice, sums.grandTotal);
+    TAmountFooter::showWords(edtTotalSumStr, sums.grandTotal);
+}
+
+void TfrmInvoice::cellEdited(int row, int column)
+{
+    if (column == ColQuantity || column == ColFee || column == ColDiscount)
+        sgInvoiceData->setValue(row, column, numberCell(sgInvoiceData->value(row, column)));
+    RecalcInvoiceLine(row);
+    UpdateInvoiceTotals();
+}
+
+void TfrmInvoice::FillLinesFromOrders(const QString &code)
+{
+    const OpenOrders open = OrderStore::openOrdersOf(code.trimmed());
+    if (open.isEmpty())
+        return;
+    RowSet rows;
+    rows.columns = sgInvoiceData->model()->fields();
+    for (int n = 0; n < open.lines.size(); ++n) {
+        const OpenOrderLine &line = open.lines.at(n);
+        QVariantList row(rows.columns.size());
+        row[ColRow] = double(n + 1);
+        row[ColArticleCode] = line.articleCode;
+        row[ColArticleName] = line.articleName;
+        row[ColQuantity] = line.loadSum;
+        row[ColScale] = line.articleScale;
+        row[ColFee] = line.articlePrice;
+        row[ColDiscount] = 0.0;
+        rows.rows << row;
+    }
+    sgInvoiceData->setRows(rows);
+    m_filledOrders = open.orderNumbers;
+    RecalcInvoiceLines();
+}
+
+void TfrmInvoice::btnSearchCustomerClick()
+{
+    if (m_mode != 0)
+        return;
+    PickKind = 2;
+    SelectedCustomerCode = edtSTRD_CUST_Code->text();
+    ShowFrame(QStringLiteral("List"));
+}
+
+void TfrmInvoice::handOverRaised(HandOver::Flag)
+{
+    if (m_closing || !(PickKind == 2 && CustomerPicked.take()))
+        return;
+    edtSTRD_CUST_Code->setText(SelectedCustomerCode);
+    ShowInvoiceCustomer(SelectedCustomerCode);
+    FillLinesFromOrders(SelectedCustomerCode);
+    cbbILST_SellMode->setFocus();
+}
+
+bool TfrmInvoice::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edtSTRD_CUST_Code && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnSearchCustomerClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmInvoice::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    sgInvoiceData->view()->setFocus();
+    sgInvoiceData->view()->setCurrentIndex(sgInvoiceData->model()->index(0, ColArticleCode));
+}
+
+void TfrmInvoice::focusCell(int row, int column)
+{
+    sgInvoiceData->view()->setFocus();
+    sgInvoiceData->view()->setCurrentIndex(sgInvoiceData->model()->index(row, column));
+}
+
+InvoiceDraft TfrmInvoice::draft() const
+{
+    InvoiceDraft d;
+    d.number = edtILST_Index->text();
+    d.date = m_keptDate.isEmpty() ? dtpckrILST_Date->hijriText() : m_keptDate;
+    d.vatPercent = edtILST_TaxPrecent->value();
+    d.sellMode = cbbILST_SellMode_Index->currentText();
+    d.comment = edtILST_Comment->toPlainText();
+    d.customerCode = edtSTRD_CUST_Code->text();
+    for (int row = 0; row < sgInvoiceData->rowCount(); ++row) {
+        InvoiceLine line;
+        line.row = cellText(sgInvoiceData, row, ColRow);
+        line.articleCode = cellText(sgInvoiceData, row, ColArticleCode);
+        line.articleName = cellText(sgInvoiceData, row, ColArticleName);
+        line.quantity = cellText(sgInvoiceData, row, ColQuantity);
+        line.scale = cellText(sgInvoiceData, row, ColScale);
+        line.fee = cellText(sgInvoiceData, row, ColFee);
+        line.discount = cellText(sgInvoiceData, row, ColDiscount);
+        d.lines << line;
+    }
+    d.filledOrders = m_filledOrders;
+    return d;
+}
+
+void TfrmInvoice::warnRefusal(const InvoiceCheck &check, const InvoiceDraft &d)
+{
+    const StoreResult &result = check.result;
+    const QString digits = [](const QString &text) { return NumberText::asciiDigits(text.trimmed()); }(
+        result.field == QLatin1String("ILST_Index") ? d.number : d.customerCode);
+    const QString lineNo = check.line >= 0 ? d.lines.at(check.line).row : QString();
+    QString text;
+    QWidget *focus = nullptr;
+    int column = -1;
+    if (result.field == QLatin1String("ILST_CUST_Code")) {
+        text = result.status == StoreResult::Missing
+                   ? QStringLiteral("متاسفانه مشتری برای این فاکتور مشخص نشده است. لطفا آن را انتخاب نمایید.")
+                   : QStringLiteral("مشتری با کد « %1 » در اطلاعات پایه ثبت نشده است.").arg(digits);
+        focus = edtSTRD_CUST_Code;
+    } else if (result.field == QLatin1String("ILST_Index")) {
+        text = result.status == StoreResult::Duplicate
+                   ? QStringLiteral("فاکتوری با شماره « %1 » قبلاً ثبت شده است. لطفاً برای این فاکتور شماره "
+                                    "دیگری وارد نمایید.")
+                         .arg(digits)
+                   : QStringLiteral("شماره فاکتور باید یک عدد صحیح مثبت باشد.");
+        focus = edtILST_Index;
+    } else if (result.field == QLatin1String("Inv_ArticleCode")) {
+        text = result.status == StoreResult::Missing
+                   ? QStringLiteral("در ردیف %1 کالا مشخص نشده است. لطفاً کد کالا را وارد نمایید.").arg(lineNo)
+                   : QStringLiteral("کالایی با کد « %1 » (ردیف %2) در اطلاعات پایه ثبت نشده است.")
+                         .arg(NumberText::asciiDigits(d.lines.at(check.line).articleCode), lineNo);
+        column = ColArticleCode;
+    } else if (check.line >= 0) {
+        column = result.field == QLatin1String("Inv_QTY")   ? ColQuantity
+                 : result.field == QLatin1String("Inv_Fee") ? ColFee
+                                                            : ColDiscount;
+        text = QStringLiteral("در ردیف %1، «%2» باید عدد باشد.").arg(lineNo, gridColumns().at(column).header);
+    } else if (result.field == QLatin1String("ILST_Comment")) {
+        text = storeWarningText(result, QStringLiteral("توضیحات"));
+        focus = edtILST_Comment;
+    } else {
+        text = storeWarningText(result, QStringLiteral("تاریخ"));
+    }
+    msgBox->Execute(maWarning, WarningCaption, text, WarningOK, QString());
+    if (column >= 0)
+        focusCell(check.line, column);
+    else if (focus)
+        focus->setFocus();
+}
+
+bool TfrmInvoice::confirmDroppedLines(const InvoiceCheck &check, const InvoiceDraft &d)
+{
+    if (check.droppedLines.isEmpty())
+        return true;
+    QStringList rows;
+    for (int i : check.droppedLines)
+        rows << d.lines.at(i).row;
+    const QString text =
+        rows.size() == 1
+            ? QStringLiteral("ردیف %1 جمع کل مثبت ندارد و ذخیره نمی شود. آیا فاکتور بدون آن ذخیره شود؟")
+                  .arg(rows.first())
+            : QStringLiteral("ردیف های %1 جمع کل مثبت ندارند و ذخیره نمی شوند. آیا فاکتور بدون آنها ذخیره شود؟")
+                  .arg(rows.join(QStringLiteral("، ")));
+    if (msgBox->Execute(maWarning, WarningCaption, text, QStringLiteral("بله"), QStringLiteral("خیر")))
+        return true;
+    focusCell(check.droppedLines.first(), ColGrandTotal);
+    return false;
+}
+
+void TfrmInvoice::btnSaveClick()
+{
+    if (m_closing || m_mode == 3)
+        return;
+    const InvoiceDraft d = draft();
+    const bool isNew = m_mode == 0;
+    const InvoiceCheck check = InvoiceStore::check(d, isNew);
+    if (!check.ok()) {
+        warnRefusal(check, d);
+        return;
+    }
+    if (!confirmDroppedLines(check, d))
+        return;
+    // Checked again inside the transaction: another copy of the program may have written meanwhile.
+    const InvoiceCheck saved = InvoiceStore::save(d, isNew);
+    if (!saved.ok()) {
+        warnRefusal(saved, d);
+        return;
+    }
+    InvoicesChanged.raise();
+    close();
+}
+
+void TfrmInvoice::btnCloseClick()
+{
+    close();
+}
+
+void TfrmInvoice::close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    ReleaseScreen(this);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "widgets/GridColumn.h"
+
+#include <QWidget>
+
+class TkvButton;
+class TkvGrid;
+class TkvMessageBox;
+class TPeriodFilterPanel;
+
+// The register of sales invoices, shown in the main window as "frmInvoices": every invoice at first,
+// newest first, with the period filter panel, add, edit, view, delete (which opens the invoice's
+// delivery orders again), and the print and export buttons.
+class TfrmInvoices : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmInvoices(QWidget *parent = nullptr);
+
+    TkvGrid *grid() const { return sgInvoices; }
+    TPeriodFilterPanel *filterPanel() const { return m_filter; }
+
+    // Reloads the grid with the invoices of a period keyword (first/second: the from and to dates
+    // of SelectedDate, or the customer code of CustomerSelected).
+    void ApplyInvoiceFilter(const QString &keyword, const QString &first = QString(),
+                            const QString &second = QString());
+
+    static const GridColumns &gridColumns();
+
+public Q_SLOTS:
+    void btnInvoiceAddClick();
+    void btnInvoiceEditClick();
+    void btnInvoiceViewClick();
+    void btnInvoiceDeleteClick();
+    void btnInvoicePrintClick();
+    void btnInvoiceListPrintClick();
+    void btnExportExcelClick();
+    void btnFilterClick();
+    void btnCloseClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Column 0 of the current row; empty when there is no invoice there.
+    QString selectedInvoiceNo() const;
+    void openInvoice(int mode);
+    void notAvailableYet(const QString &what);
+
+    TkvGrid *sgInvoices = nullptr;
+    TkvButton *btnInvoiceAdd = nullptr;
+    TkvButton *btnInvoiceEdit = nullptr;
+    TkvButton *btnInvoiceView = nullptr;
+    TkvButton *btnInvoiceDelete = nullptr;
+    TkvButton *btnInvoicePrint = nullptr;
+    TkvButton *btnInvoiceListPrint = nullptr;
+    TkvButton *btnExportExcel = nullptr;
+    TkvButton *btnFilter = nullptr;
+    TkvButton *btnClose = nullptr;
+    TPeriodFilterPanel *m_filter = nullptr;
+    TkvMessageBox *msgBox = nullptr;
+    bool m_closing = false;
+};

@@ -1,0 +1,140 @@
+#include "widgets/LineEntry.h"
+
+#include "util/LineMath.h"
+#include "util/NumberText.h"
+#include "widgets/AppFonts.h"
+#include "widgets/Look.h"
+#include "widgets/Screens.h"
+#include "widgets/kvGrid.h"
+#include "widgets/kvLabel.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QTimer>
+
+TAmountFooter::TAmountFooter(int amountsPerRow, QWidget *parent) : QWidget(parent), m_perRow(qMax(1, amountsPerRow))
+{
+    setObjectName(QStringLiteral("pnlFooter"));
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(12, 8, 12, 8);
+    m_grid->setHorizontalSpacing(8);
+    m_grid->setVerticalSpacing(6);
+    for (int c = 0; c < m_perRow; ++c)
+        m_grid->setColumnStretch(c * 2 + 1, 1);
+}
+
+QLineEdit *TAmountFooter::box(const char *name, const QString &caption, int row, int column, int span)
+{
+    auto *label = new TkvLabel(caption, this);
+    label->setObjectName(QStringLiteral("lbl") + QLatin1String(name).mid(3));
+    label->setFont(AppFonts::melisa(13));
+    label->setTextColor(Look::Text);
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setFont(AppFonts::melisa(13, true));
+    edit->setFixedHeight(30);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, Look::Background);
+    edit->setPalette(p);
+    m_grid->addWidget(label, row, column * 2);
+    m_grid->addWidget(edit, row, column * 2 + 1, 1, span);
+    return edit;
+}
+
+QLineEdit *TAmountFooter::addAmount(const char *name, const QString &caption)
+{
+    const int index = m_amounts++;
+    QLineEdit *edit = box(name, caption, index / m_perRow, index % m_perRow, 1);
+    // Amounts read from the left end like the digits they are.
+    edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return edit;
+}
+
+QLineEdit *TAmountFooter::addWords(const char *name, const QString &caption)
+{
+    const int row = (m_amounts + m_perRow - 1) / m_perRow;
+    return box(name, caption, row, 0, m_perRow * 2 - 1);
+}
+
+void TAmountFooter::showAmount(QLineEdit *box, double exact)
+{
+    box->setText(NumberText::money(LineMath::roundRial(exact)));
+}
+
+void TAmountFooter::showWords(QLineEdit *box, double exact)
+{
+    box->setText(LineMath::rialWords(exact));
+    box->setCursorPosition(0);
+}
+
+TLinePicks::TLinePicks(TkvGrid *grid, QWidget *screen) : QObject(screen), m_grid(grid), m_screen(screen)
+{
+    connect(grid, &TkvGrid::cellEdited, this, [this](int row, int column) { cellCommitted(row, column); });
+    connect(HandOver::notifier(), &HandOverNotifier::raised, this, &TLinePicks::handOverRaised);
+    screen->installEventFilter(this);
+}
+
+void TLinePicks::add(const Pick &pick)
+{
+    m_picks << pick;
+}
+
+void TLinePicks::cellCommitted(int row, int column)
+{
+    for (int i = 0; i < m_picks.size(); ++i) {
+        if (m_picks.at(i).column != column)
+            continue;
+        // After the editor has closed: the list screen then takes the keyboard from a quiet grid.
+        QTimer::singleShot(0, this, [this, i, row] {
+            const Pick &pick = m_picks.at(i);
+            if (!pick.start(row))
+                return;
+            m_pending = i;
+            m_row = row;
+            PickKind = pick.kind;
+            ShowFrame(QStringLiteral("List"));
+        });
+        return;
+    }
+}
+
+void TLinePicks::handOverRaised(HandOver::Flag flag)
+{
+    if (m_pending < 0)
+        return;
+    const Pick &pick = m_picks.at(m_pending);
+    if (flag != pick.flag || PickKind != pick.kind || !HandOver::flag(flag).take())
+        return;
+    m_pending = -1;
+    if (m_row >= m_grid->rowCount())
+        return;
+    pick.picked(m_row);
+    // The list screen may still stand in front for a moment; the editor opens once this screen shows.
+    if (m_screen->isVisible())
+        editCurrentCell();
+    else
+        m_editOnShow = true;
+}
+
+void TLinePicks::editCurrentCell()
+{
+    m_editOnShow = false;
+    m_grid->view()->setFocus();
+    const QModelIndex current = m_grid->view()->currentIndex();
+    if (current.isValid() && m_grid->isEditable())
+        m_grid->view()->edit(current);
+}
+
+bool TLinePicks::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_screen && event->type() == QEvent::Show && m_editOnShow)
+        QTimer::singleShot(0, this, [this] {
+            if (m_screen->isVisible())
+                editCurrentCell();
+        });
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,431 @@
+#include "InvoiceFixture.h"
+#include "TestSupport.h"
+
+#include "app/DbError.h"
+#include "app/HandOver.h"
+#include "data/InvoiceStore.h"
+#include "invoices/frmInvoice.h"
+#include "masterdata/List.h"
+#include "shell/ScreenTable.h"
+#include "shell/frmMainForm.h"
+#include "util/AmountToWords.h"
+#include "util/HijriDate.h"
+#include "widgets/Screens.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvDateEdit.h"
+#include "widgets/kvGrid.h"
+#include "widgets/kvMessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+
+using Col = TfrmInvoice::Column;
+
+template <class T> T *child(const QWidget *w, const char *name)
+{
+    T *found = w->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
+
+QLineEdit *edit(const QWidget *w, const char *name)
+{
+    return child<QLineEdit>(w, name);
+}
+
+// A cell committed as the user's editor commits it.
+void commit(TfrmInvoice *screen, int row, int column, const QString &typed)
+{
+    RowTableModel *model = screen->grid()->model();
+    QVERIFY(model->setData(model->index(row, column), typed));
+}
+
+QString cell(TfrmInvoice *screen, int row, int column)
+{
+    return screen->grid()->text(row, column);
+}
+
+QStringList warnings()
+{
+    QStringList texts;
+    for (const TkvMessageUse &use : TkvMessageBox::scriptedUses())
+        texts << use.message;
+    return texts;
+}
+
+QString focusName()
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+} // namespace
+
+class TestInvoiceEntry : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestProgramFolder> m_folder;
+    std::unique_ptr<TfrmMainForm> m_form;
+
+    TfrmInvoice *open(int mode, const QString &number = QString())
+    {
+        InvoiceFormMode = mode;
+        SelectedInvoiceNo = number;
+        ShowFrame(QStringLiteral("frmInvoice"));
+        auto *screen = qobject_cast<TfrmInvoice *>(m_form->currentScreen());
+        if (screen)
+            QApplication::setActiveWindow(m_form.get());
+        return screen;
+    }
+
+    // Chooses the row of `code` on the list screen in front and comes back.
+    void choose(const QString &code)
+    {
+        QPointer<TList> list = qobject_cast<TList *>(m_form->currentScreen());
+        QVERIFY(list);
+        QVERIFY(list->grid()->selectValue(list->grid()->columns().first().field, code));
+        list->btnSelectClick();
+        QTRY_VERIFY(!list);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        Screens::registerAll();
+    }
+
+    void init()
+    {
+        m_folder = std::make_unique<TestProgramFolder>();
+        m_folder->connect();
+        FirstRun = false;
+        HandOver::reset();
+        insertInvoiceFixture();
+        TkvMessageBox::scriptAnswers({});
+        m_form = std::make_unique<TfrmMainForm>();
+        m_form->show();
+        QTRY_VERIFY(m_form->currentScreen());
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        QCoreApplication::processEvents();
+        TkvMessageBox::clearScript();
+        HandOver::reset();
+        m_folder.reset();
+    }
+
+    void newInvoiceProposals_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<double>("vat");
+        QTest::newRow("empty table") << false << "1" << 9.0;
+        QTest::newRow("3, 7 and 12") << true << "13" << 10.5;
+    }
+
+    void newInvoiceProposals()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QString, number);
+        QFETCH(double, vat);
+        if (stored)
+            Sql::exec("INSERT INTO InvoiceList (ILST_Index, ILST_TaxPrecent, ILST_Mode, ILST_CUST_Code) VALUES "
+                      "(3, 9, '1', 5), (7, 10.5, '1', 5), (12, 6, '1', 6)");
+        TfrmInvoice *screen = open(0);
+        QVERIFY(screen);
+        QCOMPARE(edit(screen, "edtILST_Index")->text(), number);
+        QVERIFY(!edit(screen, "edtILST_Index")->isReadOnly());
+        QCOMPARE(child<QDoubleSpinBox>(screen, "edtILST_TaxPrecent")->value(), vat);
+        QCOMPARE(child<TkvDateEdit>(screen, "dtpckrILST_Date")->hijriText(), THijriDate().HijriDate());
+        QCOMPARE(child<QComboBox>(screen, "cbbILST_SellMode")->currentText(), QStringLiteral("نقدی"));
+        QCOMPARE(screen->grid()->columns().size(), 11);
+        QCOMPARE(screen->grid()->columns().at(10).header, QStringLiteral("جمع کل مبلغ، مالیات و عوارض (ريال)"));
+        QCOMPARE(screen->grid()->rowCount(), 1);
+        QCOMPARE(cell(screen, 0, Col::ColRow), QStringLiteral("1"));
+        QCOMPARE(cell(screen, 0, Col::ColGrandTotal), QStringLiteral("0"));
+        QTRY_COMPARE(focusName(), QStringLiteral("view"));
+        QCOMPARE(screen->grid()->view()->currentIndex().column(), int(Col::ColArticleCode));
+        QCOMPARE(edit(screen, "edtTotalSumStr")->text(), QStringLiteral("صفر ریال"));
+    }
+
+    // 2 x 1000 less 100 at 9 percent; a VAT change recomputes every line and the footer.
+    void linesAndFooterFollowEveryChange()
+    {
+        TfrmInvoice *screen = open(0);
+        commit(screen, 0, Col::ColQuantity, "2");
+        commit(screen, 0, Col::ColFee, "۱,۰۰۰"); // Persian digits and a separator
+        commit(screen, 0, Col::ColDiscount, "100");
+        QCOMPARE(cell(screen, 0, Col::ColTotal), QStringLiteral("2,000"));
+        QCOMPARE(cell(screen, 0, Col::ColAfterDiscount), QStringLiteral("1,900"));
+        QCOMPARE(cell(screen, 0, Col::ColTax), QStringLiteral("171"));
+        QCOMPARE(cell(screen, 0, Col::ColGrandTotal), QStringLiteral("2,071"));
+        const int second = screen->grid()->appendRow();
+        emit screen->grid()->rowAppended(second);
+        QCOMPARE(cell(screen, 1, Col::ColRow), QStringLiteral("2"));
+        commit(screen, 1, Col::ColQuantity, "1");
+        commit(screen, 1, Col::ColFee, "500");
+        QCOMPARE(edit(screen, "edtTotalPrice")->text(), QStringLiteral("2,616"));  // 2071 + 545
+        QCOMPARE(edit(screen, "edtDiscountSum")->text(), QStringLiteral("100"));
+
+        child<QDoubleSpinBox>(screen, "edtILST_TaxPrecent")->setValue(10);
+        QCOMPARE(cell(screen, 0, Col::ColGrandTotal), QStringLiteral("2,090"));
+        QCOMPARE(cell(screen, 1, Col::ColTax), QStringLiteral("50"));
+        QCOMPARE(edit(screen, "edtSum")->text(), QStringLiteral("2,500"));
+        QCOMPARE(edit(screen, "edtAfterDiscountSum")->text(), QStringLiteral("2,400"));
+        QCOMPARE(edit(screen, "edtTaxSum")->text(), QStringLiteral("240"));
+        QCOMPARE(edit(screen, "edtTotalPrice")->text(), QStringLiteral("2,640"));
+        QCOMPARE(edit(screen, "edtTotalSumStr")->text(), QStringLiteral("دو هزار و ششصد و چهل ریال"));
+
+        // Clearing the fee leaves the line without amounts, so the footer no longer counts it.
+        commit(screen, 1, Col::ColFee, "");
+        QCOMPARE(cell(screen, 1, Col::ColGrandTotal), QString());
+        QCOMPARE(edit(screen, "edtTotalPrice")->text(), QStringLiteral("2,090"));
+    }
+
+    void footerRoundsHalvesAndSpellsTheRoundedAmount()
+    {
+        TfrmInvoice *screen = open(0);
+        child<QDoubleSpinBox>(screen, "edtILST_TaxPrecent")->setValue(0);
+        commit(screen, 0, Col::ColQuantity, "1");
+        commit(screen, 0, Col::ColFee, "1234567.5");
+        QCOMPARE(cell(screen, 0, Col::ColGrandTotal), QStringLiteral("1,234,567.5")); // lines do not round
+        QCOMPARE(edit(screen, "edtTotalPrice")->text(), QStringLiteral("1,234,568"));
+        QCOMPARE(edit(screen, "edtTotalSumStr")->text(), AmountToWords("1234568").trimmed() + " ریال");
+        commit(screen, 0, Col::ColDiscount, "2000000");
+        QCOMPARE(edit(screen, "edtTotalPrice")->text(), QStringLiteral("-765,432"));
+        QCOMPARE(edit(screen, "edtTotalSumStr")->text(), AmountToWordsError + " ریال");
+    }
+
+    // Enter in the code box opens the customer list; the choice fills the header and one line per
+    // article of the customer's open orders; saving marks those orders and closes the screen.
+    void customerPickFillsTheLinesAndSaveMarksTheirOrders()
+    {
+        QPointer<TfrmInvoice> screen = open(0);
+        QLineEdit *code = edit(screen, "edtSTRD_CUST_Code");
+        code->setFocus();
+        QTest::keyClicks(code, "5");
+        QTest::keyClick(code, Qt::Key_Return);
+        auto *list = qobject_cast<TList *>(m_form->currentScreen());
+        QVERIFY(list);
+        QCOMPARE(list->kind(), 2);
+        choose("5");
+        QTRY_COMPARE(m_form->currentScreen(), screen.data());
+        QCOMPARE(edit(screen, "edtILST_CoName")->text(), QStringLiteral("Ali"));
+        QCOMPARE(edit(screen, "edtILST_TelFax")->text(), QStringLiteral("111-222-333"));
+        QCOMPARE(edit(screen, "edtILST_Unite")->text(), QStringLiteral("Rey"));
+        QCOMPARE(screen->grid()->rowCount(), 2);
+        QCOMPARE(cell(screen, 0, Col::ColArticleName), QStringLiteral("Sand"));
+        QCOMPARE(cell(screen, 0, Col::ColQuantity), QStringLiteral("30"));
+        QCOMPARE(cell(screen, 0, Col::ColFee), QStringLiteral("1,000"));
+        QCOMPARE(cell(screen, 1, Col::ColArticleCode), QStringLiteral("7"));
+        QCOMPARE(cell(screen, 1, Col::ColQuantity), QStringLiteral("20"));
+        QCOMPARE(cell(screen, 1, Col::ColGrandTotal), QStringLiteral("54,500"));
+        QCOMPARE(edit(screen, "edtTotalPrice")->text(), QStringLiteral("87,200"));
+        QTRY_COMPARE(focusName(), QStringLiteral("cbbILST_SellMode"));
+
+        child<TkvButton>(screen, "btnSave")->click();
+        QVERIFY(warnings().isEmpty());
+        QVERIFY(InvoicesChanged);
+        QTRY_VERIFY(!screen);
+        QCOMPARE(orderStates(),
+                 QStringList({"1:TRUE:1", "2:TRUE:1", "3:TRUE:1", "4:TRUE:1", "5:TRUE:3", "6:FALSE:"}));
+        QCOMPARE(NumberText::fromValue(Sql::scalar("SELECT ILST_TotalPrice FROM InvoiceList")), QStringLiteral("87200"));
+    }
+
+    void articlePickFillsTheLine()
+    {
+        TfrmInvoice *screen = open(0);
+        commit(screen, 0, Col::ColArticleCode, "7");
+        QTRY_VERIFY(qobject_cast<TList *>(m_form->currentScreen()));
+        QCOMPARE(SelectedArticleCode, QStringLiteral("7"));
+        choose("7");
+        QTRY_COMPARE(m_form->currentScreen(), screen);
+        QCOMPARE(cell(screen, 0, Col::ColArticleName), QStringLiteral("Gravel"));
+        QCOMPARE(cell(screen, 0, Col::ColScale), QStringLiteral("کیلوگرم"));
+        QCOMPARE(cell(screen, 0, Col::ColFee), QStringLiteral("2,500"));
+        QCOMPARE(screen->grid()->view()->currentIndex().column(), int(Col::ColQuantity));
+        QTRY_VERIFY(screen->grid()->view()->state() == QAbstractItemView::EditingState);
+    }
+
+    void modes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("edit") << 1;
+        QTest::newRow("view") << 3;
+    }
+
+    // Edit keeps number, date and customer; view offers nothing to change. Both show the stored invoice.
+    void modes()
+    {
+        QFETCH(int, mode);
+        InvoiceDraft d;
+        d.number = "4";
+        d.date = "1402/01/12";
+        d.vatPercent = 10;
+        d.sellMode = "1";
+        d.comment = "cash at the gate";
+        d.customerCode = "5";
+        d.lines = {{"1", "5", "", "2", "", "1000", "100"}};
+        QVERIFY(InvoiceStore::save(d, true).ok());
+
+        TfrmInvoice *screen = open(mode, "4");
+        QCOMPARE(screen->mode(), mode);
+        QCOMPARE(edit(screen, "edtILST_Index")->text(), QStringLiteral("4"));
+        QCOMPARE(child<TkvDateEdit>(screen, "dtpckrILST_Date")->hijriText(), QStringLiteral("1402/01/12"));
+        QCOMPARE(child<QComboBox>(screen, "cbbILST_SellMode")->currentText(), QStringLiteral("غیرنقدی"));
+        QCOMPARE(child<QDoubleSpinBox>(screen, "edtILST_TaxPrecent")->value(), 10.0);
+        QCOMPARE(child<QPlainTextEdit>(screen, "edtILST_Comment")->toPlainText(), QStringLiteral("cash at the gate"));
+        QCOMPARE(edit(screen, "edtILST_CoName")->text(), QStringLiteral("Ali"));
+        QCOMPARE(cell(screen, 0, Col::ColArticleName), QStringLiteral("Sand"));
+        QCOMPARE(cell(screen, 0, Col::ColGrandTotal), QStringLiteral("2,090"));
+
+        QVERIFY(edit(screen, "edtILST_Index")->isReadOnly());
+        QVERIFY(edit(screen, "edtSTRD_CUST_Code")->isReadOnly());
+        QVERIFY(!child<TkvDateEdit>(screen, "dtpckrILST_Date")->isEnabled());
+        QVERIFY(!child<TkvButton>(screen, "btnSearchCustomer")->isEnabled());
+        const bool view = mode == 3;
+        QCOMPARE(child<QComboBox>(screen, "cbbILST_SellMode")->isEnabled(), !view);
+        QCOMPARE(child<QDoubleSpinBox>(screen, "edtILST_TaxPrecent")->isReadOnly(), view);
+        QCOMPARE(child<QPlainTextEdit>(screen, "edtILST_Comment")->isReadOnly(), view);
+        QCOMPARE(screen->grid()->isEditable(), !view);
+        QCOMPARE(child<TkvButton>(screen, "btnSave")->isVisibleTo(screen), !view);
+
+        // No customer pick starts, not even with Enter in the code box.
+        QTest::keyClick(edit(screen, "edtSTRD_CUST_Code"), Qt::Key_Return);
+        QCOMPARE(m_form->currentScreen(), screen);
+
+        if (!view) {
+            child<TkvButton>(screen, "btnSave")->click(); // unchanged: writes "1" again
+            QVERIFY(warnings().isEmpty());
+            QCOMPARE(InvoiceStore::load("4")->ILST_SellMode, QStringLiteral("1"));
+            QCOMPARE(rowCount("InvoiceList"), 1);
+        }
+    }
+
+    void refusalsWarnAndKeepEverything_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no customer") << "1" << "" << "5"
+                                     << "متاسفانه مشتری برای این فاکتور مشخص نشده است. لطفا آن را انتخاب نمایید."
+                                     << "edtSTRD_CUST_Code";
+        QTest::newRow("unknown customer") << "1" << "8" << "5" << "مشتری با کد « 8 » در اطلاعات پایه ثبت نشده است."
+                                          << "edtSTRD_CUST_Code";
+        QTest::newRow("empty number") << "" << "5" << "5" << "شماره فاکتور باید یک عدد صحیح مثبت باشد."
+                                      << "edtILST_Index";
+        QTest::newRow("number in use") << "3" << "5" << "5"
+                                       << "فاکتوری با شماره « 3 » قبلاً ثبت شده است. لطفاً برای این فاکتور شماره دیگری "
+                                          "وارد نمایید."
+                                       << "edtILST_Index";
+        QTest::newRow("unknown article") << "1" << "5" << "8"
+                                         << "کالایی با کد « 8 » (ردیف 1) در اطلاعات پایه ثبت نشده است."
+                                         << "view";
+    }
+
+    void refusalsWarnAndKeepEverything()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, customer);
+        QFETCH(QString, article);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        Sql::exec("INSERT INTO InvoiceList (ILST_Index, ILST_Mode, ILST_CUST_Code) VALUES (3, '1', 6)");
+        QPointer<TfrmInvoice> screen = open(0);
+        edit(screen, "edtILST_Index")->setText(number);
+        edit(screen, "edtSTRD_CUST_Code")->setText(customer);
+        screen->grid()->setValue(0, Col::ColArticleCode, article);
+        commit(screen, 0, Col::ColQuantity, "2");
+        commit(screen, 0, Col::ColFee, "1000");
+        QTRY_VERIFY(!qobject_cast<TList *>(m_form->currentScreen()));
+        TkvMessageBox::scriptAnswers({true});
+        child<TkvButton>(screen, "btnSave")->click();
+        QCOMPARE(warnings(), QStringList{message});
+        QCOMPARE(TkvMessageBox::scriptedUses().first().caption, QStringLiteral("هشدار"));
+        QCOMPARE(TkvMessageBox::scriptedUses().first().abortText, QString());
+        QCOMPARE(focusName(), focus);
+        QCOMPARE(rowCount("InvoiceList"), 1);
+        QCOMPARE(rowCount("Invoice"), 0);
+        QVERIFY(!InvoicesChanged);
+        QCoreApplication::processEvents();
+        QVERIFY(screen);
+        QCOMPARE(edit(screen, "edtSTRD_CUST_Code")->text(), customer);
+        QCOMPARE(cell(screen, 0, Col::ColGrandTotal), QStringLiteral("2,180"));
+    }
+
+    // A line that would be dropped with something typed in it is named before saving; the untouched
+    // starting line goes without a word; stored lines keep their numbers.
+    void droppedLinesAreNamed()
+    {
+        for (bool answer : {false, true}) {
+            QPointer<TfrmInvoice> screen = open(0);
+            edit(screen, "edtSTRD_CUST_Code")->setText("5");
+            for (int row = 0; row < 3; ++row) {
+                if (row > 0)
+                    emit screen->grid()->rowAppended(screen->grid()->appendRow());
+                if (row == 1)
+                    continue; // left as it started
+                screen->grid()->setValue(row, Col::ColArticleCode, "5");
+                commit(screen, row, Col::ColQuantity, "1");
+                commit(screen, row, Col::ColFee, "100");
+            }
+            emit screen->grid()->rowAppended(screen->grid()->appendRow());
+            screen->grid()->setValue(3, Col::ColArticleCode, "7");
+            commit(screen, 3, Col::ColQuantity, "1");
+            commit(screen, 3, Col::ColFee, "100");
+            commit(screen, 3, Col::ColDiscount, "100");
+            TkvMessageBox::clearScript();
+            TkvMessageBox::scriptAnswers({answer});
+            child<TkvButton>(screen, "btnSave")->click();
+            QCOMPARE(warnings(), QStringList{"ردیف 4 جمع کل مثبت ندارد و ذخیره نمی شود. آیا فاکتور بدون آن ذخیره شود؟"});
+            if (!answer) {
+                QCOMPARE(rowCount("InvoiceList"), 0);
+                QCOMPARE(screen->grid()->view()->currentIndex().row(), 3);
+                ReleaseScreen(screen);
+                QTRY_VERIFY(!screen);
+                continue;
+            }
+            QTRY_VERIFY(!screen);
+            const Invoice stored = *InvoiceStore::load("1");
+            QCOMPARE(stored.lines.size(), 2);
+            QCOMPARE(stored.lines[0].row, QStringLiteral("1"));
+            QCOMPARE(stored.lines[1].row, QStringLiteral("3"));
+            QCOMPARE(stored.ILST_TotalPrice, QStringLiteral("218"));
+        }
+    }
+
+    // A save that fails half-way leaves the stored rows and the screen as they were.
+    void failedSaveKeepsTheScreen()
+    {
+        QPointer<TfrmInvoice> screen = open(0);
+        edit(screen, "edtSTRD_CUST_Code")->setText("5");
+        screen->FillLinesFromOrders("5");
+        Sql::exec("CREATE TRIGGER refuse_marking BEFORE UPDATE ON Orders BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        const QStringList before = orderStates();
+        QVERIFY_THROWS_EXCEPTION(DbError, screen->btnSaveClick());
+        QCoreApplication::processEvents();
+        QVERIFY(screen);
+        QCOMPARE(screen->grid()->rowCount(), 2);
+        QCOMPARE(rowCount("InvoiceList"), 0);
+        QCOMPARE(rowCount("Invoice"), 0);
+        QCOMPARE(orderStates(), before);
+        QVERIFY(!InvoicesChanged);
+    }
+};
+
+QTEST_MAIN(TestInvoiceEntry)
+#include "tst_invoiceentry.moc"

@@ -1,13 +1,13 @@
 #include "shell/frmAbout.h"
 
 #include "app/AppFolders.h"
-#include "app/AppInfo.h"
 #include "widgets/AppFonts.h"
 #include "widgets/DialogService.h"
 #include "widgets/Look.h"
 #include "widgets/kvButton.h"
 #include "widgets/kvLabel.h"
 #include "widgets/Pictures.h"
+#include "widgets/ScreenParts.h"
 #include "widgets/Screens.h"
 
 #include <QHBoxLayout>
@@ -20,20 +20,9 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QWidget(parent)
     setLayoutDirection(Qt::RightToLeft);
     setFont(AppFonts::melisa(15));
 
-    auto *title = new TkvLabel(QStringLiteral("խ درباره ما ..."), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    title->setFont(AppFonts::melisa(18, true));
-    title->setTextColor(Look::Text);
-
-    auto *btnClose = new TkvButton(QStringLiteral("بازگشت"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setFixedSize(120, 32);
+    TkvButton *btnClose = nullptr;
+    QWidget *pnlTitle = ScreenParts::titleBar(this, QStringLiteral("խ درباره ما ..."), &btnClose);
     connect(btnClose, &TkvButton::OnClick, this, &TfrmAbout::btnCloseClick);
-
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(title);
-    titleRow->addStretch();
-    titleRow->addWidget(btnClose);
 
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("imgLogo"));
@@ -60,19 +49,21 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QWidget(parent)
         DialogService::openWithSystem(AppPath);
     });
 
-    auto *version = new QLabel(AppInfo::ApplicationTitle(), this);
-    version->setStyleSheet(QStringLiteral("color: #808080;"));
 
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(20, 12, 20, 12);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 12, 20, 12);
-    layout->addLayout(titleRow);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnlTitle);
+    layout->addLayout(body, 1);
+    layout = body;
     layout->addSpacing(20);
     layout->addWidget(logo, 0, Qt::AlignHCenter);
     layout->addSpacing(10);
     layout->addWidget(description);
     layout->addWidget(folderLink, 0, Qt::AlignRight | Qt::AlignAbsolute);
     layout->addStretch();
-    layout->addWidget(version, 0, Qt::AlignHCenter);
 }
 
 void TfrmAbout::btnCloseClick()

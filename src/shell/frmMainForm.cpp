@@ -1,4 +1,5 @@
 #include "shell/frmMainForm.h"
+#include "widgets/ScreenParts.h"
 
 #include "app/AppInfo.h"
 #include "app/ErrorReport.h"
@@ -89,11 +90,7 @@ TfrmMainForm::TfrmMainForm(QWidget *parent) : TkvFramelessWindow(parent)
     pnlFooter = new QWidget(body());
     pnlFooter->setObjectName(QStringLiteral("pnlFooter"));
     pnlFooter->setFixedHeight(55);
-    auto *footer = new QHBoxLayout(pnlFooter);
-    auto *notice = new QLabel(AppInfo::ApplicationTitle(), pnlFooter);
-    notice->setFont(AppFonts::melisa(12));
-    notice->setStyleSheet(QStringLiteral("color: #808080;"));
-    footer->addWidget(notice, 0, Qt::AlignCenter);
+    ScreenParts::fillMakerFooter(pnlFooter);
 
     auto *layout = new QVBoxLayout(body());
     layout->setContentsMargins(0, 0, 0, 0);

@@ -36,7 +36,8 @@ QString scriptedAnswer(DialogService::Kind kind, const QString &caption, const Q
 
 QString pictureFilter()
 {
-    return QStringLiteral("تصاویر (*.png *.jpg *.jpeg *.bmp *.gif);;همه فایل ها (*)");
+    // The patterns are isolated left to right, so the right-to-left chooser keeps "(*.png ...)" whole.
+    return QStringLiteral("تصاویر \u2066(*.png *.jpg *.jpeg *.bmp *.gif);;همه فایل ها \u2066(*)");
 }
 } // namespace
 

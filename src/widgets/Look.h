@@ -16,6 +16,7 @@ inline const QColor Text = QColor(0x4B, 0x4B, 0x4B);
 inline const QColor MessageText = QColor(0x80, 0x80, 0x80);
 inline const QColor Blue = QColor(0x26, 0xA0, 0xDA); // selection, welcome greeting
 inline const QColor White = QColor(Qt::white);
+inline const QColor ButtonFace = QColor(0xE8, 0xE8, 0xE8); // a raised button on a white panel
 
 // Paints the widget's whole background in one colour (panels, bars, windows).
 void fill(QWidget *widget, const QColor &color);

@@ -99,6 +99,9 @@ TPeriodFilterPanel::TPeriodFilterPanel(const QList<PeriodChoice> &choices, const
     dtpckrToDate->setObjectName(QStringLiteral("dtpckrToDate"));
     btnApplyFilter =
         ScreenParts::toolButton("btnApplyFilter", QStringLiteral("فیلتر کن Ғ"), pnlSelectionDate);
+    // On the white panel a white flat button would not show until the mouse is over it.
+    btnApplyFilter->setFlat(false);
+    btnApplyFilter->setColor(Look::ButtonFace);
     dateForm->addRow(QStringLiteral("از تاریخ : "), dtpckrFromDate);
     dateForm->addRow(QStringLiteral("تا تاریخ : "), dtpckrToDate);
     dateForm->addRow(btnApplyFilter);
@@ -110,6 +113,8 @@ TPeriodFilterPanel::TPeriodFilterPanel(const QList<PeriodChoice> &choices, const
     edtCUST_Code->setPlaceholderText(QStringLiteral("انتخاب مشتری..."));
     btnCUST_Code_Select = ScreenParts::toolButton(
         "btnCUST_Code_Select", QString(Glyphs::glyph(QStringLiteral("pick"))), pnlCustomerSelect);
+    btnCUST_Code_Select->setFlat(false);
+    btnCUST_Code_Select->setColor(Look::ButtonFace);
     btnCUST_Code_Select->setMinimumWidth(0);
     btnCUST_Code_Select->setFixedSize(34, 28);
     auto *codeRow = new QHBoxLayout;

@@ -1,11 +1,15 @@
 #include "widgets/ScreenParts.h"
 
+#include "app/AppInfo.h"
 #include "widgets/AppFonts.h"
+#include "widgets/DialogService.h"
 #include "widgets/Look.h"
 #include "widgets/kvButton.h"
 #include "widgets/kvLabel.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 
 namespace ScreenParts {
 
@@ -77,3 +81,27 @@ TkvButton *barButton(const char *name, const QString &caption, const QColor &bar
 }
 
 } // namespace ScreenParts
+
+void ScreenParts::fillMakerFooter(QWidget *footer)
+{
+    auto *row = new QHBoxLayout(footer);
+    row->setSpacing(16);
+    auto *notice = new QLabel(AppInfo::ApplicationTitle(), footer);
+    notice->setObjectName(QStringLiteral("lblMakerNotice"));
+    notice->setFont(AppFonts::melisa(12));
+    notice->setStyleSheet(QStringLiteral("color: #808080;"));
+    auto *link = new TkvLabel(QStringLiteral("راهنما و پرسش ها"), footer);
+    link->setObjectName(QStringLiteral("lblMakerLink"));
+    link->setFont(AppFonts::melisa(12));
+    link->setTextColor(QColor(0x15, 0x1C, 0x55));
+    link->setHotTextColor(QColor(0x07, 0x4A, 0xE5));
+    link->setCursor(Qt::PointingHandCursor);
+    link->setToolTip(QStringLiteral("README.md"));
+    QObject::connect(link, &TkvLabel::clicked, footer, [] {
+        DialogService::openWithSystem(QCoreApplication::applicationDirPath() + QStringLiteral("/README.md"));
+    });
+    row->addStretch();
+    row->addWidget(notice);
+    row->addWidget(link);
+    row->addStretch();
+}

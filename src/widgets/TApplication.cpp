@@ -3,10 +3,21 @@
 #include "app/DbError.h"
 #include "app/ErrorReport.h"
 #include "app/Sql.h"
+#include "widgets/TextDirection.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setLayoutDirection(Qt::RightToLeft);
+    TextDirection::installForAllBoxes(this);
+    // Qt's own dialogs (file choosers, print set-up) in Persian, from Debian's Qt translations.
+    auto *translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
 }
 
 bool TApplication::guarded(const std::function<void()> &step)

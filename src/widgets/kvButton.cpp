@@ -220,10 +220,14 @@ void TkvButton::applyLook()
     p.setColor(QPalette::Window, currentColor());
     m_panel->setPalette(p);
     if (hasFocus()) {
-        // Keyboard users see which button Enter or Space will press.
+        // Keyboard users see which button Enter or Space will press: a red frame, white on a red
+        // or dark button, where red would not show.
+        const QColor back = currentColor();
+        const bool redOrDark = back.lightness() < 90 ||
+                               (back.red() > 150 && back.green() < 130 && back.blue() < 140);
         m_panel->setFrameStyle(QFrame::Box | QFrame::Plain);
-        m_panel->setLineWidth(1);
-        p.setColor(QPalette::WindowText, Look::Red);
+        m_panel->setLineWidth(2);
+        p.setColor(QPalette::WindowText, redOrDark ? QColor(Qt::white) : Look::Red);
         m_panel->setPalette(p);
     } else if (m_flat) {
         m_panel->setFrameStyle(QFrame::NoFrame);

@@ -4,8 +4,11 @@
 #include "util/HijriDate.h"
 #include "util/NumberText.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolTip>
 #include <QPainter>
 #include <QScreen>
 #include <QTextCharFormat>
@@ -96,6 +99,8 @@ TkvDateEdit::TkvDateEdit(QWidget *parent) : QDateEdit(parent)
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (!m_setting)
             m_ruleText.clear();
+        if (m_typed.isEmpty())
+            clearRefusal();
     });
     setToday();
 }
@@ -175,8 +180,102 @@ static std::unique_ptr<QKeyEvent> asciiDigitKey(const QKeyEvent *event)
                                        ushort(event->count()));
 }
 
+// "14041227" or "1404/12/27" as typed so far: the slashes come by themselves after year and month.
+static QString withSlashes(const QString &digitsAndSlashes)
+{
+    QString digits = digitsAndSlashes;
+    digits.remove(QLatin1Char('/'));
+    if (digitsAndSlashes.count(QLatin1Char('/')) > 0 || digits.size() < 5)
+        return digitsAndSlashes;
+    QString text = digits.left(4) + QLatin1Char('/') + digits.mid(4, 2);
+    if (digits.size() > 6)
+        text += QLatin1Char('/') + digits.mid(6);
+    return text;
+}
+
+bool TkvDateEdit::typeWhole(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        takeWhole(QGuiApplication::clipboard()->text());
+        return true;
+    }
+    const QString key = NumberText::asciiDigits(event->text());
+    const bool digit = key.size() == 1 && key.at(0).isDigit() && key.at(0).unicode() < 128;
+    const bool slash = key == QStringLiteral("/");
+    const bool allSelected = !lineEdit()->text().isEmpty() && lineEdit()->selectedText() == lineEdit()->text();
+    if (m_typed.isEmpty() && !(allSelected && digit))
+        return false;
+
+    if (digit || (slash && !m_typed.isEmpty() && m_typed.count(QLatin1Char('/')) < 2)) {
+        if (m_typed.size() < 10)
+            m_typed = withSlashes(m_typed + key);
+    } else if (event->key() == Qt::Key_Backspace) {
+        m_typed.chop(1);
+    } else if (event->key() == Qt::Key_Escape) {
+        m_typed.clear();
+        lineEdit()->setText(textOf(date()));
+        return true;
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        return !finishWhole(); // a taken date lets Enter go on to the window
+    } else {
+        return true; // other keys wait until the date is finished
+    }
+    clearRefusal();
+    lineEdit()->setText(m_typed);
+    if (m_typed.size() == 10)
+        finishWhole();
+    return true;
+}
+
+bool TkvDateEdit::finishWhole()
+{
+    if (m_typed.isEmpty())
+        return true;
+    const QString typed = m_typed;
+    m_typed.clear();
+    takeWhole(typed);
+    return !m_refused;
+}
+
+void TkvDateEdit::takeWhole(const QString &text)
+{
+    const QString before = hijriText();
+    if (setHijriText(text)) {
+        clearRefusal();
+        lineEdit()->setText(textOf(date()));
+        lineEdit()->selectAll();
+        return;
+    }
+    setHijriText(before);
+    lineEdit()->setText(textOf(date()));
+    refuse();
+}
+
+void TkvDateEdit::refuse()
+{
+    m_refused = true;
+    setStyleSheet(QStringLiteral("QDateEdit { border: 2px solid %1; }").arg(Look::Red.name()));
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), QStringLiteral("تاریخ نامعتبر است"), this);
+}
+
+void TkvDateEdit::clearRefusal()
+{
+    if (!m_refused)
+        return;
+    m_refused = false;
+    setStyleSheet(QString());
+}
+
+void TkvDateEdit::focusOutEvent(QFocusEvent *event)
+{
+    finishWhole();
+    QDateEdit::focusOutEvent(event);
+}
+
 void TkvDateEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (typeWhole(event))
+        return;
     if (const std::unique_ptr<QKeyEvent> ascii = asciiDigitKey(event)) {
         QDateEdit::keyPressEvent(ascii.get());
         event->setAccepted(ascii->isAccepted());

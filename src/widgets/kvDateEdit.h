@@ -54,10 +54,22 @@ protected:
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    void focusOutEvent(QFocusEvent *event) override;
+
 private:
+    // A whole date typed over a selected box, or pasted: taken when it names a day, refused visibly
+    // otherwise. The sections of QDateEdit only take typing one at a time.
+    bool typeWhole(QKeyEvent *event);
+    bool finishWhole();
+    void takeWhole(const QString &text);
+    void refuse();
+    void clearRefusal();
+
     // Text of a day that exists by THijriDate's rule but not in Qt's calendar; empty otherwise.
     QString m_ruleText;
     bool m_setting = false;
+    QString m_typed; // while a whole date is being typed
+    bool m_refused = false;
 };
 
 // A time box showing "HH:mm:ss" (24 hours) with ASCII digits, laid out like TkvDateEdit.

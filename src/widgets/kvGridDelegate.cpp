@@ -5,6 +5,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -37,8 +39,36 @@ void TkvGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         opt.font.setBold(true);
         opt.palette.setColor(QPalette::Text, opt.palette.color(QPalette::WindowText));
     }
+    // A cell reads in the direction of its first strong character ("Gravel 'A'" keeps its quote at
+    // the end) and stays on the side its column puts it.
+    if (!opt.text.isEmpty()) {
+        const Qt::LayoutDirection textDirection = opt.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        if (textDirection != opt.direction) {
+            opt.displayAlignment = QStyle::visualAlignment(opt.direction, opt.displayAlignment) | Qt::AlignAbsolute;
+            opt.direction = textDirection;
+        }
+    }
     QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, option.widget);
+}
+
+bool TkvGridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                const QModelIndex &index)
+{
+    if (event->type() != QEvent::ToolTip || !view)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // A cell cut short by its column shows its whole text as a hint; a cell that fits shows none.
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const QString tip = index.data(Qt::ToolTipRole).toString();
+    const int room = opt.rect.width() - 8;
+    if (!tip.isEmpty())
+        QToolTip::showText(event->globalPos(), tip, view->viewport(), opt.rect);
+    else if (!opt.text.isEmpty() && QFontMetrics(opt.font).horizontalAdvance(opt.text) > room)
+        QToolTip::showText(event->globalPos(), opt.text, view->viewport(), opt.rect);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 QWidget *TkvGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,

@@ -27,6 +27,7 @@ TkvTitleBar::TkvTitleBar(QWidget *parent, Buttons buttons) : QWidget(parent)
     m_close = makeGlyph(QStringLiteral("FClose"), QStringLiteral(" X "));
     m_minimize = makeGlyph(QStringLiteral("FMinimize"), QStringLiteral(" ͷ "));
     m_maximize = makeGlyph(QStringLiteral("FMaximize"), QStringLiteral(" Ͷ "));
+    m_close->setToolTip(QStringLiteral("خروج"));
     m_minimize->setToolTip(QStringLiteral("کمینه"));
     m_maximize->setToolTip(QStringLiteral("بیشینه"));
     connect(m_close, &TkvLabel::clicked, this, &TkvTitleBar::closeClicked);

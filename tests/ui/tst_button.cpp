@@ -255,6 +255,12 @@ private Q_SLOTS:
         QCOMPARE(clicks.count(), 1);
         first->setFocus();
         QTRY_COMPARE(panel->frameShape(), atRest);
+
+        // On a red button the frame is white, so it still shows.
+        second->setColor(QColor(0xE2, 0x00, 0x1A));
+        second->setFocus();
+        QTRY_VERIFY(second->hasFocus());
+        QCOMPARE(panel->palette().color(QPalette::WindowText), QColor(Qt::white));
     }
 };
 

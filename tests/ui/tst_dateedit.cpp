@@ -2,6 +2,7 @@
 #include "util/HijriDate.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTextCharFormat>
@@ -174,6 +175,55 @@ private Q_SLOTS:
         QCOMPARE(sheet->minimumDate(), QDate(1300, 1, 1, TkvDateEdit::jalali()));
         QCOMPARE(edit.minimumDate(), QDate(1300, 1, 1, TkvDateEdit::jalali()));
         QCOMPARE(edit.maximumDate(), QDate(1499, 12, 29, TkvDateEdit::jalali()));
+    }
+
+    // A clerk selects the whole box and types or pastes a date; a day that does not exist is
+    // refused visibly and the box keeps its date.
+    void wholeDateTypedOrPasted_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("expected"); // empty: refused
+        QTest::newRow("with slashes") << "1404/12/27" << false << "1404/12/27";
+        QTest::newRow("digits only") << "14041227" << false << "1404/12/27";
+        QTest::newRow("Persian digits") << "۱۴۰۴/۱۲/۲۷" << false << "1404/12/27";
+        QTest::newRow("short parts, Enter") << "1404/1/5\r" << false << "1404/01/05";
+        QTest::newRow("month 13") << "1404/13/01" << false << "";
+        QTest::newRow("31st of Mehr") << "14040731" << false << "";
+        QTest::newRow("pasted") << "1403/12/30" << true << "1403/12/30";
+        QTest::newRow("pasted Persian") << " ۱۴۰۲/۰۷/۰۵ " << true << "1402/07/05";
+        QTest::newRow("pasted text") << "yesterday" << true << "";
+    }
+
+    void wholeDateTypedOrPasted()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, paste);
+        QFETCH(QString, expected);
+        TkvDateEdit edit;
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        edit.activateWindow();
+        edit.setFocus();
+        QVERIFY(edit.setHijriText(QStringLiteral("1390/01/02")));
+        auto *line = edit.findChild<QLineEdit *>();
+        line->selectAll();
+        if (paste) {
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keySequence(&edit, QKeySequence::Paste);
+        } else {
+            for (QChar c : typed) {
+                if (c == QLatin1Char('\r'))
+                    QTest::keyClick(&edit, Qt::Key_Return);
+                else { // QTest::keyClicks takes Latin-1 only
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                    QApplication::sendEvent(&edit, &press);
+                }
+            }
+        }
+        QCOMPARE(edit.hijriText(), expected.isEmpty() ? QStringLiteral("1390/01/02") : expected);
+        QCOMPARE(line->text(), edit.hijriText());
+        QCOMPARE(edit.styleSheet().isEmpty(), !expected.isEmpty()); // the refusal shows
     }
 };
 

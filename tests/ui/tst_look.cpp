@@ -1,9 +1,11 @@
 #include "widgets/AppFonts.h"
 #include "widgets/Glyphs.h"
 #include "widgets/kvLabel.h"
+#include "widgets/TextDirection.h"
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QRawFont>
 #include <QtTest>
 
@@ -93,6 +95,22 @@ private Q_SLOTS:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&label, &leave);
         QCOMPARE(label.palette().color(QPalette::WindowText), QColor(Qt::gray));
+    }
+
+    // Boxes and cells read in the direction of their text; the text keeps its side of the box.
+    void textReadsInItsOwnDirection()
+    {
+        QWidget window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        auto *box = new QLineEdit(&window);
+        TextDirection::follow(box);
+        QCOMPARE(box->layoutDirection(), Qt::RightToLeft);
+        box->setText(QStringLiteral("Gravel 'A'"));
+        QCOMPARE(box->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
+        box->setText(QStringLiteral("شن 'A'"));
+        QCOMPARE(box->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
     }
 };
 

@@ -216,6 +216,11 @@ private Q_SLOTS:
         id->setFocus();
         QTest::keyClick(id, Qt::Key_Return); // empty name: stays
         QVERIFY(id->hasFocus());
+        for (QWidget *box : {static_cast<QWidget *>(id), static_cast<QWidget *>(password)}) {
+            QTest::keyClick(box, Qt::Key_Escape); // Esc keeps the window
+            QVERIFY(login.isVisible());
+            QCOMPARE(login.result(), 0);
+        }
         QTest::keyClicks(id, QStringLiteral("admin"));
         QTest::keyClick(id, Qt::Key_Return);
         QVERIFY(password->hasFocus());

@@ -1,4 +1,5 @@
 #include "users/frmLogin.h"
+#include "widgets/ScreenParts.h"
 
 #include "app/AppFolders.h"
 #include "app/AppInfo.h"
@@ -67,11 +68,7 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
 
     pnlFooter = new QWidget(this);
     pnlFooter->setObjectName(QStringLiteral("pnlFooter"));
-    auto *footerLayout = new QHBoxLayout(pnlFooter);
-    auto *notice = new QLabel(AppInfo::ApplicationTitle(), pnlFooter);
-    notice->setFont(AppFonts::melisa(12));
-    notice->setStyleSheet(QStringLiteral("color: #808080;"));
-    footerLayout->addWidget(notice, 0, Qt::AlignCenter);
+    ScreenParts::fillMakerFooter(pnlFooter);
 
     lblAvatar->hide();
     edtUSER_ID->hide();
@@ -261,8 +258,19 @@ bool TfrmLogin::eventFilter(QObject *watched, QEvent *event)
             }
             return true; // Enter never closes the dialog
         }
+        if (key == Qt::Key_Escape)
+            return true; // nor does Esc: only the close link ends the program here
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TfrmLogin::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmLogin::LoadUserInfo()

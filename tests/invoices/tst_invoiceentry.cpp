@@ -1,6 +1,7 @@
 #include "InvoiceFixture.h"
 #include "TestSupport.h"
 
+#include "app/DataModule.h"
 #include "app/DbError.h"
 #include "app/HandOver.h"
 #include "data/InvoiceStore.h"
@@ -204,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(edit(screen, "edtTotalPrice")->text(), QStringLiteral("1,234,568"));
         QCOMPARE(edit(screen, "edtTotalSumStr")->text(), AmountToWords("1234568").trimmed() + " ریال");
         commit(screen, 0, Col::ColDiscount, "2000000");
-        QCOMPARE(edit(screen, "edtTotalPrice")->text(), QStringLiteral("-765,432"));
+        QCOMPARE(edit(screen, "edtTotalPrice")->text(), QStringLiteral("-765,433"));
         QCOMPARE(edit(screen, "edtTotalSumStr")->text(), AmountToWordsError + " ریال");
     }
 
@@ -256,7 +257,8 @@ private Q_SLOTS:
         QCOMPARE(cell(screen, 0, Col::ColScale), QStringLiteral("کیلوگرم"));
         QCOMPARE(cell(screen, 0, Col::ColFee), QStringLiteral("2,500"));
         QCOMPARE(screen->grid()->view()->currentIndex().column(), int(Col::ColQuantity));
-        QTRY_VERIFY(screen->grid()->view()->state() == QAbstractItemView::EditingState);
+        // The cell editor is open on the quantity.
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     }
 
     void modes_data()

@@ -1,6 +1,7 @@
 #include "InvoiceFixture.h"
 #include "TestSupport.h"
 
+#include "app/DataModule.h"
 #include "app/HandOver.h"
 #include "data/InvoiceStore.h"
 #include "invoices/frmInvoice.h"

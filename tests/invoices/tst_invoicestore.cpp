@@ -157,10 +157,8 @@ private Q_SLOTS:
     {
         InvoiceDraft d = filledDraft(QStringLiteral("12"));
         d.customerCode = QStringLiteral("6");
-        d.filledOrders << 6;
         QVERIFY(InvoiceStore::save(d, true).ok());
-        for (const QString &s : orderStates())
-            QVERIFY2(!s.endsWith(QLatin1String(":12")), qPrintable(s));
+        QCOMPARE(orderStates(), QStringList({"1:FALSE:", "2:FALSE:", "3:FALSE:", "4:FALSE:", "5:TRUE:3", "6:FALSE:"}));
     }
 
     void loadGivesBackWhatWasSaved()

@@ -111,6 +111,8 @@ void setLocked(QWidget *edit, bool locked)
     QPalette p = edit->palette();
     p.setColor(QPalette::Base, locked ? Look::Background : QColor(Qt::white));
     edit->setPalette(p);
+    // The header frame's style sheet would otherwise paint a box locked after it was styled white.
+    edit->setStyleSheet(locked ? QStringLiteral("background: %1;").arg(Look::Background.name()) : QString());
 }
 
 TkvButton *searchButton(const char *name, QWidget *parent)
@@ -286,6 +288,10 @@ QWidget *TfrmInvoice::headerSection()
         setLocked(edit, true);
         edit->setFocusPolicy(Qt::ClickFocus); // readable and copyable, not a tab stop
     }
+
+    // Phones and fax joined by dashes read left to right, as they are written.
+    edtILST_TelFax->setLayoutDirection(Qt::LeftToRight);
+    edtILST_TelFax->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     edtILST_Comment = new QPlainTextEdit(frame);
     edtILST_Comment->setObjectName(QStringLiteral("edtILST_Comment"));

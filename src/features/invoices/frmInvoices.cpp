@@ -50,10 +50,11 @@ const GridColumns &TfrmInvoices::gridColumns()
     static const GridColumns columns = {
         {QStringLiteral("شماره فاکتور"), QStringLiteral("ILST_Index"), 125},
         {QStringLiteral("تاریخ"), QStringLiteral("ILST_Date"), 125},
-        {QStringLiteral("نام مشتری"), QStringLiteral("CUST_Name"), 125},
+        {QStringLiteral("نام مشتری"), QStringLiteral("CUST_Name"), 220},
         {QStringLiteral("کد اقتصادی"), QStringLiteral("CUST_ECO_Code"), 150},
         {QStringLiteral("شناسه ملی"), QStringLiteral("CUST_MeliCode"), 125},
-        {QStringLiteral("تلفن/فاکس"), QStringLiteral("Phones"), 125},
+        // Wide enough for two phones and a fax.
+        {QStringLiteral("تلفن/فاکس"), QStringLiteral("Phones"), 300},
         {QStringLiteral("مبلغ کل"), QStringLiteral("ILST_TotalPrice"), 125, GridColumn::Money},
         {QStringLiteral("شماره مشتری"), QStringLiteral("ILST_CUST_Code"), 0},
     };

@@ -5,6 +5,8 @@
 #include "widgets/Look.h"
 
 #include <QGuiApplication>
+#include <QLayout>
+#include <QPainter>
 #include <QScreen>
 
 TkvFramelessDialog::TkvFramelessDialog(QWidget *parent, TkvTitleBar::Buttons buttons)
@@ -16,7 +18,17 @@ TkvFramelessDialog::TkvFramelessDialog(QWidget *parent, TkvTitleBar::Buttons but
 
     m_titleBar = new TkvTitleBar(this, buttons);
     m_body = m_titleBar->frameWindow();
+    // A one-pixel dark edge, so the dialog's red title bar stands out from a red strip behind it.
+    layout()->setContentsMargins(1, 1, 1, 1);
     connect(m_titleBar, &TkvTitleBar::closeClicked, this, &QDialog::reject);
+}
+
+void TkvFramelessDialog::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QColor(0x3C, 0x3C, 0x3C));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TkvFramelessDialog::setCaption(const QString &caption)

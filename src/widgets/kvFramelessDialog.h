@@ -28,6 +28,9 @@ public:
     // window manager would, but without one nothing else does.
     void done(int result) override;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     TkvTitleBar *m_titleBar = nullptr;
     QWidget *m_body = nullptr;

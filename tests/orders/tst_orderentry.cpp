@@ -678,6 +678,53 @@ private Q_SLOTS:
         QVERIFY(!OrdersChanged);
     }
 
+    // A full weight below the empty weight is asked about; "yes" stores it as typed, "no" stores
+    // nothing and leaves the dialog open on the full weight.
+    void fullWeightBelowEmptyIsAsked_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("save anyway") << true;
+        QTest::newRow("go back") << false;
+    }
+
+    void fullWeightBelowEmptyIsAsked()
+    {
+        QFETCH(bool, answer);
+        TfrmOrder dialog;
+        showActive(dialog);
+        fillComplete(dialog);
+        weight(dialog, "edtORD_FullWeight")->setValue(8000);
+        TkvMessageBox::scriptAnswers({answer});
+        button(dialog, "btnSave")->click();
+        const QList<TkvMessageUse> all = uses();
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.first().message, QStringLiteral("وزن پر کمتر از وزن خالی است. با این حال ذخیره شود؟"));
+        QCOMPARE(orderCount(), answer ? 1 : 0);
+        QCOMPARE(dialog.isVisible(), !answer);
+        if (answer)
+            QCOMPARE(OrderStore::load(QStringLiteral("1"))->ORD_FullWeight, 8000.0);
+        else
+            QCOMPARE(focusName(), QStringLiteral("edtORD_FullWeight"));
+    }
+
+    // Typing the start of a suggestion and pressing Enter keeps what was typed.
+    void enterKeepsTheTypedCarName()
+    {
+        Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND, ORD_Car_Name, ORD_Invoiced) VALUES "
+                                 "(1, 'کمپرسی بنز', 'FALSE')"));
+        TfrmOrder dialog;
+        showActive(dialog);
+        QComboBox *box = combo(dialog, "cbbORD_Car_Name");
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        for (QChar c : QStringLiteral("کمپرسی")) { // QTest::keyClicks takes Latin-1 only
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box->lineEdit(), &press);
+        }
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QCOMPARE(box->currentText(), QStringLiteral("کمپرسی"));
+    }
+
     void saveAndPrintSaysPrintingIsNotThereYet()
     {
         TfrmOrder dialog;

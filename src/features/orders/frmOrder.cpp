@@ -16,6 +16,7 @@
 #include "util/NumberText.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -68,6 +69,10 @@ QComboBox *comboBox(const char *name, QWidget *parent)
     box->setObjectName(QLatin1String(name));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert); // suggestions come from stored orders only
+    // Suggestions show in a list under the box instead of completing the text inline, so Enter keeps
+    // what was typed unless the user moved into the list and chose.
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     box->setFont(AppFonts::melisa(13));
     box->setFixedHeight(FieldHeight);
     return box;
@@ -617,6 +622,14 @@ bool TfrmOrder::Save()
     }
     // An edit replaces the stored order under its number; anything else is a new order, which
     // never replaces a stored one.
+    // A truck weighed full lighter than empty is most likely a slip of the keyboard: ask first.
+    if (order.ORD_FullWeight < order.ORD_NetWeight &&
+        !msgBox->Execute(maWarning, QStringLiteral("هشدار"),
+                         QStringLiteral("وزن پر کمتر از وزن خالی است. با این حال ذخیره شود؟"),
+                         QStringLiteral("بله"), QStringLiteral("خیر"))) {
+        edtORD_FullWeight->setFocus();
+        return false;
+    }
     const StoreResult result = m_mode == 1 ? OrderStore::update(order) : OrderStore::add(order);
     if (!result.ok()) {
         warnRefusal(result, order);

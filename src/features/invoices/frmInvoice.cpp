@@ -331,9 +331,10 @@ QWidget *TfrmInvoice::headerSection()
     grid->addWidget(edtILST_Post, 2, 7);
 
     grid->addWidget(label("lblILST_TelFax", QStringLiteral("شماره تلفن/نمابر :")), 3, 0);
-    grid->addWidget(edtILST_TelFax, 3, 1);
-    grid->addWidget(label("lblILST_Address", QStringLiteral("نشانی :")), 3, 2);
-    grid->addWidget(edtILST_Address, 3, 3, 1, 5);
+    // Two phones and a fax side by side need more room than one column.
+    grid->addWidget(edtILST_TelFax, 3, 1, 1, 3);
+    grid->addWidget(label("lblILST_Address", QStringLiteral("نشانی :")), 3, 4);
+    grid->addWidget(edtILST_Address, 3, 5, 1, 3);
 
     grid->addWidget(label("lblILST_Comment", QStringLiteral("توضیحات :")), 4, 0, Qt::AlignTop);
     grid->addWidget(edtILST_Comment, 4, 1, 1, 7);
@@ -459,7 +460,8 @@ void TfrmInvoice::ShowInvoiceCustomer(const QString &code)
     edtILST_Post->setText(customer->zip);
     edtILST_TelFax->setText(customer->telFax);
     edtILST_Address->setText(customer->address);
-    for (QLineEdit *edit : {edtILST_CoName, edtILST_Address})
+    // Long texts show from their start.
+    for (QLineEdit *edit : {edtILST_CoName, edtILST_Address, edtILST_TelFax})
         edit->setCursorPosition(0);
 }
 

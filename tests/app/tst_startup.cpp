@@ -181,6 +181,77 @@ private Q_SLOTS:
         QCOMPARE(Sql::nextNumber(QStringLiteral("Orders"), QStringLiteral("ORD_IND")), 3);
     }
 
+    void nestedTransactionsAreOneUnit()
+    {
+        TestProgramFolder folder;
+        folder.connect();
+        auto count = [] { return Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM Orders")).toInt(); };
+        auto insert = [](int n) { Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND) VALUES (?)"), {n}); };
+
+        // Inner guards that commit join the outer unit; nothing is visible as committed before the outer.
+        {
+            Transaction outer;
+            insert(1);
+            {
+                Transaction inner;
+                QVERIFY(Sql::inTransaction());
+                insert(2);
+                QVERIFY(inner.commit());
+            }
+            QVERIFY(Sql::inTransaction());
+            QVERIFY(outer.commit());
+        }
+        QVERIFY(!Sql::inTransaction());
+        QCOMPARE(count(), 2);
+
+        // An inner guard left without commit (a refusal) fails the unit: the outer rolls back.
+        {
+            Transaction outer;
+            insert(3);
+            {
+                Transaction inner;
+                insert(4);
+            }
+            {
+                Transaction later; // the unit stays failed for every later guard
+                QVERIFY(!later.commit());
+            }
+            QVERIFY(!outer.commit());
+        }
+        QVERIFY(!Sql::inTransaction());
+        QCOMPARE(count(), 2);
+
+        // A new unit after a failed one starts whole.
+        {
+            Transaction outer;
+            insert(5);
+            QVERIFY(outer.commit());
+        }
+        QCOMPARE(count(), 3);
+
+        // An error thrown inside a nested unit leaves nothing of the unit written.
+        try {
+            Transaction outer;
+            insert(6);
+            Transaction inner;
+            insert(7);
+            Sql::exec(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));
+            inner.commit();
+            outer.commit();
+            QFAIL("the statement should have failed");
+        } catch (const DbError &) {
+        }
+        QVERIFY(!Sql::inTransaction());
+        QCOMPARE(count(), 3);
+        // The connection is usable again and really left the transaction.
+        {
+            Transaction outer;
+            insert(8);
+            QVERIFY(outer.commit());
+        }
+        QCOMPARE(count(), 4);
+    }
+
     void indexesExistAfterOpen()
     {
         TestProgramFolder folder;

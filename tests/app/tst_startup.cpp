@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/DataModule.h"
 #include "app/DbError.h"
+#include "app/QueryCursor.h"
 #include "app/Schema.h"
 #include "app/Sql.h"
 
@@ -250,6 +251,48 @@ private Q_SLOTS:
             QVERIFY(outer.commit());
         }
         QCOMPARE(count(), 4);
+    }
+
+    // Rows come a batch at a time, as they are or through a mapper; an open statement keeps another
+    // station from committing until the cursor is closed.
+    void queryCursor()
+    {
+        TestProgramFolder folder;
+        folder.connect();
+        for (int n : {1, 2, 3})
+            Sql::exec(QStringLiteral("INSERT INTO CostsGroup (CSTG_ID, CSTG_Description) VALUES (?, ?)"),
+                      {n, QStringLiteral("g%1").arg(n)});
+        const QStringList columns = {QStringLiteral("CSTG_ID"), QStringLiteral("CSTG_Description")};
+
+        QueryCursor mapped(Sql::exec(QStringLiteral("SELECT CSTG_ID, CSTG_Description FROM CostsGroup "
+                                                    "ORDER BY CSTG_ID DESC")),
+                           {QStringLiteral("Label")}, [](const QSqlQuery &query) {
+                               return QVariantList{query.value(1).toString() + QLatin1Char('#') +
+                                                   query.value(0).toString()};
+                           });
+        const RowSet all = mapped.fetchAll();
+        QCOMPARE(all.columns, QStringList{QStringLiteral("Label")});
+        QCOMPARE(all.rows, (QList<QVariantList>{{QStringLiteral("g3#3")}, {QStringLiteral("g2#2")},
+                                                {QStringLiteral("g1#1")}}));
+        QVERIFY(mapped.atEnd());
+
+        QueryCursor cursor(Sql::exec(QStringLiteral("SELECT CSTG_ID, CSTG_Description FROM CostsGroup "
+                                                    "ORDER BY CSTG_ID")),
+                           columns);
+        const RowSet first = cursor.fetch(2);
+        QCOMPARE(first.columns, columns);
+        QCOMPARE(first.size(), 2);
+        QCOMPARE(first.value(1, QStringLiteral("CSTG_Description")).toString(), QStringLiteral("g2"));
+        QVERIFY(!cursor.atEnd());
+
+        SecondStation other(folder.databaseFile());
+        const QString insert = QStringLiteral("INSERT INTO CostsGroup (CSTG_ID) VALUES (9)");
+        QVERIFY(!other.exec(insert)); // the open statement holds its read lock
+        cursor.close();
+        QVERIFY(cursor.atEnd());
+        QVERIFY(cursor.fetch(5).isEmpty());
+        QVERIFY(other.exec(insert));
+        QCOMPARE(QueryCursor().fetchAll().size(), 0);
     }
 
     void indexesExistAfterOpen()

@@ -395,6 +395,27 @@ private Q_SLOTS:
         QCOMPARE(screen.grid()->rowCount(), 1800);
         QCOMPARE(screen.grid()->text(1799, 0), QStringLiteral("1"));
     }
+
+    // Before a backup copies the file, every open register reads its list to the end, so no
+    // statement holds the file and another station can commit again.
+    void finishAllCursorsReleasesTheFile()
+    {
+        {
+            Transaction transaction;
+            for (int number = 1; number <= 1800; ++number)
+                addOrder(number, today());
+            transaction.commit();
+        }
+        TfrmOrders screen;
+        QVERIFY(screen.isLoading());
+        SecondStation other(m_folder->databaseFile());
+        const QString insert = QStringLiteral("INSERT INTO Customers (CUST_ID) VALUES (77)");
+        QVERIFY(!other.exec(insert));
+        RegisterScreen::finishAllCursors();
+        QVERIFY(!screen.isLoading());
+        QCOMPARE(screen.grid()->rowCount(), 1800);
+        QVERIFY(other.exec(insert));
+    }
 };
 
 QTEST_MAIN(TestOrderList)

@@ -387,7 +387,7 @@ private Q_SLOTS:
     {
         for (int n = 1; n <= 5; ++n)
             QVERIFY(OrderStore::add(order(QString::number(n), "1397/05/20", "1", "1")).ok());
-        OrderListCursor cursor = OrderStore::openList(PeriodFilter::Today, {}, {}, {1397, "1397/05/20"});
+        QueryCursor cursor = OrderStore::openList(PeriodFilter::Today, {}, {}, {1397, "1397/05/20"});
         QVERIFY(!cursor.atEnd());
         QCOMPARE(numbers(cursor.fetch(2)), QStringList({"5", "4"}));
         QCOMPARE(numbers(cursor.fetch(2)), QStringList({"3", "2"}));

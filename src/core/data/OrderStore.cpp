@@ -11,7 +11,6 @@
 #include <QStringBuilder>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -40,6 +39,15 @@ QVariantList gridRow(const QSqlQuery &query)
     row << OrderStore::loadWeight(query.value(12), query.value(11));
     row << query.value(13) << query.value(14) << query.value(15);
     return row;
+}
+
+// The joined order rows under a condition the store wrote, newest or oldest first.
+QueryCursor openOrders(const QString &where, const QVariantList &values, bool newestFirst)
+{
+    const QString order = newestFirst ? QStringLiteral(" ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC")
+                                      : QStringLiteral(" ORDER BY Orders.ORD_Date ASC, Orders.ORD_IND ASC");
+    return QueryCursor(Sql::exec(QStringLiteral("SELECT ") + SelectColumns + Joins + where + order, values),
+                       OrderStore::listColumns(), gridRow);
 }
 
 StoreResult checkOrder(const Order &order, double *number, QVariantList *values)
@@ -162,39 +170,6 @@ QStringList names(const QString &column)
 }
 
 } // namespace
-
-OrderListCursor::OrderListCursor(QSqlQuery query) : m_query(std::move(query)), m_atEnd(false) {}
-
-const QStringList &OrderListCursor::columns() const
-{
-    return OrderStore::listColumns();
-}
-
-RowSet OrderListCursor::fetch(int maxRows)
-{
-    RowSet rows;
-    rows.columns = columns();
-    while (!m_atEnd && rows.size() < maxRows) {
-        if (!m_query.next()) {
-            close();
-            break;
-        }
-        rows.rows << gridRow(m_query);
-    }
-    return rows;
-}
-
-RowSet OrderListCursor::fetchAll()
-{
-    return fetch(std::numeric_limits<int>::max());
-}
-
-void OrderListCursor::close()
-{
-    m_atEnd = true;
-    m_query.finish();
-    m_query = QSqlQuery();
-}
 
 qint64 OrderStore::nextNumber()
 {
@@ -331,16 +306,8 @@ const QStringList &OrderStore::listColumns()
     return columns;
 }
 
-OrderListCursor OrderStore::openOrders(const QString &where, const QVariantList &values, bool newestFirst)
-{
-    const QString order = newestFirst ? QStringLiteral(" ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC")
-                                      : QStringLiteral(" ORDER BY Orders.ORD_Date ASC, Orders.ORD_IND ASC");
-    return OrderListCursor(
-        Sql::exec(QStringLiteral("SELECT ") + SelectColumns + Joins + where + order, values));
-}
-
-OrderListCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second,
-                                     const PeriodFilter::TodayValues &today)
+QueryCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second,
+                                 const PeriodFilter::TodayValues &today)
 {
     const PeriodFilter::Condition condition =
         PeriodFilter::condition(keyword, today, first, second, QStringLiteral("Orders.ORD_Date"),
@@ -348,9 +315,23 @@ OrderListCursor OrderStore::openList(const QString &keyword, const QString &firs
     return openOrders(condition.where, condition.values, true);
 }
 
-OrderListCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second)
+QueryCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second)
 {
     return openList(keyword, first, second, today());
+}
+
+QueryCursor OrderStore::openCustomerOrders(const QString &customerCode)
+{
+    // A code that is no number binds null, which matches no order.
+    const std::optional<double> code = TableRecord::codeValue(customerCode);
+    return openOrders(QStringLiteral(" WHERE Orders.ORD_CUST_Code = ?"), {code ? QVariant(*code) : QVariant()}, false);
+}
+
+QueryCursor OrderStore::openArticleOrders(const QString &articleCode)
+{
+    // A code that is no number binds null, which matches no order.
+    const std::optional<double> code = TableRecord::codeValue(articleCode);
+    return openOrders(QStringLiteral(" WHERE Articles.ARTC_Code = ?"), {code ? QVariant(*code) : QVariant()}, false);
 }
 
 RowSet OrderStore::list(const QString &keyword, const QString &first, const QString &second,

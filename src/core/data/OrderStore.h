@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/QueryCursor.h"
 #include "app/RowSet.h"
 #include "app/StoreResult.h"
 #include "util/PeriodFilter.h"
 
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -31,31 +31,6 @@ struct Order
     QString ORD_Invoiced_No; // read back only; a save leaves it empty
 
     double loadWeight() const { return ORD_FullWeight - ORD_NetWeight; }
-};
-
-// Rows of an order list read a batch at a time, so a screen can show the first rows of a long
-// list at once and read the rest when it likes. The statement stays open until the cursor is at
-// its end, closed or destroyed: finish it before writing to the database or backing it up.
-class OrderListCursor
-{
-public:
-    OrderListCursor() = default;
-
-    // The fourteen columns of the order grid (OrderStore::listColumns()).
-    const QStringList &columns() const;
-
-    // Up to maxRows further rows; fewer, or none, at the end.
-    RowSet fetch(int maxRows);
-    RowSet fetchAll();
-    bool atEnd() const { return m_atEnd; }
-    void close();
-
-private:
-    friend class OrderStore;
-    explicit OrderListCursor(QSqlQuery query);
-
-    QSqlQuery m_query;
-    bool m_atEnd = true;
 };
 
 // Every statement on the Orders table.
@@ -105,18 +80,20 @@ public:
     // The order list for a period keyword (PeriodFilter: All, Today, ThisYear, the seasons,
     // SelectedDate with first/second the from/to dates, CustomerSelected with first the code):
     // orders joined to their article and customer (an order whose article or customer is gone is
-    // not listed), newest date first and the highest number first within a date.
-    static OrderListCursor openList(const QString &keyword, const QString &first, const QString &second,
-                                    const PeriodFilter::TodayValues &today);
+    // not listed), newest date first and the highest number first within a date. The cursor lists
+    // listColumns().
+    static QueryCursor openList(const QString &keyword, const QString &first, const QString &second,
+                                const PeriodFilter::TodayValues &today);
     // The same with today's date and year at the moment of the call.
-    static OrderListCursor openList(const QString &keyword, const QString &first = QString(),
-                                    const QString &second = QString());
+    static QueryCursor openList(const QString &keyword, const QString &first = QString(),
+                                const QString &second = QString());
     static RowSet list(const QString &keyword, const QString &first, const QString &second,
                        const PeriodFilter::TodayValues &today);
 
-    // The joined order rows under a condition (" WHERE ..." with "?" values, or empty), oldest or
-    // newest first: the order list and the list screen's order reports share it.
-    static OrderListCursor openOrders(const QString &where, const QVariantList &values, bool newestFirst);
+    // The same joined rows, oldest first, of one customer or one article (the list screen's order
+    // reports); none when the code is no number.
+    static QueryCursor openCustomerOrders(const QString &customerCode);
+    static QueryCursor openArticleOrders(const QString &articleCode);
 
     // Today's Solar Hijri year and date text, for the period keywords.
     static PeriodFilter::TodayValues today();

@@ -13,6 +13,7 @@
 #include "widgets/kvMessageBox.h"
 #include "widgets/kvNumberEdit.h"
 #include "widgets/Screens.h"
+#include "util/Clock.h"
 #include "util/NumberText.h"
 
 #include <QComboBox>
@@ -195,7 +196,7 @@ TfrmOrder::TfrmOrder(QWidget *parent) : TkvFramelessDialog(parent)
     BindQueries(this);
 
     dtpckrORD_Date->setToday();
-    dtpORD_Time->setTime(QTime::currentTime());
+    dtpORD_Time->setTime(Clock::time());
     FillDrivers();
     FillCarNames();
     ApplyMode();

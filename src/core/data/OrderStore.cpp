@@ -209,7 +209,9 @@ std::optional<Order> OrderStore::load(const QString &orderNo)
     return order;
 }
 
-StoreResult OrderStore::add(const Order &order)
+namespace {
+
+StoreResult insertNew(const Order &order, bool takeNextFree, QString *storedNumber)
 {
     double number = 0;
     QVariantList values;
@@ -220,11 +222,30 @@ StoreResult OrderStore::add(const Order &order)
     result = checkCodes(values);
     if (!result.ok())
         return result;
-    if (TableRecord::keyExists(Table, QStringLiteral("ORD_IND"), number))
-        return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("ORD_IND"));
+    if (TableRecord::keyExists(Table, QStringLiteral("ORD_IND"), number)) {
+        if (!takeNextFree)
+            return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("ORD_IND"));
+        // The unit holds the write lock: no other station can take this one before the commit.
+        number = double(OrderStore::nextNumber());
+        values[0] = number;
+    }
     TableRecord::insert(Table, InsertColumns, values);
     transaction.commit();
+    if (storedNumber)
+        *storedNumber = NumberText::fromValue(number);
     return StoreResult::done();
+}
+
+} // namespace
+
+StoreResult OrderStore::add(const Order &order)
+{
+    return insertNew(order, false, nullptr);
+}
+
+StoreResult OrderStore::addProposed(const Order &order, QString *storedNumber)
+{
+    return insertNew(order, true, storedNumber);
 }
 
 StoreResult OrderStore::update(const Order &order)

@@ -53,6 +53,11 @@ public:
     // add() also refuses a number that a stored order has (Duplicate).
     static StoreResult add(const Order &order);
 
+    // add() for a number the program proposed (nextNumber) that the user left as it was: when
+    // another station has stored that number meanwhile, the order takes the next free number in the
+    // same transaction instead of being refused. *storedNumber tells the number it was stored under.
+    static StoreResult addProposed(const Order &order, QString *storedNumber);
+
     // Replaces the stored order of order.ORD_IND in one transaction, keeping the number. An order
     // that an invoice has taken is refused (Invoiced, detail = the invoice number).
     static StoreResult update(const Order &order);

@@ -73,16 +73,14 @@ qint64 nextNumber(const QString &table, const QString &keyColumn, const QString 
     return ok ? static_cast<qint64>(value) + 1 : 1;
 }
 
+namespace {
+int depth = 0;      // open guards on the shared connection
+bool failed = false; // an inner guard closed without commit
+} // namespace
+
 bool inTransaction()
 {
-    QSqlDatabase database = db();
-    if (!database.isOpen())
-        return false;
-    QSqlQuery probe(database);
-    if (!probe.exec(QStringLiteral("BEGIN")))
-        return true;
-    probe.exec(QStringLiteral("ROLLBACK"));
-    return false;
+    return depth > 0;
 }
 
 void rollbackIfOpen()
@@ -99,20 +97,43 @@ void rollbackIfOpen()
 
 Transaction::Transaction()
 {
-    Sql::exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (Sql::depth == 0) {
+        Sql::exec(QStringLiteral("BEGIN IMMEDIATE"));
+        Sql::failed = false;
+    }
+    ++Sql::depth;
     m_open = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_open)
-        Sql::rollbackIfOpen();
-}
-
-void Transaction::commit()
-{
     if (!m_open)
         return;
-    Sql::exec(QStringLiteral("COMMIT"));
+    if (--Sql::depth > 0) {
+        Sql::failed = true;
+        return;
+    }
+    Sql::failed = false;
+    Sql::rollbackIfOpen();
+}
+
+bool Transaction::commit()
+{
+    if (!m_open)
+        return false;
     m_open = false;
+    if (--Sql::depth > 0)
+        return !Sql::failed;
+    if (Sql::failed) {
+        Sql::failed = false;
+        Sql::rollbackIfOpen();
+        return false;
+    }
+    try {
+        Sql::exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        Sql::rollbackIfOpen();
+        throw;
+    }
+    return true;
 }

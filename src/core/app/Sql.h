@@ -28,8 +28,7 @@ RowSet rows(const QString &sql, const QVariantList &values = {});
 qint64 nextNumber(const QString &table, const QString &keyColumn, const QString &where = {},
                   const QVariantList &values = {});
 
-// True when the connection is inside an open transaction. Probes with BEGIN, which SQLite refuses
-// inside a transaction, and undoes the probe at once.
+// True while a Transaction guard is open on the shared connection.
 bool inTransaction();
 
 // Rolls back whatever transaction is open; used by the error boundary and the guard below.
@@ -37,13 +36,20 @@ void rollbackIfOpen();
 
 } // namespace Sql
 
-// Opens a transaction on the shared connection and rolls it back unless commit() was called.
+// One unit of work on the shared connection. Guards nest, so a store can call another store's write
+// inside its own unit: only the outermost guard begins (BEGIN IMMEDIATE) and commits. A guard left
+// without commit() (a refusal returned early, or an exception) rolls back when it is the outermost,
+// and otherwise marks the unit failed: the outermost then rolls back instead of committing.
 class Transaction
 {
 public:
     Transaction();
     ~Transaction();
-    void commit();
+
+    // The outermost guard commits and answers true; on a failed unit it rolls back and answers false.
+    // An inner guard only closes itself and answers whether the unit is still whole. A store that
+    // calls another store inside its unit checks that store's answer before going on.
+    bool commit();
 
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

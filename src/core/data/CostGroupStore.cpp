@@ -66,10 +66,15 @@ StoreResult CostGroupStore::update(const QString &originalCode, const CostGroup 
     if (!result.ok())
         return result;
     // Documents and costs name the group by its code: it must not change under them (the costs
-    // would drop out of the cost list).
+    // would drop out of the cost list). Checked in the save's unit, so no other station slips a
+    // document in between.
+    Transaction transaction;
     if (code != original && inUse(original))
         return StoreResult::refuse(StoreResult::InUse, Key);
-    return TableRecord::saveKeyed(Table, fieldsOf(group), original);
+    result = TableRecord::saveKeyed(Table, fieldsOf(group), original);
+    if (result.ok())
+        transaction.commit();
+    return result;
 }
 
 bool CostGroupStore::isUsedByDocuments(const QString &code)

@@ -11,7 +11,6 @@
 #include <QStringBuilder>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -40,6 +39,15 @@ QVariantList gridRow(const QSqlQuery &query)
     row << OrderStore::loadWeight(query.value(12), query.value(11));
     row << query.value(13) << query.value(14) << query.value(15);
     return row;
+}
+
+// The joined order rows under a condition the store wrote, newest or oldest first.
+QueryCursor openOrders(const QString &where, const QVariantList &values, bool newestFirst)
+{
+    const QString order = newestFirst ? QStringLiteral(" ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC")
+                                      : QStringLiteral(" ORDER BY Orders.ORD_Date ASC, Orders.ORD_IND ASC");
+    return QueryCursor(Sql::exec(QStringLiteral("SELECT ") + SelectColumns + Joins + where + order, values),
+                       OrderStore::listColumns(), gridRow);
 }
 
 StoreResult checkOrder(const Order &order, double *number, QVariantList *values)
@@ -163,39 +171,6 @@ QStringList names(const QString &column)
 
 } // namespace
 
-OrderListCursor::OrderListCursor(QSqlQuery query) : m_query(std::move(query)), m_atEnd(false) {}
-
-const QStringList &OrderListCursor::columns() const
-{
-    return OrderStore::listColumns();
-}
-
-RowSet OrderListCursor::fetch(int maxRows)
-{
-    RowSet rows;
-    rows.columns = columns();
-    while (!m_atEnd && rows.size() < maxRows) {
-        if (!m_query.next()) {
-            close();
-            break;
-        }
-        rows.rows << gridRow(m_query);
-    }
-    return rows;
-}
-
-RowSet OrderListCursor::fetchAll()
-{
-    return fetch(std::numeric_limits<int>::max());
-}
-
-void OrderListCursor::close()
-{
-    m_atEnd = true;
-    m_query.finish();
-    m_query = QSqlQuery();
-}
-
 qint64 OrderStore::nextNumber()
 {
     return Sql::nextNumber(Table, QStringLiteral("ORD_IND"));
@@ -234,7 +209,9 @@ std::optional<Order> OrderStore::load(const QString &orderNo)
     return order;
 }
 
-StoreResult OrderStore::add(const Order &order)
+namespace {
+
+StoreResult insertNew(const Order &order, bool takeNextFree, QString *storedNumber)
 {
     double number = 0;
     QVariantList values;
@@ -245,11 +222,30 @@ StoreResult OrderStore::add(const Order &order)
     result = checkCodes(values);
     if (!result.ok())
         return result;
-    if (TableRecord::keyExists(Table, QStringLiteral("ORD_IND"), number))
-        return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("ORD_IND"));
+    if (TableRecord::keyExists(Table, QStringLiteral("ORD_IND"), number)) {
+        if (!takeNextFree)
+            return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("ORD_IND"));
+        // The unit holds the write lock: no other station can take this one before the commit.
+        number = double(OrderStore::nextNumber());
+        values[0] = number;
+    }
     TableRecord::insert(Table, InsertColumns, values);
     transaction.commit();
+    if (storedNumber)
+        *storedNumber = NumberText::fromValue(number);
     return StoreResult::done();
+}
+
+} // namespace
+
+StoreResult OrderStore::add(const Order &order)
+{
+    return insertNew(order, false, nullptr);
+}
+
+StoreResult OrderStore::addProposed(const Order &order, QString *storedNumber)
+{
+    return insertNew(order, true, storedNumber);
 }
 
 StoreResult OrderStore::update(const Order &order)
@@ -331,16 +327,8 @@ const QStringList &OrderStore::listColumns()
     return columns;
 }
 
-OrderListCursor OrderStore::openOrders(const QString &where, const QVariantList &values, bool newestFirst)
-{
-    const QString order = newestFirst ? QStringLiteral(" ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC")
-                                      : QStringLiteral(" ORDER BY Orders.ORD_Date ASC, Orders.ORD_IND ASC");
-    return OrderListCursor(
-        Sql::exec(QStringLiteral("SELECT ") + SelectColumns + Joins + where + order, values));
-}
-
-OrderListCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second,
-                                     const PeriodFilter::TodayValues &today)
+QueryCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second,
+                                 const PeriodFilter::TodayValues &today)
 {
     const PeriodFilter::Condition condition =
         PeriodFilter::condition(keyword, today, first, second, QStringLiteral("Orders.ORD_Date"),
@@ -348,9 +336,23 @@ OrderListCursor OrderStore::openList(const QString &keyword, const QString &firs
     return openOrders(condition.where, condition.values, true);
 }
 
-OrderListCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second)
+QueryCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second)
 {
     return openList(keyword, first, second, today());
+}
+
+QueryCursor OrderStore::openCustomerOrders(const QString &customerCode)
+{
+    // A code that is no number binds null, which matches no order.
+    const std::optional<double> code = TableRecord::codeValue(customerCode);
+    return openOrders(QStringLiteral(" WHERE Orders.ORD_CUST_Code = ?"), {code ? QVariant(*code) : QVariant()}, false);
+}
+
+QueryCursor OrderStore::openArticleOrders(const QString &articleCode)
+{
+    // A code that is no number binds null, which matches no order.
+    const std::optional<double> code = TableRecord::codeValue(articleCode);
+    return openOrders(QStringLiteral(" WHERE Articles.ARTC_Code = ?"), {code ? QVariant(*code) : QVariant()}, false);
 }
 
 RowSet OrderStore::list(const QString &keyword, const QString &first, const QString &second,

@@ -1,5 +1,7 @@
 #include "util/HijriDate.h"
 
+#include "util/Clock.h"
+
 namespace {
 
 bool isGregorianLeap(int year)
@@ -24,7 +26,7 @@ THijriDate::THijriDate()
 
 void THijriDate::CalcHijriDate()
 {
-    CalcHijriDate(QDate::currentDate());
+    CalcHijriDate(Clock::today());
 }
 
 void THijriDate::CalcHijriDate(const QDate &gregorian)

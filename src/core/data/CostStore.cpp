@@ -87,7 +87,7 @@ StoreResult CostStore::update(const QString &originalCode, const Cost &cost)
     result = checkGroup(cost);
     if (!result.ok())
         return result;
-    return TableRecord::saveKeyed(Table, fieldsOf(cost), original);
+    return TableRecord::saveKeyed(Table, fieldsOf(cost), original, onDocuments);
 }
 
 bool CostStore::isUsedByDocuments(const QString &code)

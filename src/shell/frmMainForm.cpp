@@ -156,10 +156,8 @@ void TfrmMainForm::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     TkvTitleBar::maximizeToScreen(this);
-    // The header photo is taken once, when the window first shows.
-    if (!CurrentUserPhoto.isNull())
-        imgUserImage->setPixmap(QPixmap::fromImage(CurrentUserPhoto)
-                                    .scaled(imgUserImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The header photo is taken when the window first shows and again when another user signs in.
+    showUserPhoto();
 }
 
 void TfrmMainForm::ShowFrame(const QString &FrameName)
@@ -248,6 +246,26 @@ void TfrmMainForm::btnSettingClick()
 
 void TfrmMainForm::btnCloseClick()
 {
-    if (!TfrmLogin::Execute())
+    const QString previousUser = CurrentUserID;
+    if (!TfrmLogin::Execute()) {
         close();
+        return;
+    }
+    if (CurrentUserID.compare(previousUser, Qt::CaseInsensitive) == 0)
+        return;
+    // Another user: nothing the previous one had open stays usable.
+    const QList<QWidget *> open = m_screens;
+    for (QWidget *screen : open)
+        retire(screen);
+    showUserPhoto();
+    ShowFrame(QStringLiteral("frmHome"));
+}
+
+void TfrmMainForm::showUserPhoto()
+{
+    if (CurrentUserPhoto.isNull())
+        imgUserImage->clear();
+    else
+        imgUserImage->setPixmap(QPixmap::fromImage(CurrentUserPhoto)
+                                    .scaled(imgUserImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }

@@ -102,7 +102,8 @@ private Q_SLOTS:
             Sql::exec(QStringLiteral("SELECT * FROM Orders"));
             QFAIL("a query on a missing table must fail");
         } catch (const DbError &error) {
-            QVERIFY(error.text().contains(QStringLiteral("Orders")));
+            QVERIFY(error.detail().contains(QStringLiteral("Orders")));
+            QCOMPARE(error.kind(), DbError::MissingSchema);
         }
     }
 

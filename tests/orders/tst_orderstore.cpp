@@ -115,7 +115,7 @@ private Q_SLOTS:
                                              << "5a" << int(StoreResult::NotANumber) << "ORD_IND";
         QTest::newRow("number not whole") << "add"
                                           << "ORD_IND"
-                                          << "6.5" << int(StoreResult::NotANumber) << "ORD_IND";
+                                          << "6.5" << int(StoreResult::OutOfRange) << "ORD_IND";
         QTest::newRow("customer empty") << "update"
                                         << "ORD_CUST_Code"
                                         << "" << int(StoreResult::Missing) << "ORD_CUST_Code";
@@ -373,7 +373,7 @@ private Q_SLOTS:
         } orders[] = {{"1", "1397/01/10", "1", "1"}, {"2", "1397/05/20", "1", "2"},
                       {"3", "1397/06/31", "2", "1"}, {"4", "1397/07/01", "2", "1"},
                       {"5", "1397/10/05", "1", "1"}, {"6", "1396/12/29", "1", "1"},
-                      {"8", "1397/12/30", "2", "2"}, {"9", "1397/05/20", "2", "1"}};
+                      {"8", "1397/12/29", "2", "2"}, {"9", "1397/05/20", "2", "1"}};
         for (const auto &o : orders)
             QVERIFY(OrderStore::add(order(o.number, o.date, o.customer, o.article)).ok());
         Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND, ORD_Date, ORD_CUST_Code, ORD_Article_Code) "

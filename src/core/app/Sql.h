@@ -1,11 +1,15 @@
 #pragma once
 
+#include "app/DbError.h"
 #include "app/RowSet.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
+
+class QSqlError;
 
 // Small helpers every store uses on the shared connection. Values always travel as bound
 // parameters; a failing statement throws DbError with the engine's text.
@@ -13,8 +17,18 @@ namespace Sql {
 
 QSqlDatabase db();
 
+// How long a statement waits for another station's lock before it gives up (10 s by default).
+void setBusyLimit(int milliseconds);
+// Told true when a statement starts waiting for a lock and false when the wait is over.
+void setWaitHook(std::function<void(bool waiting)> hook);
+
+// The engine's error as the user reads it, naming the database file (DbError::fromEngine).
+DbError engineError(const QSqlError &error);
+
 // Prepares, binds (positional "?") and runs one statement. The returned query is positioned
-// before the first row and is forward only.
+// before the first row and is forward only. While another station holds the database locked, the
+// statement is tried again for up to the busy limit, the event loop running meanwhile (without
+// user input); then DbError of kind Locked.
 QSqlQuery exec(const QString &sql, const QVariantList &values = {});
 
 // The first column of the first row, or a null variant when there is no row.
@@ -24,7 +38,8 @@ QVariant scalar(const QString &sql, const QVariantList &values = {});
 RowSet rows(const QString &sql, const QVariantList &values = {});
 
 // "Largest existing + 1": MAX of the key column (optionally under a condition) plus one,
-// 1 on an empty table or when the largest key is empty.
+// 1 on an empty table or when the largest key is empty. A largest key that is out of range (data
+// made elsewhere) throws DbError with the user's message rather than proposing a wrong number.
 qint64 nextNumber(const QString &table, const QString &keyColumn, const QString &where = {},
                   const QVariantList &values = {});
 

@@ -1,9 +1,11 @@
 #include "data/OrderStore.h"
 
+#include "app/Access.h"
 #include "app/Sql.h"
 #include "app/TableRecord.h"
 #include "util/HijriDate.h"
 #include "util/NumberText.h"
+#include "util/ValueRules.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -50,13 +52,13 @@ QueryCursor openOrders(const QString &where, const QVariantList &values, bool ne
                        OrderStore::listColumns(), gridRow);
 }
 
-StoreResult checkOrder(const Order &order, double *number, QVariantList *values)
+// keptDate: an edit may keep a stored date that is not valid (data made elsewhere); the caller then
+// checks that it is the stored one.
+StoreResult checkOrder(const Order &order, double *number, QVariantList *values, bool keptDate = false)
 {
     StoreResult result = TableRecord::parseCode(QStringLiteral("ORD_IND"), order.ORD_IND, number);
     if (!result.ok())
         return result;
-    if (*number != std::floor(*number))
-        return StoreResult::refuse(StoreResult::NotANumber, QStringLiteral("ORD_IND"));
     // The entry dialog's "incomplete order" cases.
     if (order.ORD_CUST_Code.trimmed().isEmpty())
         return StoreResult::refuse(StoreResult::Missing, QStringLiteral("ORD_CUST_Code"));
@@ -66,6 +68,15 @@ StoreResult checkOrder(const Order &order, double *number, QVariantList *values)
         return StoreResult::refuse(StoreResult::Missing, QStringLiteral("ORD_NetWeight"));
     if (!(order.ORD_FullWeight > 0))
         return StoreResult::refuse(StoreResult::Missing, QStringLiteral("ORD_FullWeight"));
+    for (const auto &[column, weight] : {std::pair{QStringLiteral("ORD_NetWeight"), order.ORD_NetWeight},
+                                         std::pair{QStringLiteral("ORD_FullWeight"), order.ORD_FullWeight}}) {
+        result = ValueRules::check(column, weight);
+        if (!result.ok())
+            return result;
+    }
+    result = ValueRules::checkDate(QStringLiteral("ORD_Date"), order.ORD_Date.trimmed());
+    if (!result.ok() && !keptDate)
+        return result;
 
     const QList<TableRecord::Field> fields = {
         {QStringLiteral("ORD_Date"), order.ORD_Date.trimmed()},
@@ -213,6 +224,8 @@ namespace {
 
 StoreResult insertNew(const Order &order, bool takeNextFree, QString *storedNumber)
 {
+    if (StoreResult allowed = Access::checkWrite(); !allowed.ok())
+        return allowed;
     double number = 0;
     QVariantList values;
     StoreResult result = checkOrder(order, &number, &values);
@@ -250,15 +263,22 @@ StoreResult OrderStore::addProposed(const Order &order, QString *storedNumber)
 
 StoreResult OrderStore::update(const Order &order)
 {
+    if (StoreResult allowed = Access::checkWrite(); !allowed.ok())
+        return allowed;
     double number = 0;
     QVariantList values;
-    StoreResult result = checkOrder(order, &number, &values);
+    StoreResult result = checkOrder(order, &number, &values, true);
     if (!result.ok())
         return result;
     Transaction transaction;
     result = checkCodes(values);
     if (!result.ok())
         return result;
+    if (!ValueRules::isDate(order.ORD_Date.trimmed()) &&
+        Sql::scalar(QStringLiteral("SELECT 1 FROM Orders WHERE ORD_IND = ? AND ORD_Date = ?"),
+                    {number, order.ORD_Date.trimmed()})
+            .isNull())
+        return StoreResult::refuse(StoreResult::BadDate, QStringLiteral("ORD_Date"));
     if (const std::optional<QString> invoice = invoicedBy(number))
         return refuseInvoiced(*invoice);
     Sql::exec(QStringLiteral("DELETE FROM Orders WHERE ORD_IND = ?"), {number});
@@ -269,6 +289,8 @@ StoreResult OrderStore::update(const Order &order)
 
 StoreResult OrderStore::remove(const QString &orderNo)
 {
+    if (StoreResult allowed = Access::checkWrite(); !allowed.ok())
+        return allowed;
     double number = 0;
     const StoreResult result = TableRecord::parseCode(QStringLiteral("ORD_IND"), orderNo, &number);
     if (!result.ok())

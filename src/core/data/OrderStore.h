@@ -45,10 +45,12 @@ public:
     // (an empty weight reads 0).
     static std::optional<Order> load(const QString &orderNo);
 
-    // Checks made before anything is written, in this order: ORD_IND empty or not a whole number
-    // (Missing/NotANumber); customer code, article code, empty or full weight missing or not above 0
-    // (Missing: the entry dialog's "incomplete order" warning); a code that is not a number
-    // (NotANumber); a text longer than its column (TooLong); a code that matches no customer or
+    // Checks made before anything is written, in this order: ORD_IND empty, not a number or not a
+    // whole number from 1 to 999,999,999,999,999 (Missing/NotANumber/OutOfRange); customer code,
+    // article code, empty or full weight missing or not above 0 (Missing: the entry dialog's
+    // "incomplete order" warning); a weight of 10^15 or more (OutOfRange); ORD_Date not a valid
+    // Solar Hijri date (BadDate; an edit may keep the stored date); a code that is not a number
+    // (NotANumber) or out of range (OutOfRange); a text longer than its column (TooLong); a code that matches no customer or
     // article (NotFound). Texts are trimmed; ORD_Invoiced is written "FALSE".
     // add() also refuses a number that a stored order has (Duplicate).
     static StoreResult add(const Order &order);
@@ -63,7 +65,7 @@ public:
     static StoreResult update(const Order &order);
 
     // Deletes an order that no invoice has taken: Done, Invoiced (detail = the invoice number),
-    // NotFound, Missing/NotANumber. The role check is the screen's.
+    // NotFound, Missing/NotANumber. Every write is refused to a viewer (NotAllowed).
     static StoreResult remove(const QString &orderNo);
 
     // Names used by earlier orders, for the entry dialog's suggestion lists: sorted, without empty

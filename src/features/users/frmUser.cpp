@@ -15,6 +15,7 @@
 #include "widgets/kvMessageBox.h"
 #include "widgets/Screens.h"
 #include "widgets/RoleGate.h"
+#include "app/WholeFile.h"
 #include "users/UserEntryPanel.h"
 #include "data/UserStore.h"
 
@@ -229,11 +230,11 @@ void TfrmUser::btnEditClick()
         pnlEntry->showPhoto(QImage::fromData(m_photo));
         InitAppFolders();
         ImageFilePath = TempPath + photoName;
-        QFile file(ImageFilePath);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(m_photo);
+        QString error;
+        if (WholeFile::write(ImageFilePath, m_photo, &error))
             m_editPhotoFile = ImageFilePath;
-        }
+        else
+            ShowErrorReport(error);
     } else {
         ImageFilePath.clear();
         m_photo.clear();
@@ -255,8 +256,10 @@ void TfrmUser::btnDeleteClick()
             QStringLiteral("با حذف کاربر کلیه دست یابی های کاربر از بین خواهد رفت. آیا مطمئن هستید؟"), Yes,
             No))
         return;
-    UserStore::remove(sgUsers->value(row, QStringLiteral("USER_ID")).toString(),
-                      sgUsers->value(row, QStringLiteral("USER_No")).toInt());
+    const StoreResult result = UserStore::remove(sgUsers->value(row, QStringLiteral("USER_ID")).toString(),
+                                                 sgUsers->value(row, QStringLiteral("USER_No")).toInt());
+    if (result.status == StoreResult::NotAllowed)
+        msgBox->Execute(maWarning, Warning, result.detail, QStringLiteral("متوجه شدم"), QString());
     LoadUsers();
 }
 

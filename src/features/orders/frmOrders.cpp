@@ -1,5 +1,6 @@
 #include "orders/frmOrders.h"
 
+#include "app/DataModule.h"
 #include "app/HandOver.h"
 #include "data/CustomerStore.h"
 #include "widgets/AppFonts.h"
@@ -141,6 +142,9 @@ TfrmOrders::TfrmOrders(QWidget *parent) : QWidget(parent)
         if (flag == HandOver::Flag::OrdersChanged && !m_closing && OrdersChanged.take())
             ApplyOrderFilter(PeriodFilter::Today);
     });
+
+    // Backup and restore have the list read to its end first, so no statement of it stays open.
+    RegisterOpenStatement(this, [this] { finishLoading(); });
 
     ApplyGridLook(this);
     BindQueries(this);

@@ -97,6 +97,8 @@ QLineEdit *textBox(QWidget *parent, const QString &name, const QString &hint)
     edit->setFont(AppFonts::melisa(14));
     edit->setMinimumHeight(30);
     edit->setPlaceholderText(hint);
+    // Numbers, addresses and paths start at the right like the Persian text around them.
+    edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     return edit;
 }
 
@@ -182,7 +184,6 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     const auto folderRow = [&](const char *editName, const QString &hint, TkvButton *button) {
         QLineEdit *edit = textBox(pnlBackup, QLatin1String(editName), hint);
         edit->setReadOnly(true);
-        edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
         row->addWidget(edit, 1);

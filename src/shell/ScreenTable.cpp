@@ -7,6 +7,7 @@
 #include "masterdata/frmExList.h"
 #include "orders/frmOrder.h"
 #include "orders/frmOrders.h"
+#include "settings/frmSetting.h"
 #include "shell/frmAbout.h"
 #include "shell/frmHome.h"
 #include "users/frmUser.h"
@@ -19,6 +20,7 @@ void Screens::registerAll()
     add(QStringLiteral("frmAbout"), [](QWidget *parent) { return new TfrmAbout(parent); });
     add(QStringLiteral("frmUser"), [](QWidget *parent) { return new TfrmUser(parent); });
     add(QStringLiteral("frmOrders"), [](QWidget *parent) { return new TfrmOrders(parent); });
+    add(QStringLiteral("frmSetting"), [](QWidget *parent) { return new TfrmSetting(parent); });
     // An open list is kept only for the same kind and inputs; another request replaces it.
     add(
         QStringLiteral("List"), [](QWidget *parent) { return new TList(parent); },

@@ -33,6 +33,14 @@ TfrmMainForm::TfrmMainForm(QWidget *parent) : TkvFramelessWindow(parent)
 {
     frmMainForm = this;
     Screens::installFrameShower([this](const QString &name) { ShowFrame(name); });
+    Screens::installScreenReleaser([this](QWidget *keep) {
+        const QList<QWidget *> open = m_screens;
+        for (QWidget *screen : open)
+            if (screen != keep && screen->objectName() != QLatin1String("frmHome1"))
+                retire(screen);
+        if (keep && m_screens.contains(keep))
+            bringToFront(keep);
+    });
     setObjectName(QStringLiteral("frmMainForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setCaption(AppInfo::ApplicationTitle());
@@ -112,6 +120,7 @@ TfrmMainForm::~TfrmMainForm()
     if (frmMainForm == this) {
         frmMainForm = nullptr;
         Screens::installFrameShower({});
+        Screens::installScreenReleaser({});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/RegisterScreen.h"
 
+#include "app/DataModule.h"
+
 #include "util/NumberText.h"
 #include "widgets/AppFonts.h"
 #include "widgets/GridLook.h"
@@ -28,6 +30,8 @@ QList<RegisterScreen *> &openRegisters()
 RegisterScreen::RegisterScreen(Setup setup, QWidget *parent) : QWidget(parent), m_setup(std::move(setup))
 {
     openRegisters().append(this);
+    // Backup and restore have the list read to its end first, so no statement of it stays open.
+    RegisterOpenStatement(this, [this] { finishLoading(); });
     setObjectName(m_setup.name);
     setLayoutDirection(Qt::RightToLeft);
     setFont(AppFonts::melisa(13));

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -175,4 +177,33 @@ void ConnectDataBase()
     InitAppFolders();
     DM->close();
     DM->open(GetConnectionString());
+}
+
+namespace {
+struct OpenStatement
+{
+    QPointer<QObject> owner;
+    std::function<void()> finish;
+};
+QList<OpenStatement> &openStatements()
+{
+    static QList<OpenStatement> list;
+    return list;
+}
+} // namespace
+
+void RegisterOpenStatement(QObject *owner, std::function<void()> finish)
+{
+    openStatements().removeIf([](const OpenStatement &s) { return s.owner.isNull(); });
+    openStatements().append({owner, std::move(finish)});
+}
+
+void FinishOpenStatements()
+{
+    openStatements().removeIf([](const OpenStatement &s) { return s.owner.isNull(); });
+    // A copy: finishing may let a screen register or go away.
+    const QList<OpenStatement> statements = openStatements();
+    for (const OpenStatement &statement : statements)
+        if (statement.owner && statement.finish)
+            statement.finish();
 }

@@ -1,6 +1,7 @@
 #include "orders/frmOrders.h"
 
 #include "app/HandOver.h"
+#include "orders/OrderPrinting.h"
 #include "data/CustomerStore.h"
 #include "widgets/AppFonts.h"
 #include "widgets/GridLook.h"
@@ -163,6 +164,7 @@ void TfrmOrders::showEvent(QShowEvent *event)
 void TfrmOrders::ApplyOrderFilter(const QString &keyword, const QString &first, const QString &second)
 {
     m_cursor.close();
+    m_printFilter = {keyword, first, second};
     // Today's date and year are taken anew at every application: after midnight "Today" is the new day.
     m_cursor = OrderStore::openList(keyword, first, second);
     sgOrders->setRowSource(
@@ -283,18 +285,17 @@ void TfrmOrders::btnInvoiceDeleteClick()
 
 void TfrmOrders::btnOrderPrintClick()
 {
-    if (selectedOrderNo().isEmpty())
+    const QString number = selectedOrderNo();
+    if (number.isEmpty())
         return;
-    msgBox->Execute(maInfo, QStringLiteral("چاپ"), QStringLiteral("چاپ حواله هنوز در دسترس نیست."),
-                    QStringLiteral("متوجه شدم!"), QString());
+    OrderPrinting::printTicket(number, this);
 }
 
 void TfrmOrders::btnOrderListPrintClick()
 {
     if (selectedOrderNo().isEmpty())
         return;
-    msgBox->Execute(maInfo, QStringLiteral("چاپ"), QStringLiteral("چاپ لیست حواله ها هنوز در دسترس نیست."),
-                    QStringLiteral("متوجه شدم!"), QString());
+    OrderPrinting::printList(m_printFilter.at(0), m_printFilter.at(1), m_printFilter.at(2), m_filter, this);
 }
 
 void TfrmOrders::btnFilterClick()

@@ -72,5 +72,6 @@ private:
     TkvMessageBox *msgBox = nullptr;
 
     OrderListCursor m_cursor;
+    QStringList m_printFilter{QString(), QString(), QString()}; // the filter last applied: keyword, first, second
     bool m_closing = false;
 };

@@ -17,6 +17,8 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
+#include <QPainter>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -40,7 +42,7 @@ void addOrder(int number, const QString &date, int customer = 1, int article = 1
     Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND, ORD_Date, ORD_Time, ORD_Car_Name, ORD_Car_Type, "
                              "ORD_Car_P1, ORD_Car_P2, ORD_Car_P3, ORD_Car_P4, ORD_Driver_Name, ORD_Article_Code, "
                              "ORD_NetWeight, ORD_FullWeight, ORD_CUST_Code, ORD_Invoiced) VALUES (?, ?, '08:15:00', "
-                             "'اسکانیا', 'کمپرسی', '12', 'ب', '345', '67', 'حسن رضایی', ?, 12000, 30000, ?, 'FALSE')"),
+                             "'اسکانیا', 'تریلی', '12', 'ب', '345', '67', 'حسن رضایی', ?, 12000, 30000, ?, 'FALSE')"),
               {number, date, article, customer});
 }
 
@@ -239,7 +241,9 @@ private Q_SLOTS:
         QCOMPARE(shown, caption);
         QCOMPARE(shown.isNull(), caption.isNull());
 
-        const ReportDocument doc = layOut(OrderPrinting::listRequest(RowSet(), shown));
+        // No orders: one page with its header and caption.
+        const RowSet none = OrderStore::printRows(PeriodFilter::All, QString(), QString(), OrderStore::today());
+        const ReportDocument doc = layOut(OrderPrinting::listRequest(none, shown));
         QCOMPARE(doc.pageCount(), 1);
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("SelectedOrder")).first(),
                  caption.isNull() ? QStringLiteral("لیست همه حواله ها") : caption);
@@ -304,6 +308,7 @@ private Q_SLOTS:
         TfrmOrders screen;
         QTRY_VERIFY(!screen.isLoading());
         screen.grid()->selectRow(0);
+        screen.filterPanel()->dateSelect()->setCurrentIndex(1); // a caption for "SelectedOrder"
         screen.findChild<TkvButton *>(QStringLiteral("btnOrderListPrint"))->click();
         QCOMPARE(TkvMessageBox::scriptedUses().size(), 1);
         const QString message = TkvMessageBox::scriptedUses().first().message;
@@ -369,6 +374,78 @@ private Q_SLOTS:
         QVERIFY(!preview.isVisible());
     }
 
+    // To look at the printouts: the order list screen in a real window prints a ticket and the list
+    // through the real preview, which stays up KV_GALLERY_SECONDS and exports PDFs into
+    // KV_PRINT_FOLDER:
+    //   Xvfb :99 -screen 0 1600x1000x24 &
+    //   DISPLAY=:99 KV_PRINT_FOLDER=/tmp/prints KV_GALLERY_SECONDS=4 build/tests/test_report_orderprint lookAtPrints
+    void lookAtPrints()
+    {
+        const QString folder = qEnvironmentVariable("KV_PRINT_FOLDER");
+        if (folder.isEmpty())
+            QSKIP("set KV_PRINT_FOLDER to print the ticket and the list to PDF there");
+        QDir().mkpath(folder);
+        QImage logo(120, 120, QImage::Format_ARGB32);
+        logo.fill(Qt::transparent);
+        {
+            QPainter p(&logo);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setBrush(QColor(0xE2, 0x00, 0x1A));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(4, 4, 112, 112);
+            p.setBrush(QColor(0xF0, 0xC0, 0x60));
+            p.drawPolygon(QPolygon({QPoint(20, 90), QPoint(60, 30), QPoint(100, 90)}));
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, "PNG");
+        Sql::exec(QStringLiteral("INSERT INTO Settings (COMP_Name, COMP_TEL, COMP_FAX, COMP_EMAIL, COMP_URL, "
+                                 "COMP_Address, COMP_Logo) VALUES ('شرکت شن و ماسه البرز کوه', '026-34456789', "
+                                 "'026-34456790', 'info@alborzsand.ir', 'www.alborzsand.ir', "
+                                 "'کرج، کیلومتر ۱۲ جاده ماهدشت، روبروی پمپ بنزین', ?)"),
+                  {bytes});
+        Sql::exec(QStringLiteral("INSERT INTO Customers (CUST_ID, CUST_Name) VALUES (2, 'شرکت ساختمانی پارس بتن نوین')"));
+        Sql::exec(QStringLiteral("INSERT INTO Articles (ARTC_Code, ARTC_Name, ARTC_Scale) VALUES (2, 'شن نخودی ۶۱۲', 'کیلوگرم')"));
+        {
+            Transaction transaction;
+            for (int n = 1; n <= 45; ++n) {
+                addOrder(n, OrderStore::today().dateText, 1 + n % 2, 1 + n % 3 % 2);
+                Sql::exec(QStringLiteral("UPDATE Orders SET ORD_NetWeight = ?, ORD_FullWeight = ? WHERE ORD_IND = ?"),
+                          {11000 + n * 37, 24000 + n * 211, n});
+            }
+            transaction.commit();
+        }
+        const int seconds = qMax(1, qEnvironmentVariableIntValue("KV_GALLERY_SECONDS"));
+        TfrmOrders screen;
+        screen.resize(1400, 800);
+        screen.show();
+        QTRY_VERIFY(!screen.isLoading());
+        screen.grid()->selectRow(0);
+        auto exportTo = [folder, seconds](const QString &name) {
+            return [folder, seconds, name](QWidget *widget) {
+                auto *preview = qobject_cast<ReportPreview *>(widget);
+                QTest::qWait(seconds * 1000); // time for a screenshot of the preview
+                DialogService::setNextFileName(folder + QLatin1Char('/') + name);
+                preview->exportPdf();
+                DialogService::clearScript();
+                preview->reject();
+            };
+        };
+        {
+            ModalHandler handler(QStringLiteral("frmReportPreview"), exportTo(QStringLiteral("ticket.pdf")));
+            screen.findChild<TkvButton *>(QStringLiteral("btnOrderPrint"))->click();
+            QVERIFY(handler.seen());
+        }
+        {
+            ModalHandler handler(QStringLiteral("frmReportPreview"), exportTo(QStringLiteral("list.pdf")));
+            screen.findChild<TkvButton *>(QStringLiteral("btnOrderListPrint"))->click();
+            QVERIFY(handler.seen());
+        }
+        QVERIFY(QFile::exists(folder + QStringLiteral("/ticket.pdf")));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/list.pdf")));
+    }
+
     // Smoke test of the real output: page size and count, and the text that extracts reliably.
     void pdfSmoke()
     {
@@ -391,7 +468,7 @@ private Q_SLOTS:
         QVERIFY2(ticketInfo.contains(QStringLiteral("(A5)")), qPrintable(ticketInfo));
         const QString listInfo = run(QStringLiteral("pdfinfo"), {listPdf});
         QVERIFY2(listInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(listInfo));
-        QVERIFY2(listInfo.contains(QStringLiteral("841.89 x 595.2")), qPrintable(listInfo));
+        QVERIFY2(listInfo.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(listInfo));
 
         const QString ticketText = run(QStringLiteral("pdftotext"), {ticketPdf, QStringLiteral("-")});
         for (const char *token : {"info@alborz.ir", "12,000", "30,000", "18,000", "1403/02/10", "021-4455"})

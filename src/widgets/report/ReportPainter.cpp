@@ -7,6 +7,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QTextLayout>
 #include <QTextOption>
 
 namespace {
@@ -60,6 +63,30 @@ void paintFrame(QPainter &painter, const ReportObject &object, const QRectF &r, 
         painter.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+void drawGlyphs(QPainter &painter, const QRectF &box, const QString &text, const QFont &font,
+                const QTextOption &option)
+{
+    QTextLayout layout(text, font, painter.device());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    qreal top = box.top();
+    if (option.alignment() & Qt::AlignVCenter)
+        top += (box.height() - height) / 2;
+    else if (option.alignment() & Qt::AlignBottom)
+        top += box.height() - height;
+    const QPointF origin(box.left(), top);
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun &run : runs)
+        painter.drawGlyphRun(origin, run);
+}
+
 void paintText(QPainter &painter, const PlacedItem &item, const QRectF &r, qreal dpm)
 {
     const ReportObject &object = *item.object;
@@ -93,7 +120,13 @@ void paintText(QPainter &painter, const PlacedItem &item, const QRectF &r, qreal
     }
     painter.setFont(font);
     painter.setPen(object.color);
-    painter.drawText(box, text, option);
+    // The print preview records pages as pictures, which replay each run of text on its own and
+    // in the wrong direction (a trailing colon or the blank before a unit on the wrong side). There
+    // the shaped glyphs are drawn instead, which the picture keeps exactly as laid out.
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture)
+        drawGlyphs(painter, box, text, font, option);
+    else
+        painter.drawText(box, text, option);
 }
 
 void paintLine(QPainter &painter, const ReportObject &object, const QRectF &r, qreal dpm)

@@ -124,6 +124,7 @@ void RegisterScreen::showEvent(QShowEvent *event)
 void RegisterScreen::applyFilter(const QString &keyword, const QString &first, const QString &second)
 {
     m_cursor.close();
+    m_applied = {keyword, first, second};
     m_cursor = m_setup.source(keyword, first, second);
     m_grid->setRowSource(
         m_cursor.columns(), [this](int maxRows) { return m_cursor.fetch(maxRows).rows; }, m_setup.batchRows);

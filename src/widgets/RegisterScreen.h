@@ -68,6 +68,8 @@ public:
 
     // Reads the list anew for a period keyword; today's date is taken at every call.
     void applyFilter(const QString &keyword, const QString &first = QString(), const QString &second = QString());
+    // The filter the list shows now: keyword, first, second (printing lists the same rows).
+    QStringList appliedFilter() const { return m_applied; }
     // True while rows are still being read into the grid.
     bool isLoading() const;
     // Reads every row that is still to come; the statement is finished afterwards.
@@ -101,5 +103,6 @@ private:
     TPeriodFilterPanel *m_filter = nullptr;
     TkvMessageBox *m_msgBox = nullptr;
     QueryCursor m_cursor;
+    QStringList m_applied{QString(), QString(), QString()};
     bool m_closing = false;
 };

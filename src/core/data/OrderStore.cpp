@@ -388,3 +388,26 @@ PeriodFilter::TodayValues OrderStore::today()
     const THijriDate date;
     return {date.HijriYear(), date.HijriDate()};
 }
+
+RowSet OrderStore::ticketRows(const QString &orderNo)
+{
+    const std::optional<double> number = TableRecord::codeValue(orderNo);
+    if (!number)
+        return Sql::rows(QStringLiteral("SELECT *") + Joins + QStringLiteral(" WHERE 0 = 1"));
+    return Sql::rows(
+        QStringLiteral("SELECT * FROM (Orders LEFT JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
+                       " LEFT JOIN Customers ON Orders.ORD_CUST_Code = Customers.CUST_ID"
+                       " WHERE Orders.ORD_IND = ? ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC"),
+        {*number});
+}
+
+RowSet OrderStore::printRows(const QString &keyword, const QString &first, const QString &second,
+                             const PeriodFilter::TodayValues &today)
+{
+    const PeriodFilter::Condition condition =
+        PeriodFilter::condition(keyword, today, first, second, QStringLiteral("Orders.ORD_Date"),
+                                QStringLiteral("Orders.ORD_CUST_Code"));
+    return Sql::rows(QStringLiteral("SELECT *") + Joins + condition.where +
+                         QStringLiteral(" ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC"),
+                     condition.values);
+}

@@ -104,4 +104,12 @@ public:
 
     // Today's Solar Hijri year and date text, for the period keywords.
     static PeriodFilter::TodayValues today();
+
+    // Printing. Every column of the order joined with its article and customer, under the
+    // columns' own names. The ticket keeps an order whose article or customer is gone (their
+    // columns are then empty); no rows for a number that is not a number or matches no order.
+    static RowSet ticketRows(const QString &orderNo);
+    // The order list's rows for a period keyword (as openList), with every column.
+    static RowSet printRows(const QString &keyword, const QString &first, const QString &second,
+                            const PeriodFilter::TodayValues &today);
 };

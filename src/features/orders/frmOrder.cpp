@@ -2,6 +2,7 @@
 
 #include "data/ArticleStore.h"
 #include "data/CustomerStore.h"
+#include "orders/OrderPrinting.h"
 #include "orders/PlateEdit.h"
 #include "widgets/AppFonts.h"
 #include "widgets/Glyphs.h"
@@ -711,11 +712,9 @@ void TfrmOrder::warnRefusal(const StoreResult &result, const Order &order)
         widget->setFocus();
 }
 
-void TfrmOrder::PrintOrder(const QString &)
+void TfrmOrder::PrintOrder(const QString &orderNo)
 {
-    // The single-order print is not there yet; say so instead of printing nothing silently.
-    msgBox->Execute(maInfo, QStringLiteral("پیام"), QStringLiteral("چاپ حواله هنوز در دسترس نیست."),
-                    QStringLiteral("متوجه شدم"), QString());
+    OrderPrinting::printTicket(orderNo, this);
 }
 
 void TfrmOrder::btnSaveClick()

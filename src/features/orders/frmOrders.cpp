@@ -1,6 +1,7 @@
 #include "orders/frmOrders.h"
 
 #include "app/HandOver.h"
+#include "orders/OrderPrinting.h"
 #include "data/CustomerStore.h"
 #include "data/OrderStore.h"
 #include "widgets/RoleGate.h"
@@ -191,18 +192,18 @@ void TfrmOrders::btnInvoiceDeleteClick()
 
 void TfrmOrders::btnOrderPrintClick()
 {
-    if (selectedOrderNo().isEmpty())
+    const QString number = selectedOrderNo();
+    if (number.isEmpty())
         return;
-    messageBox()->Execute(maInfo, QStringLiteral("چاپ"), QStringLiteral("چاپ حواله هنوز در دسترس نیست."),
-                    QStringLiteral("متوجه شدم!"), QString());
+    OrderPrinting::printTicket(number, this);
 }
 
 void TfrmOrders::btnOrderListPrintClick()
 {
     if (selectedOrderNo().isEmpty())
         return;
-    messageBox()->Execute(maInfo, QStringLiteral("چاپ"), QStringLiteral("چاپ لیست حواله ها هنوز در دسترس نیست."),
-                    QStringLiteral("متوجه شدم!"), QString());
+    const QStringList applied = appliedFilter();
+    OrderPrinting::printList(applied.at(0), applied.at(1), applied.at(2), filterPanel(), this);
 }
 
 void TfrmOrders::btnFilterClick()

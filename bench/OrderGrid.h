@@ -30,12 +30,12 @@ inline GridColumns columns()
 inline void open(TkvGrid *grid, const Bench::Context &context, const QString &keyword, const QString &first)
 {
     auto cursor =
-        std::make_shared<OrderListCursor>(OrderStore::openList(keyword, first, QString(), today(context)));
+        std::make_shared<QueryCursor>(OrderStore::openList(keyword, first, QString(), today(context)));
     grid->setRowSource(
         OrderStore::listColumns(), [cursor](int maxRows) { return cursor->fetch(maxRows).rows; }, BatchSize);
 }
 
-// OrderStore's list statement (OrderStore::openOrders, newest first) for the raw side.
+// OrderStore's list statement (OrderStore::openList, newest first) for the raw side.
 inline QString listStatement(const QString &where)
 {
     return QStringLiteral(

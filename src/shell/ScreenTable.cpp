@@ -9,6 +9,7 @@
 #include "masterdata/frmExList.h"
 #include "orders/frmOrder.h"
 #include "orders/frmOrders.h"
+#include "settings/frmSetting.h"
 #include "shell/frmAbout.h"
 #include "shell/frmHome.h"
 #include "users/frmUser.h"
@@ -23,6 +24,7 @@ void Screens::registerAll()
     add(QStringLiteral("frmOrders"), [](QWidget *parent) { return new TfrmOrders(parent); });
     add(QStringLiteral("frmInvoice"), [](QWidget *parent) { return new TfrmInvoice(parent); });
     add(QStringLiteral("frmInvoices"), [](QWidget *parent) { return new TfrmInvoices(parent); });
+    add(QStringLiteral("frmSetting"), [](QWidget *parent) { return new TfrmSetting(parent); });
     // An open list is kept only for the same kind and inputs; another request replaces it.
     add(
         QStringLiteral("List"), [](QWidget *parent) { return new TList(parent); },

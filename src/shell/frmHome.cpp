@@ -5,6 +5,7 @@
 #include "widgets/Glyphs.h"
 #include "widgets/Look.h"
 #include "widgets/Pictures.h"
+#include "widgets/RoleGate.h"
 #include "widgets/Screens.h"
 
 #include <QEnterEvent>
@@ -88,18 +89,24 @@ TfrmHome::TfrmHome(QWidget *parent) : QWidget(parent)
 
 void TfrmHome::btnOrderClick()
 {
+    if (!RoleGate::check())
+        return;
     OrderFormMode = 0;
     Screens::openDialog(QStringLiteral("frmOrder"), this);
 }
 
 void TfrmHome::btnDocumentsAddClick()
 {
+    if (!RoleGate::check())
+        return;
     DocumentFormMode = 0;
     ShowFrame(QStringLiteral("frmDocumentsDetails"));
 }
 
 void TfrmHome::btnInvoiceAddClick()
 {
+    if (!RoleGate::check())
+        return;
     InvoiceFormMode = 0;
     ShowFrame(QStringLiteral("frmInvoice"));
 }

@@ -33,6 +33,14 @@ TfrmMainForm::TfrmMainForm(QWidget *parent) : TkvFramelessWindow(parent)
 {
     frmMainForm = this;
     Screens::installFrameShower([this](const QString &name) { ShowFrame(name); });
+    Screens::installScreenReleaser([this](QWidget *keep) {
+        const QList<QWidget *> open = m_screens;
+        for (QWidget *screen : open)
+            if (screen != keep && screen->objectName() != QLatin1String("frmHome1"))
+                retire(screen);
+        if (keep && m_screens.contains(keep))
+            bringToFront(keep);
+    });
     setObjectName(QStringLiteral("frmMainForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setCaption(AppInfo::ApplicationTitle());
@@ -112,6 +120,7 @@ TfrmMainForm::~TfrmMainForm()
     if (frmMainForm == this) {
         frmMainForm = nullptr;
         Screens::installFrameShower({});
+        Screens::installScreenReleaser({});
     }
 }
 
@@ -156,10 +165,8 @@ void TfrmMainForm::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     TkvTitleBar::maximizeToScreen(this);
-    // The header photo is taken once, when the window first shows.
-    if (!CurrentUserPhoto.isNull())
-        imgUserImage->setPixmap(QPixmap::fromImage(CurrentUserPhoto)
-                                    .scaled(imgUserImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The header photo is taken when the window first shows and again when another user signs in.
+    showUserPhoto();
 }
 
 void TfrmMainForm::ShowFrame(const QString &FrameName)
@@ -248,6 +255,26 @@ void TfrmMainForm::btnSettingClick()
 
 void TfrmMainForm::btnCloseClick()
 {
-    if (!TfrmLogin::Execute())
+    const QString previousUser = CurrentUserID;
+    if (!TfrmLogin::Execute()) {
         close();
+        return;
+    }
+    if (CurrentUserID.compare(previousUser, Qt::CaseInsensitive) == 0)
+        return;
+    // Another user: nothing the previous one had open stays usable.
+    const QList<QWidget *> open = m_screens;
+    for (QWidget *screen : open)
+        retire(screen);
+    showUserPhoto();
+    ShowFrame(QStringLiteral("frmHome"));
+}
+
+void TfrmMainForm::showUserPhoto()
+{
+    if (CurrentUserPhoto.isNull())
+        imgUserImage->clear();
+    else
+        imgUserImage->setPixmap(QPixmap::fromImage(CurrentUserPhoto)
+                                    .scaled(imgUserImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }

@@ -32,7 +32,8 @@ public Q_SLOTS:
     void btnUsersClick();
     void btnSettingClick();
     void btnAboutClick();
-    // The exit action: the sign-in again; the program ends when nobody signs in.
+    // The exit action: the sign-in again; the program ends when nobody signs in. When another user
+    // signs in, every open screen is released and home comes to the front.
     void btnCloseClick();
 
 protected:
@@ -45,6 +46,7 @@ private:
     void screenGone(QObject *screen);
     // Releases an open screen that no longer serves a request for its name (Screens::KeepCheck).
     void retire(QWidget *screen);
+    void showUserPhoto();
 
     TkvMessageBox *msgBox = nullptr;
     QWidget *pnlHeader = nullptr;

@@ -1,6 +1,7 @@
 #include "widgets/DialogService.h"
 
 #include "widgets/Glyphs.h"
+#include "widgets/report/ReportPreview.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -17,6 +18,7 @@ struct Script
     QStringList fileNames;
     QStringList folders;
     QList<DialogService::Use> uses;
+    ReportDocument lastPreview;
 };
 
 Script &script()
@@ -108,6 +110,22 @@ void DialogService::printPreview(QWidget *parent, const QString &title, const st
             paint(target);
     });
     dialog.exec();
+}
+
+void DialogService::showPreview(QWidget *parent, const QString &title, ReportDocument document)
+{
+    if (script().active) {
+        script().uses.append({PrintPreview, title, document.pageName, QString()});
+        script().lastPreview = std::move(document);
+        return;
+    }
+    ReportPreview preview(std::move(document), title, parent);
+    preview.exec();
+}
+
+const ReportDocument &DialogService::lastPreview()
+{
+    return script().lastPreview;
 }
 
 void DialogService::setScripted(bool scripted)

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "report/ReportDocument.h"
+
 class QPrinter;
 class QWidget;
 
@@ -42,6 +44,10 @@ public:
     static bool openWithSystem(const QString &fileOrAddress);
     // A right-to-left print preview that calls `paint` whenever it needs the pages.
     static void printPreview(QWidget *parent, const QString &title, const std::function<void(QPrinter *)> &paint);
+    // The report preview window (modal) for a laid-out report. Scripted: only recorded, and the
+    // document is kept for lastPreview().
+    static void showPreview(QWidget *parent, const QString &title, ReportDocument document);
+    static const ReportDocument &lastPreview();
 
     static void setScripted(bool scripted);
     static bool isScripted();

@@ -9,4 +9,9 @@ void InstallErrorReportWindow()
         TkvMessageBox box;
         box.Execute(maWarning, QStringLiteral("خطا"), text, QStringLiteral("متوجه شدم"), QString());
     });
+    SetRetryQuestionHandler([](const QString &text) {
+        TkvMessageBox box;
+        return box.Execute(maWarning, QStringLiteral("خطا"), text, QStringLiteral("تلاش دوباره"),
+                           QStringLiteral("انصراف"));
+    });
 }

@@ -1,5 +1,6 @@
 #include "widgets/RoleGate.h"
 
+#include "app/Access.h"
 #include "app/HandOver.h"
 #include "widgets/kvMessageBox.h"
 
@@ -7,7 +8,7 @@ namespace RoleGate {
 
 bool allows(int role)
 {
-    return role == 0 || role == 1;
+    return Access::mayWrite(role);
 }
 
 bool check()
@@ -21,9 +22,8 @@ bool check()
 void ShowError()
 {
     TkvMessageBox msgBox;
-    msgBox.Execute(maWarning, QStringLiteral("هشدار"),
-                   QStringLiteral("شما به عنوان کاربر بیننده حق هیچگونه تغییرات در سیستم را ندارید."),
-                   QStringLiteral("متوجه شدم"), QString());
+    msgBox.Execute(maWarning, QStringLiteral("هشدار"), Access::viewerMessage(), QStringLiteral("متوجه شدم"),
+                   QString());
 }
 
 } // namespace RoleGate

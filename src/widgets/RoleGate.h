@@ -1,6 +1,7 @@
 #pragma once
 
-// The role gate: managers (0) and users (1) pass; anyone else gets the viewer refusal.
+// The role gate of the screens: managers (0) and users (1) pass; anyone else gets the viewer refusal.
+// The stores make the same check when they write (Access), whichever way a screen was opened.
 namespace RoleGate {
 
 bool allows(int role);

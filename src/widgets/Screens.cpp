@@ -75,6 +75,23 @@ void installFrameShower(FrameShower shower)
     frameShower() = std::move(shower);
 }
 
+static ScreenReleaser &screenReleaser()
+{
+    static ScreenReleaser releaser;
+    return releaser;
+}
+
+void installScreenReleaser(ScreenReleaser releaser)
+{
+    screenReleaser() = std::move(releaser);
+}
+
+void releaseOtherScreens(QWidget *keep)
+{
+    if (screenReleaser())
+        screenReleaser()(keep);
+}
+
 } // namespace Screens
 
 void ShowFrame(const QString &FrameName)

@@ -34,6 +34,13 @@ int openDialog(const QString &name, QWidget *parent);
 using FrameShower = std::function<void(const QString &name)>;
 void installFrameShower(FrameShower shower);
 
+// After the database under the program was replaced (a restore), no screen may go on showing rows of
+// the old one: every open screen but `keep` and the home screen is released. The main window
+// installs how; without one nothing happens.
+using ScreenReleaser = std::function<void(QWidget *keep)>;
+void installScreenReleaser(ScreenReleaser releaser);
+void releaseOtherScreens(QWidget *keep);
+
 } // namespace Screens
 
 // Shows the screen of that name in the main window, creating it on first use. Without a main

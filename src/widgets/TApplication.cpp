@@ -18,17 +18,32 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     if (translator->load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(translator);
+    // While a statement waits for another station's lock, the window shows it is busy.
+    Sql::setWaitHook([](bool waiting) {
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
 }
 
 bool TApplication::guarded(const std::function<void()> &step)
 {
-    try {
-        step();
-        return true;
-    } catch (const DbError &error) {
-        Sql::rollbackIfOpen();
-        ShowErrorReport(error.text());
-        return false;
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const DbError &error) {
+            Sql::rollbackIfOpen();
+            // Another station was saving: the whole action may simply run again.
+            if (error.kind() == DbError::Locked) {
+                if (AskRetry(error.reportText()))
+                    continue;
+                return false;
+            }
+            ShowErrorReport(error.reportText());
+            return false;
+        }
     }
 }
 

@@ -4,7 +4,8 @@
 
 // The application object. Its event dispatch is the one boundary where a database error that an
 // action did not handle ends up: the open transaction is rolled back, the standard error report
-// shows the engine's text, and the action stops there.
+// shows the error in the user's words with the engine's text under it, and the action stops there.
+// When another station held the database too long, the user may instead run the action again.
 class TApplication : public QApplication
 {
     Q_OBJECT

@@ -180,22 +180,22 @@ static std::unique_ptr<QKeyEvent> asciiDigitKey(const QKeyEvent *event)
                                        ushort(event->count()));
 }
 
-// "14041227" or "1404/12/27" as typed so far: the slashes come by themselves after year and month.
-static QString withSlashes(const QString &digitsAndSlashes)
+// "14041227" or "1404/12/27" as typed so far: a slash comes by itself after a four-digit year and a
+// two-digit month.
+static QString withSlashes(const QString &typed)
 {
-    QString digits = digitsAndSlashes;
-    digits.remove(QLatin1Char('/'));
-    if (digitsAndSlashes.count(QLatin1Char('/')) > 0 || digits.size() < 5)
-        return digitsAndSlashes;
-    QString text = digits.left(4) + QLatin1Char('/') + digits.mid(4, 2);
-    if (digits.size() > 6)
-        text += QLatin1Char('/') + digits.mid(6);
-    return text;
+    QStringList parts = typed.split(QLatin1Char('/'));
+    if (parts.size() == 1 && parts.at(0).size() > 4)
+        parts = {parts.at(0).left(4), parts.at(0).mid(4)};
+    if (parts.size() == 2 && parts.at(1).size() > 2)
+        parts = {parts.at(0), parts.at(1).left(2), parts.at(1).mid(2)};
+    return parts.join(QLatin1Char('/'));
 }
 
 bool TkvDateEdit::typeWhole(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Paste)) {
+        m_before = hijriText();
         takeWhole(QGuiApplication::clipboard()->text());
         return true;
     }
@@ -205,6 +205,8 @@ bool TkvDateEdit::typeWhole(QKeyEvent *event)
     const bool allSelected = !lineEdit()->text().isEmpty() && lineEdit()->selectedText() == lineEdit()->text();
     if (m_typed.isEmpty() && !(allSelected && digit))
         return false;
+    if (m_typed.isEmpty())
+        m_before = hijriText(); // the box reads its text as it grows; a refusal goes back to this
 
     if (digit || (slash && !m_typed.isEmpty() && m_typed.count(QLatin1Char('/')) < 2)) {
         if (m_typed.size() < 10)
@@ -213,6 +215,7 @@ bool TkvDateEdit::typeWhole(QKeyEvent *event)
         m_typed.chop(1);
     } else if (event->key() == Qt::Key_Escape) {
         m_typed.clear();
+        setHijriText(m_before);
         lineEdit()->setText(textOf(date()));
         return true;
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -239,7 +242,7 @@ bool TkvDateEdit::finishWhole()
 
 void TkvDateEdit::takeWhole(const QString &text)
 {
-    const QString before = hijriText();
+    const QString before = m_before;
     if (setHijriText(text)) {
         clearRefusal();
         lineEdit()->setText(textOf(date()));

@@ -69,6 +69,7 @@ private:
     QString m_ruleText;
     bool m_setting = false;
     QString m_typed; // while a whole date is being typed
+    QString m_before; // the date before it
     bool m_refused = false;
 };
 

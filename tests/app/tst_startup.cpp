@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/DataModule.h"
 #include "app/DbError.h"
+#include "app/QueryCursor.h"
 #include "app/Schema.h"
 #include "app/Sql.h"
 
@@ -101,7 +102,8 @@ private Q_SLOTS:
             Sql::exec(QStringLiteral("SELECT * FROM Orders"));
             QFAIL("a query on a missing table must fail");
         } catch (const DbError &error) {
-            QVERIFY(error.text().contains(QStringLiteral("Orders")));
+            QVERIFY(error.detail().contains(QStringLiteral("Orders")));
+            QCOMPARE(error.kind(), DbError::MissingSchema);
         }
     }
 
@@ -179,6 +181,119 @@ private Q_SLOTS:
             transaction.commit();
         }
         QCOMPARE(Sql::nextNumber(QStringLiteral("Orders"), QStringLiteral("ORD_IND")), 3);
+    }
+
+    void nestedTransactionsAreOneUnit()
+    {
+        TestProgramFolder folder;
+        folder.connect();
+        auto count = [] { return Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM Orders")).toInt(); };
+        auto insert = [](int n) { Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND) VALUES (?)"), {n}); };
+
+        // Inner guards that commit join the outer unit; nothing is visible as committed before the outer.
+        {
+            Transaction outer;
+            insert(1);
+            {
+                Transaction inner;
+                QVERIFY(Sql::inTransaction());
+                insert(2);
+                QVERIFY(inner.commit());
+            }
+            QVERIFY(Sql::inTransaction());
+            QVERIFY(outer.commit());
+        }
+        QVERIFY(!Sql::inTransaction());
+        QCOMPARE(count(), 2);
+
+        // An inner guard left without commit (a refusal) fails the unit: the outer rolls back.
+        {
+            Transaction outer;
+            insert(3);
+            {
+                Transaction inner;
+                insert(4);
+            }
+            {
+                Transaction later; // the unit stays failed for every later guard
+                QVERIFY(!later.commit());
+            }
+            QVERIFY(!outer.commit());
+        }
+        QVERIFY(!Sql::inTransaction());
+        QCOMPARE(count(), 2);
+
+        // A new unit after a failed one starts whole.
+        {
+            Transaction outer;
+            insert(5);
+            QVERIFY(outer.commit());
+        }
+        QCOMPARE(count(), 3);
+
+        // An error thrown inside a nested unit leaves nothing of the unit written.
+        try {
+            Transaction outer;
+            insert(6);
+            Transaction inner;
+            insert(7);
+            Sql::exec(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));
+            inner.commit();
+            outer.commit();
+            QFAIL("the statement should have failed");
+        } catch (const DbError &) {
+        }
+        QVERIFY(!Sql::inTransaction());
+        QCOMPARE(count(), 3);
+        // The connection is usable again and really left the transaction.
+        {
+            Transaction outer;
+            insert(8);
+            QVERIFY(outer.commit());
+        }
+        QCOMPARE(count(), 4);
+    }
+
+    // Rows come a batch at a time, as they are or through a mapper; an open statement keeps another
+    // station from committing until the cursor is closed.
+    void queryCursor()
+    {
+        TestProgramFolder folder;
+        folder.connect();
+        for (int n : {1, 2, 3})
+            Sql::exec(QStringLiteral("INSERT INTO CostsGroup (CSTG_ID, CSTG_Description) VALUES (?, ?)"),
+                      {n, QStringLiteral("g%1").arg(n)});
+        const QStringList columns = {QStringLiteral("CSTG_ID"), QStringLiteral("CSTG_Description")};
+
+        QueryCursor mapped(Sql::exec(QStringLiteral("SELECT CSTG_ID, CSTG_Description FROM CostsGroup "
+                                                    "ORDER BY CSTG_ID DESC")),
+                           {QStringLiteral("Label")}, [](const QSqlQuery &query) {
+                               return QVariantList{query.value(1).toString() + QLatin1Char('#') +
+                                                   query.value(0).toString()};
+                           });
+        const RowSet all = mapped.fetchAll();
+        QCOMPARE(all.columns, QStringList{QStringLiteral("Label")});
+        QCOMPARE(all.rows, (QList<QVariantList>{{QStringLiteral("g3#3")}, {QStringLiteral("g2#2")},
+                                                {QStringLiteral("g1#1")}}));
+        QVERIFY(mapped.atEnd());
+
+        QueryCursor cursor(Sql::exec(QStringLiteral("SELECT CSTG_ID, CSTG_Description FROM CostsGroup "
+                                                    "ORDER BY CSTG_ID")),
+                           columns);
+        const RowSet first = cursor.fetch(2);
+        QCOMPARE(first.columns, columns);
+        QCOMPARE(first.size(), 2);
+        QCOMPARE(first.value(1, QStringLiteral("CSTG_Description")).toString(), QStringLiteral("g2"));
+        QVERIFY(!cursor.atEnd());
+
+        SecondStation other(folder.databaseFile());
+        const QString insert = QStringLiteral("INSERT INTO CostsGroup (CSTG_ID) VALUES (9)");
+        QVERIFY(!other.exec(insert)); // the open statement holds its read lock
+        cursor.close();
+        QVERIFY(cursor.atEnd());
+        QVERIFY(cursor.fetch(5).isEmpty());
+        QVERIFY(other.exec(insert));
+        QCOMPARE(QueryCursor().fetchAll().size(), 0);
     }
 
     void indexesExistAfterOpen()

@@ -74,14 +74,15 @@ private Q_SLOTS:
         QTest::newRow("update") << "update"
                                 << "1"
                                 << "Karimi" << int(StoreResult::Done) << "" << both;
-        QTest::newRow("update to a new code")
+        // Customer 1 has an order: its code stays.
+        QTest::newRow("update in use to a new code")
             << "update"
             << "7"
-            << "Karimi" << int(StoreResult::Done) << "" << QStringList{"2", "7"};
-        QTest::newRow("update to another's code")
+            << "Karimi" << int(StoreResult::InUse) << "CUST_ID" << both;
+        QTest::newRow("update in use to another's code")
             << "update"
             << "2"
-            << "Karimi" << int(StoreResult::Duplicate) << "CUST_ID" << both;
+            << "Karimi" << int(StoreResult::InUse) << "CUST_ID" << both;
         QTest::newRow("update code not a number")
             << "update"
             << "x"
@@ -89,9 +90,9 @@ private Q_SLOTS:
         QTest::newRow("update name too long")
             << "update"
             << "1" << QString(300, QLatin1Char('a')) << int(StoreResult::TooLong) << "CUST_Name" << both;
-        QTest::newRow("remove with orders only") << "remove"
-                                                 << "1"
-                                                 << "" << int(StoreResult::Done) << "" << QStringList{"2"};
+        QTest::newRow("remove with an order") << "remove"
+                                              << "1"
+                                              << "" << int(StoreResult::InUse) << "CUST_ID" << both;
         QTest::newRow("remove with an invoice") << "remove"
                                                 << "2"
                                                 << "" << int(StoreResult::InUse) << "CUST_ID" << both;
@@ -193,10 +194,11 @@ private Q_SLOTS:
                                 << "1"
                                 << "300000" << int(StoreResult::Done) << ""
                                 << "300000";
-        QTest::newRow("update to another's code") << "update"
-                                                  << "2"
-                                                  << "5" << int(StoreResult::Duplicate) << "ARTC_Code"
-                                                  << "250000";
+        // Article 1 is on an order: its code stays.
+        QTest::newRow("update in use to another's code") << "update"
+                                                         << "2"
+                                                         << "5" << int(StoreResult::InUse) << "ARTC_Code"
+                                                         << "250000";
         QTest::newRow("update price not a number") << "update"
                                                    << "1"
                                                    << "1.2.3" << int(StoreResult::NotANumber) << "ARTC_Price"
@@ -205,10 +207,10 @@ private Q_SLOTS:
                                            << ""
                                            << "5" << int(StoreResult::Missing) << "ARTC_Code"
                                            << "250000";
-        QTest::newRow("remove named by orders only") << "remove"
-                                                     << "1"
-                                                     << "" << int(StoreResult::Done) << ""
-                                                     << "";
+        QTest::newRow("remove named by an order") << "remove"
+                                                  << "1"
+                                                  << "" << int(StoreResult::InUse) << "ARTC_Code"
+                                                  << "250000";
         QTest::newRow("remove on an invoice line") << "remove"
                                                    << "2"
                                                    << "" << int(StoreResult::InUse) << "ARTC_Code"

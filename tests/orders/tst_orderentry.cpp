@@ -725,6 +725,30 @@ private Q_SLOTS:
         QCOMPARE(box->currentText(), QStringLiteral("کمپرسی"));
     }
 
+    // Another station saves the proposed number while this dialog is open: the save takes the next
+    // free number and says so.
+    void proposedNumberTakenMeanwhile()
+    {
+        TfrmOrder dialog;
+        showActive(dialog);
+        QCOMPARE(edit(dialog, "edtORD_IND")->text(), QStringLiteral("1"));
+        SecondStation other(m_folder->databaseFile(), 2000);
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO Orders (ORD_IND, ORD_CUST_Code, ORD_Article_Code, "
+                                          "ORD_NetWeight, ORD_FullWeight, ORD_Invoiced) "
+                                          "VALUES (1, 13, 2, 1, 2, 'FALSE')")));
+        fillComplete(dialog);
+        TkvMessageBox::scriptAnswers({true});
+        button(dialog, "btnSave")->click();
+        const QList<TkvMessageUse> all = uses();
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.first().mode, maInfo);
+        QCOMPARE(all.first().message, QStringLiteral("شماره حواله « 1 » در این فاصله در ایستگاه دیگری ثبت شد. "
+                                                     "این حواله با شماره « 2 » ذخیره شد."));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(OrderStore::load(QStringLiteral("2"))->ORD_CUST_Code, QStringLiteral("12"));
+        QCOMPARE(OrderStore::load(QStringLiteral("1"))->ORD_CUST_Code, QStringLiteral("13"));
+    }
+
     void saveAndPrintSaysPrintingIsNotThereYet()
     {
         TfrmOrder dialog;

@@ -5,6 +5,7 @@
 #include "app/Sql.h"
 #include "masterdata/List.h"
 #include "data/OrderStore.h"
+#include "util/Clock.h"
 #include "orders/frmOrder.h"
 #include "orders/frmOrders.h"
 #include "widgets/PeriodFilterPanel.h"
@@ -88,6 +89,8 @@ private Q_SLOTS:
 
     void init()
     {
+        // A day in the middle of a year: "this year's first day" is not today.
+        Clock::set(QDateTime(QDate(2024, 8, 10), QTime(10, 0)));
         m_folder = std::make_unique<TestProgramFolder>();
         m_folder->connect();
         FirstRun = false;
@@ -110,6 +113,7 @@ private Q_SLOTS:
         TkvMessageBox::clearScript();
         HandOver::reset();
         m_folder.reset();
+        Clock::reset();
     }
 
     // An empty register still shows its headers and one empty row, and every action that needs an
@@ -326,7 +330,7 @@ private Q_SLOTS:
     void reloadsTodayAfterASave()
     {
         addOrder(1, today());
-        addOrder(2, thisYear("01/01") == today() ? thisYear("01/02") : thisYear("01/01"));
+        addOrder(2, thisYear("01/01"));
         TfrmOrders screen;
         choosePeriod(screen, 2);
         QCOMPARE(shownNumbers(screen).size(), 2);
@@ -345,7 +349,7 @@ private Q_SLOTS:
             return dialog.exec();
         });
         addOrder(1, today(), 12, "TRUE", 25);
-        addOrder(2, thisYear("01/01") == today() ? thisYear("01/02") : thisYear("01/01"));
+        addOrder(2, thisYear("01/01"));
         TfrmOrders screen;
         choosePeriod(screen, 2);
         QCOMPARE(shownNumbers(screen).size(), 2);
@@ -394,6 +398,27 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen.isLoading());
         QCOMPARE(screen.grid()->rowCount(), 1800);
         QCOMPARE(screen.grid()->text(1799, 0), QStringLiteral("1"));
+    }
+
+    // Before a backup copies the file, every open register reads its list to the end, so no
+    // statement holds the file and another station can commit again.
+    void finishAllCursorsReleasesTheFile()
+    {
+        {
+            Transaction transaction;
+            for (int number = 1; number <= 1800; ++number)
+                addOrder(number, today());
+            transaction.commit();
+        }
+        TfrmOrders screen;
+        QVERIFY(screen.isLoading());
+        SecondStation other(m_folder->databaseFile());
+        const QString insert = QStringLiteral("INSERT INTO Customers (CUST_ID) VALUES (77)");
+        QVERIFY(!other.exec(insert));
+        RegisterScreen::finishAllCursors();
+        QVERIFY(!screen.isLoading());
+        QCOMPARE(screen.grid()->rowCount(), 1800);
+        QVERIFY(other.exec(insert));
     }
 };
 

@@ -115,7 +115,7 @@ private Q_SLOTS:
                                              << "5a" << int(StoreResult::NotANumber) << "ORD_IND";
         QTest::newRow("number not whole") << "add"
                                           << "ORD_IND"
-                                          << "6.5" << int(StoreResult::NotANumber) << "ORD_IND";
+                                          << "6.5" << int(StoreResult::OutOfRange) << "ORD_IND";
         QTest::newRow("customer empty") << "update"
                                         << "ORD_CUST_Code"
                                         << "" << int(StoreResult::Missing) << "ORD_CUST_Code";
@@ -373,7 +373,7 @@ private Q_SLOTS:
         } orders[] = {{"1", "1397/01/10", "1", "1"}, {"2", "1397/05/20", "1", "2"},
                       {"3", "1397/06/31", "2", "1"}, {"4", "1397/07/01", "2", "1"},
                       {"5", "1397/10/05", "1", "1"}, {"6", "1396/12/29", "1", "1"},
-                      {"8", "1397/12/30", "2", "2"}, {"9", "1397/05/20", "2", "1"}};
+                      {"8", "1397/12/29", "2", "2"}, {"9", "1397/05/20", "2", "1"}};
         for (const auto &o : orders)
             QVERIFY(OrderStore::add(order(o.number, o.date, o.customer, o.article)).ok());
         Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND, ORD_Date, ORD_CUST_Code, ORD_Article_Code) "
@@ -382,12 +382,38 @@ private Q_SLOTS:
         QCOMPARE(numbers(OrderStore::list(keyword, first, second, {1397, "1397/05/20"})), listed);
     }
 
+    // Two stations open the dialog on the same proposed number: the second save takes the next free
+    // number; a number typed by the user stays refused as a duplicate.
+    void proposedNumberTakenByAnotherStation()
+    {
+        QVERIFY(OrderStore::add(order("4", "1397/05/20", "1", "1")).ok());
+        const QString proposed = QString::number(OrderStore::nextNumber());
+        QCOMPARE(proposed, QStringLiteral("5"));
+
+        SecondStation other(m_folder->databaseFile(), 2000);
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO Orders (ORD_IND, ORD_Date, ORD_CUST_Code, ORD_Article_Code, "
+                                          "ORD_NetWeight, ORD_FullWeight, ORD_Invoiced) "
+                                          "VALUES (5, '1397/05/20', 2, 2, 1, 2, 'FALSE')")));
+
+        QCOMPARE(OrderStore::add(order(proposed, "1397/05/21", "1", "1")).status, StoreResult::Duplicate);
+        QString stored;
+        QVERIFY(OrderStore::addProposed(order(proposed, "1397/05/21", "1", "1"), &stored).ok());
+        QCOMPARE(stored, QStringLiteral("6"));
+        QCOMPARE(OrderStore::load(QStringLiteral("6"))->ORD_Date, QStringLiteral("1397/05/21"));
+        QCOMPARE(other.scalar(QStringLiteral("SELECT ORD_CUST_Code FROM Orders WHERE ORD_IND = 5")).toInt(), 2);
+        QCOMPARE(count(), 3);
+
+        // A free proposed number is kept.
+        QVERIFY(OrderStore::addProposed(order("7", "1397/05/21", "1", "1"), &stored).ok());
+        QCOMPARE(stored, QStringLiteral("7"));
+    }
+
     // A long list is read in batches; the rows come in the list's order.
     void cursorReadsInBatches()
     {
         for (int n = 1; n <= 5; ++n)
             QVERIFY(OrderStore::add(order(QString::number(n), "1397/05/20", "1", "1")).ok());
-        OrderListCursor cursor = OrderStore::openList(PeriodFilter::Today, {}, {}, {1397, "1397/05/20"});
+        QueryCursor cursor = OrderStore::openList(PeriodFilter::Today, {}, {}, {1397, "1397/05/20"});
         QVERIFY(!cursor.atEnd());
         QCOMPARE(numbers(cursor.fetch(2)), QStringList({"5", "4"}));
         QCOMPARE(numbers(cursor.fetch(2)), QStringList({"3", "2"}));

@@ -11,7 +11,9 @@
 #include "data/UserStore.h"
 #include "users/frmLogin.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QPointer>
 #include <QtTest>
 
@@ -137,6 +139,7 @@ private Q_SLOTS:
     void exitWithAnotherSignInKeepsTheWindow()
     {
         QVERIFY(UserStore::createFirstUser(QStringLiteral("admin"), QStringLiteral("secret")).ok());
+        CurrentUserID = QStringLiteral("Admin"); // the same user signs in again
         TfrmMainForm form;
         form.show();
         QTRY_VERIFY(form.currentScreen());
@@ -151,6 +154,65 @@ private Q_SLOTS:
         QVERIFY(login.seen());
         QVERIFY(form.isVisible());
         QCOMPARE(form.currentScreen()->objectName(), QStringLiteral("frmAbout1"));
+    }
+
+    // Another user signs in: the previous user's screens are gone and home is in front.
+    void exitWithAnotherUserReleasesEveryScreen()
+    {
+        QVERIFY(UserStore::createFirstUser(QStringLiteral("admin"), QStringLiteral("secret")).ok());
+        UserInput viewer;
+        viewer.USER_ID = QStringLiteral("guest");
+        viewer.password = QStringLiteral("guest");
+        viewer.USER_Roll = 2;
+        CurrentUserRoll = 0;
+        QVERIFY(UserStore::add(viewer).ok());
+        CurrentUserID = QStringLiteral("admin");
+        CurrentUserRoll = 0;
+        TfrmMainForm form;
+        form.show();
+        QTRY_VERIFY(form.currentScreen());
+        form.btnUsersClick();
+        QPointer<QWidget> users = form.currentScreen();
+        QCOMPARE(users->objectName(), QStringLiteral("frmUser1"));
+        form.btnAboutClick();
+        ModalHandler login(QStringLiteral("frmLogin"), [](QWidget *w) {
+            w->findChild<QLineEdit *>(QStringLiteral("edtUSER_ID"))->setText(QStringLiteral("guest"));
+            w->findChild<QLineEdit *>(QStringLiteral("edtUSER_Password"))->setText(QStringLiteral("guest"));
+            QMetaObject::invokeMethod(w, "btnLoginClick", Qt::QueuedConnection);
+        });
+        form.btnCloseClick();
+        QVERIFY(login.seen());
+        QCOMPARE(CurrentUserRoll, 2);
+        QTRY_VERIFY(!users);
+        QCOMPARE(form.currentScreen()->objectName(), QStringLiteral("frmHome1"));
+        QCOMPARE(form.findChildren<QWidget *>(QStringLiteral("frmAbout1")).size(), 0);
+        CurrentUserRoll = 0;
+    }
+
+    // The home screen's quick actions pass the same gate as the menu.
+    void homeQuickActionsAreGated_data()
+    {
+        QTest::addColumn<QString>("button");
+        for (const char *button : {"btnOrder", "btnDocumentsAdd", "btnInvoiceAdd"})
+            QTest::addRow("%s", button) << button;
+    }
+
+    void homeQuickActionsAreGated()
+    {
+        QFETCH(QString, button);
+        ErrorReportRecorder reports;
+        CurrentUserRoll = 2;
+        TfrmMainForm form;
+        QTRY_VERIFY(form.currentScreen());
+        ModalHandler order(QStringLiteral("frmOrder"), [](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+        form.currentScreen()->findChild<QToolButton *>(button)->click();
+        const QList<TkvMessageUse> uses = TkvMessageBox::scriptedUses();
+        QCOMPARE(uses.size(), 1);
+        QCOMPARE(uses.first().message, Viewer);
+        QVERIFY(!order.seen());
+        QCOMPARE(form.currentScreen()->objectName(), QStringLiteral("frmHome1"));
+        QVERIFY(reports.texts.isEmpty());
+        CurrentUserRoll = 0;
     }
 };
 

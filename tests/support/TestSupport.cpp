@@ -5,6 +5,8 @@
 #include "app/ErrorReport.h"
 
 #include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,6 +39,45 @@ QString TestProgramFolder::databaseFile() const
 void TestProgramFolder::connect()
 {
     ConnectDataBase();
+}
+
+SecondStation::SecondStation(const QString &databaseFile, int busyTimeoutMs)
+{
+    static int count = 0;
+    m_name = QStringLiteral("secondStation%1").arg(++count);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(databaseFile);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!db.open())
+        qFatal("The second station cannot open %s", qPrintable(databaseFile));
+}
+
+SecondStation::~SecondStation()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool SecondStation::exec(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(QSqlDatabase::database(m_name, false));
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+QVariant SecondStation::scalar(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(QSqlDatabase::database(m_name, false));
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec() && query.next() ? query.value(0) : QVariant();
 }
 
 ErrorReportRecorder::ErrorReportRecorder()

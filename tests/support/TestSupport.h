@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 
@@ -26,6 +28,22 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Another copy of the program on the same database file: a connection of its own, for tests of two
+// stations. It waits busyTimeoutMs for a lock another connection holds (0: fails at once).
+class SecondStation
+{
+public:
+    explicit SecondStation(const QString &databaseFile, int busyTimeoutMs = 0);
+    ~SecondStation();
+
+    // Runs one statement with bound values; false when the engine refused it (a busy file).
+    bool exec(const QString &sql, const QVariantList &values = {});
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+
+private:
+    QString m_name;
 };
 
 // Collects what the standard error report was asked to show, instead of a window.

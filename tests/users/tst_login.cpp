@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/DataModule.h"
 #include "app/HandOver.h"
+#include "app/LoginThrottle.h"
 #include "app/Sql.h"
 #include "widgets/kvButton.h"
 #include "widgets/kvLabel.h"
@@ -18,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -63,7 +67,12 @@ class TestLogin : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { TkvMessageBox::scriptAnswers({}); }
+    void init()
+    {
+        TkvMessageBox::scriptAnswers({});
+        CurrentUserRoll = 0;
+        LoginThrottle::instance() = LoginThrottle();
+    }
     void cleanup() { TkvMessageBox::clearScript(); }
 
     void firstLoginCreatesTheManager()
@@ -227,6 +236,136 @@ private Q_SLOTS:
         QTest::keyClicks(password, QStringLiteral("secret"));
         QTest::keyClick(password, Qt::Key_Return);
         QCOMPARE(login.result(), int(QDialog::Accepted));
+    }
+
+    void throttleDelays_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<qint64>("delay");
+        QTest::newRow("none") << 0 << qint64(0);
+        QTest::newRow("two") << 2 << qint64(0);
+        QTest::newRow("three") << 3 << qint64(1000);
+        QTest::newRow("four") << 4 << qint64(2000);
+        QTest::newRow("six") << 6 << qint64(8000);
+        QTest::newRow("capped") << 12 << LoginThrottle::LongestWait;
+        QTest::newRow("no overflow") << 200 << LoginThrottle::LongestWait;
+    }
+
+    void throttleDelays()
+    {
+        QFETCH(int, failures);
+        QFETCH(qint64, delay);
+        QCOMPARE(LoginThrottle::delayAfter(failures), delay);
+    }
+
+    void throttleCountsPerNameAndForgetsOnSuccess()
+    {
+        qint64 now = 1000;
+        LoginThrottle throttle([&now] { return now; });
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(throttle.remainingWait(QStringLiteral("ali")), qint64(0));
+            throttle.failed(QStringLiteral("ali"));
+        }
+        QCOMPARE(throttle.remainingWait(QStringLiteral(" ALI ")), qint64(1000)); // the same name
+        QCOMPARE(throttle.remainingWait(QStringLiteral("reza")), qint64(0));
+        now += 400;
+        QCOMPARE(throttle.remainingWait(QStringLiteral("ali")), qint64(600));
+        now += 600;
+        throttle.failed(QStringLiteral("ali"));
+        QCOMPARE(throttle.remainingWait(QStringLiteral("ali")), qint64(2000));
+        throttle.succeeded(QStringLiteral("Ali"));
+        QCOMPARE(throttle.remainingWait(QStringLiteral("ali")), qint64(0));
+    }
+
+    // After a few wrong passwords the dialog refuses to check until the wait is over, and says so.
+    void loginWaitsAfterRepeatedFailures()
+    {
+        TestProgramFolder folder;
+        folder.connect();
+        FirstRun = false;
+        QVERIFY(UserStore::createFirstUser(QStringLiteral("admin"), QStringLiteral("secret")).ok());
+        qint64 now = 0;
+        LoginThrottle::instance().setClock([&now] { return now; });
+        TfrmLogin login;
+        TkvMessageBox::scriptAnswers({true, true, true, true, true});
+        for (int i = 0; i < 3; ++i) {
+            type(login, QStringLiteral("admin"), QStringLiteral("guess"));
+            login.btnLoginClick();
+        }
+        type(login, QStringLiteral("admin"), QStringLiteral("secret"));
+        login.btnLoginClick(); // right password, but too soon
+        QCOMPARE(login.result(), 0);
+        const QList<TkvMessageUse> uses = TkvMessageBox::scriptedUses();
+        QCOMPARE(uses.size(), 4);
+        QCOMPARE(uses.at(2).message, WrongLogin);
+        QVERIFY2(uses.at(3).message.contains(QStringLiteral(" 1 ثانیه")), qPrintable(uses.at(3).message));
+        now += 1000;
+        type(login, QStringLiteral("admin"), QStringLiteral("secret"));
+        login.btnLoginClick();
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QCOMPARE(LoginThrottle::instance().remainingWait(QStringLiteral("admin")), qint64(0));
+        LoginThrottle::instance().setClock({});
+    }
+
+    // A database that cannot be opened: the error is shown, then the normal login with its field for
+    // the login name, which refuses with the same error, and the close link.
+    void failedOpenLeavesAUsableLogin()
+    {
+        TestProgramFolder folder;
+        InitAppFolders();
+        QVERIFY(QDir(DataBasePath).removeRecursively());
+        {
+            QFile blocker(folder.path() + QStringLiteral("DataBase"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        ErrorReportRecorder reports;
+        TfrmLogin login;
+        QVERIFY(!reports.texts.isEmpty());
+        QVERIFY2(reports.texts.first().contains(QStringLiteral("فقط خواندنی")), qPrintable(reports.texts.first()));
+        QVERIFY(!reports.texts.first().startsWith(QStringLiteral("No such file")));
+        auto *id = login.findChild<QLineEdit *>(QStringLiteral("edtUSER_ID"));
+        QVERIFY(!id->isHidden());
+        const int before = reports.texts.size();
+        type(login, QStringLiteral("admin"), QStringLiteral("secret"));
+        login.btnLoginClick();
+        QCOMPARE(login.result(), 0);
+        QVERIFY(reports.texts.size() > before);
+        QVERIFY(login.findChild<QWidget *>(QStringLiteral("lblClose")));
+        login.lblCloseClick();
+        QCOMPARE(login.result(), int(QDialog::Rejected));
+    }
+
+    // A write that fails half way (here: the file size limit, as on a full disk) leaves the old file.
+    void rememberedUserFileIsKeptWholeWhenTheWriteFails()
+    {
+        TestProgramFolder folder;
+        InitAppFolders();
+        const UserInfo old{QStringLiteral("ali"), QStringLiteral("علی رضایی"), QStringLiteral("ali@yard.ir"), {}};
+        QVERIFY(UserInfoFile::save(old));
+        const QByteArray before = [] {
+            QFile file(UserInfoFile::path());
+            file.open(QIODevice::ReadOnly);
+            return file.readAll();
+        }();
+
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 16;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        const bool written = UserInfoFile::save(
+            {QStringLiteral("reza"), QString(200, QChar(0x0631)), QStringLiteral("reza@yard.ir"), {}}, &error);
+        setrlimit(RLIMIT_FSIZE, &saved);
+
+        QVERIFY(!written);
+        QVERIFY(error.contains(QStringLiteral("UserInfo.ini")));
+        QFile file(UserInfoFile::path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(UserInfoFile::load().userId, QStringLiteral("ali"));
+        QCOMPARE(QDir(UserInfoPath).entryList(QDir::Files), QStringList{QStringLiteral("UserInfo.ini")});
     }
 };
 

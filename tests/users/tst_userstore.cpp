@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/DbError.h"
+#include "app/HandOver.h"
 #include "app/Sql.h"
 #include "data/PasswordHash.h"
 #include "data/UserStore.h"
@@ -195,9 +196,75 @@ private Q_SLOTS:
         QVERIFY(UserStore::update(QStringLiteral("ali"), edit).ok());
         QCOMPARE(UserStore::findByLoginName(QStringLiteral("ali"))->USER_Photo, user.USER_Photo);
 
-        QVERIFY(!UserStore::remove(QStringLiteral("ali"), 5));
-        QVERIFY(UserStore::remove(QStringLiteral("ali"), 4));
+        QCOMPARE(UserStore::remove(QStringLiteral("ali"), 5).status, StoreResult::NotFound);
+        QVERIFY(UserStore::remove(QStringLiteral("ali"), 4).ok());
         QCOMPARE(count(), 1);
+    }
+
+    // Who manages whom. Stored: "boss" the only manager, "clerk" a user; the signed-in role acts.
+    void managerRules_data()
+    {
+        QTest::addColumn<int>("signedIn");
+        QTest::addColumn<QString>("action"); // add, update, remove
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("newRole");
+        QTest::addColumn<bool>("secondManager"); // another manager is stored
+        QTest::addColumn<int>("status");
+
+        const int done = StoreResult::Done;
+        const int refused = StoreResult::NotAllowed;
+        QTest::newRow("user adds a user") << 1 << "add" << "new" << 1 << false << done;
+        QTest::newRow("user adds a manager") << 1 << "add" << "new" << 0 << false << refused;
+        QTest::newRow("user promotes a user") << 1 << "update" << "clerk" << 0 << false << refused;
+        QTest::newRow("user changes a manager") << 1 << "update" << "boss" << 0 << true << refused;
+        QTest::newRow("user deletes a manager") << 1 << "remove" << "boss" << 0 << true << refused;
+        QTest::newRow("user changes a user") << 1 << "update" << "clerk" << 2 << false << done;
+        QTest::newRow("viewer adds a viewer") << 2 << "add" << "new" << 2 << false << refused;
+        QTest::newRow("viewer deletes a user") << 2 << "remove" << "clerk" << 0 << false << refused;
+        QTest::newRow("manager adds a manager") << 0 << "add" << "new" << 0 << false << done;
+        QTest::newRow("manager demotes the last manager") << 0 << "update" << "boss" << 1 << false << refused;
+        QTest::newRow("manager deletes the last manager") << 0 << "remove" << "boss" << 0 << false << refused;
+        QTest::newRow("manager demotes one of two") << 0 << "update" << "boss" << 1 << true << done;
+        QTest::newRow("manager deletes one of two") << 0 << "remove" << "boss" << 0 << true << done;
+        QTest::newRow("manager keeps the last manager a manager") << 0 << "update" << "boss" << 0 << false << done;
+    }
+
+    void managerRules()
+    {
+        QFETCH(int, signedIn);
+        QFETCH(QString, action);
+        QFETCH(QString, target);
+        QFETCH(int, newRole);
+        QFETCH(bool, secondManager);
+        QFETCH(int, status);
+
+        const QString insert =
+            QStringLiteral("INSERT INTO Users (USER_No, USER_ID, USER_Password, USER_Roll) VALUES (?, ?, ?, ?)");
+        Sql::exec(insert, {1, "boss", PasswordHash::hash("b"), "0"});
+        Sql::exec(insert, {2, "clerk", PasswordHash::hash("c"), "1"});
+        if (secondManager)
+            Sql::exec(insert, {3, "boss2", PasswordHash::hash("d"), "0"});
+        const QString before = storedPassword(target);
+        const int users = count();
+
+        CurrentUserRoll = signedIn;
+        UserInput user = input(target, action == QLatin1String("add") ? QStringLiteral("pw") : QString(), newRole);
+        user.USER_No = target == QLatin1String("boss") ? 1 : 2;
+        StoreResult result;
+        if (action == QLatin1String("add"))
+            result = UserStore::add(user);
+        else if (action == QLatin1String("update"))
+            result = UserStore::update(target, user);
+        else
+            result = UserStore::remove(target, user.USER_No);
+        CurrentUserRoll = 0;
+
+        QCOMPARE(int(result.status), status);
+        if (status == StoreResult::NotAllowed) {
+            QVERIFY(!result.detail.isEmpty());
+            QCOMPARE(count(), users);
+            QCOMPARE(storedPassword(target), before);
+        }
     }
 };
 

@@ -6,23 +6,23 @@ class TestHijriDate : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void rule_data()
+    void date_data()
     {
         QTest::addColumn<QDate>("gregorian");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("monthName");
         QTest::addColumn<QString>("dayName");
 
-        // day 80, first day of the year
+        // first day of a year
         QTest::newRow("2023-03-21") << QDate(2023, 3, 21) << "1402/01/01" << "فروردين" << "سه شنبه";
-        // day 1 after a Gregorian leap year: L = 366
+        // a day inside the year
         QTest::newRow("2021-01-01") << QDate(2021, 1, 1) << "1399/10/12" << "دي" << "جمعه";
-        // day 79, G - 1 not leap: last day of month 12 (29 days)
+        // last day of a 29-day Esfand
         QTest::newRow("2024-03-19") << QDate(2024, 3, 19) << "1402/12/29" << "اسفند" << "سه شنبه";
-        // day 79, G - 1 leap: month 12 has 30 days
+        // last day of a leap Esfand
         QTest::newRow("2021-03-20") << QDate(2021, 3, 20) << "1399/12/30" << "اسفند" << "شنبه";
         QTest::newRow("2021-03-21") << QDate(2021, 3, 21) << "1400/01/01" << "فروردين" << "يکشنبه";
-        // leap year G: 20 March is day 80
+        // a year starting on 20 March
         QTest::newRow("2024-03-20") << QDate(2024, 3, 20) << "1403/01/01" << "فروردين" << "چهارشنبه";
         // zero padding of month and day
         QTest::newRow("2023-03-25") << QDate(2023, 3, 25) << "1402/01/05" << "فروردين" << "شنبه";
@@ -31,9 +31,18 @@ private Q_SLOTS:
         // first day of month 7 (after six months of 31 days), and a day of month 10
         QTest::newRow("2023-09-23") << QDate(2023, 9, 23) << "1402/07/01" << "مهر" << "شنبه";
         QTest::newRow("2023-12-31") << QDate(2023, 12, 31) << "1402/10/10" << "دي" << "يکشنبه";
+        // around 1 Farvardin against the official calendar, where a fixed day-79 rule drifts
+        QTest::newRow("2025-03-20") << QDate(2025, 3, 20) << "1403/12/30" << "اسفند" << "پنج شنبه";
+        QTest::newRow("2025-03-21") << QDate(2025, 3, 21) << "1404/01/01" << "فروردين" << "جمعه";
+        QTest::newRow("2029-03-19") << QDate(2029, 3, 19) << "1407/12/29" << "اسفند" << "دوشنبه";
+        QTest::newRow("2029-03-20") << QDate(2029, 3, 20) << "1408/01/01" << "فروردين" << "سه شنبه";
+        QTest::newRow("2030-03-20") << QDate(2030, 3, 20) << "1408/12/30" << "اسفند" << "چهارشنبه";
+        QTest::newRow("2030-03-21") << QDate(2030, 3, 21) << "1409/01/01" << "فروردين" << "پنج شنبه";
+        QTest::newRow("2033-03-19") << QDate(2033, 3, 19) << "1411/12/29" << "اسفند" << "شنبه";
+        QTest::newRow("2033-03-20") << QDate(2033, 3, 20) << "1412/01/01" << "فروردين" << "يکشنبه";
     }
 
-    void rule()
+    void date()
     {
         QFETCH(QDate, gregorian);
         QFETCH(QString, date);

@@ -6,8 +6,11 @@
 #include "app/Schema.h"
 #include "app/Sql.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -69,12 +72,23 @@ void TDM::open(const QString &databaseFile)
     // mode=rw: SQLite must not quietly create an empty file in place of a missing database.
     db.setDatabaseName(QUrl::fromLocalFile(databaseFile).toString(QUrl::FullyEncoded) +
                        QStringLiteral("?mode=rw"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open())
-        throw DbError(engineText(db.lastError()));
+    // A short engine wait: longer waits for another station happen in Sql::exec, where the window
+    // keeps painting.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=50"));
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        throw DbError::fromEngine(engineText(error), error.nativeErrorCode(), databaseFile);
+    }
     // Every committed change reaches the file before the call returns; the journal stays the
     // default rollback journal so the one file is always the whole database.
-    Sql::exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    try {
+        Sql::exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        // SQLite opens lazily: a file that is no database shows only at the first read.
+        Sql::exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    } catch (const DbError &) {
+        close();
+        throw;
+    }
     createIndexes();
 }
 
@@ -123,8 +137,19 @@ QString CreateDataBase(const QString &path)
         DM->close();
         {
             QFile file(building);
-            if (!file.open(QIODevice::WriteOnly))
-                throw DbError(file.errorString());
+            if (!file.open(QIODevice::WriteOnly)) {
+                const QFileInfo folder(QFileInfo(path).absolutePath());
+                const QString name = QDir::toNativeSeparators(folder.absoluteFilePath());
+                // A read-only program folder shows as a missing database folder: say what it is.
+                if (!folder.isDir() || !folder.isWritable())
+                    throw DbError(QStringLiteral("پوشه «%1» وجود ندارد یا فقط خواندنی است و پایگاه داده در آن "
+                                                 "ساخته نمی شود. اجازه نوشتن در پوشه برنامه را بدهید.")
+                                      .arg(name),
+                                  file.errorString(), DbError::ReadOnly);
+                throw DbError(QStringLiteral("فایل پایگاه داده «%1» ساخته نشد.")
+                                  .arg(QDir::toNativeSeparators(path)),
+                              file.errorString(), DbError::CannotOpen);
+            }
         }
         DM->open(building);
         {
@@ -134,14 +159,15 @@ QString CreateDataBase(const QString &path)
         }
         DM->close();
         if (!QFile::rename(building, path))
-            throw DbError(QStringLiteral("Cannot create the database file %1").arg(path));
+            throw DbError(QStringLiteral("فایل پایگاه داده «%1» ساخته نشد.").arg(QDir::toNativeSeparators(path)),
+                          QStringLiteral("Cannot create the database file %1").arg(path), DbError::CannotOpen);
         status = QStringLiteral("True");
         FirstRun = true;
     } catch (const DbError &error) {
         DM->close();
         QFile::remove(building);
-        status = error.text();
-        ShowErrorReport(error.text());
+        status = error.reportText();
+        ShowErrorReport(error.reportText());
     }
     return status;
 }
@@ -151,4 +177,33 @@ void ConnectDataBase()
     InitAppFolders();
     DM->close();
     DM->open(GetConnectionString());
+}
+
+namespace {
+struct OpenStatement
+{
+    QPointer<QObject> owner;
+    std::function<void()> finish;
+};
+QList<OpenStatement> &openStatements()
+{
+    static QList<OpenStatement> list;
+    return list;
+}
+} // namespace
+
+void RegisterOpenStatement(QObject *owner, std::function<void()> finish)
+{
+    openStatements().removeIf([](const OpenStatement &s) { return s.owner.isNull(); });
+    openStatements().append({owner, std::move(finish)});
+}
+
+void FinishOpenStatements()
+{
+    openStatements().removeIf([](const OpenStatement &s) { return s.owner.isNull(); });
+    // A copy: finishing may let a screen register or go away.
+    const QList<OpenStatement> statements = openStatements();
+    for (const OpenStatement &statement : statements)
+        if (statement.owner && statement.finish)
+            statement.finish();
 }

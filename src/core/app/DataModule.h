@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 // The data module: owns the one database connection every screen and store runs on.
 class TDM : public QObject
@@ -42,3 +43,10 @@ bool CreateTables();
 // What the login dialog does when it is created: folders, connection string (creating a missing
 // database), and opening the shared connection. Throws DbError when the connection cannot be opened.
 void ConnectDataBase();
+
+// Screens that keep a statement open on the shared connection (a list read a batch at a time)
+// register how to finish it, so that backup and restore can have every statement finished before
+// they copy or replace the database. The registration ends when the owner is destroyed.
+void RegisterOpenStatement(QObject *owner, std::function<void()> finish);
+// Finishes every registered statement now.
+void FinishOpenStatements();

@@ -8,6 +8,12 @@ ErrorReportHandler &handler()
     static ErrorReportHandler current;
     return current;
 }
+
+RetryQuestionHandler &retryHandler()
+{
+    static RetryQuestionHandler current;
+    return current;
+}
 } // namespace
 
 void SetErrorReportHandler(ErrorReportHandler newHandler)
@@ -21,4 +27,17 @@ void ShowErrorReport(const QString &text)
         handler()(text);
     else
         qWarning().noquote() << text;
+}
+
+void SetRetryQuestionHandler(RetryQuestionHandler newHandler)
+{
+    retryHandler() = std::move(newHandler);
+}
+
+bool AskRetry(const QString &text)
+{
+    if (retryHandler())
+        return retryHandler()(text);
+    ShowErrorReport(text);
+    return false;
 }

@@ -2,9 +2,15 @@
 
 #include "app/DataModule.h"
 #include "app/DbError.h"
+#include "util/ValueRules.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
+#include <QTimer>
 
 namespace Sql {
 
@@ -13,26 +19,109 @@ QSqlDatabase db()
     return QSqlDatabase::database(QLatin1String(TDM::ConnectionName), false);
 }
 
-static QString errorText(const QSqlError &error)
+namespace {
+
+int &busyLimit()
+{
+    static int limit = 10000;
+    return limit;
+}
+
+std::function<void(bool)> &waitHook()
+{
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
+QString errorText(const QSqlError &error)
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     return text.isEmpty() ? QStringLiteral("Database error") : text;
+}
+
+// A short pause in which the window keeps painting and timers run; what the user types or clicks
+// waits until the statement has gone through.
+void waitAMoment()
+{
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(50);
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Marks the wait for the hook (a busy cursor) for as long as it lasts.
+class Waiting
+{
+public:
+    ~Waiting()
+    {
+        if (m_on && waitHook())
+            waitHook()(false);
+    }
+    void begin()
+    {
+        if (m_on)
+            return;
+        m_on = true;
+        m_elapsed.start();
+        if (waitHook())
+            waitHook()(true);
+    }
+    bool expired() const { return m_on && m_elapsed.elapsed() >= busyLimit(); }
+
+private:
+    bool m_on = false;
+    QElapsedTimer m_elapsed;
+};
+
+} // namespace
+
+void setBusyLimit(int milliseconds)
+{
+    busyLimit() = milliseconds;
+}
+
+void setWaitHook(std::function<void(bool waiting)> hook)
+{
+    waitHook() = std::move(hook);
+}
+
+DbError engineError(const QSqlError &error)
+{
+    const TDM *dm = DM;
+    return DbError::fromEngine(errorText(error), error.nativeErrorCode(), dm ? dm->databaseFile() : QString());
 }
 
 QSqlQuery exec(const QString &sql, const QVariantList &values)
 {
     QSqlDatabase database = db();
     if (!database.isOpen())
-        throw DbError(QStringLiteral("The database connection is not open."));
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DbError(errorText(query.lastError()));
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DbError(errorText(query.lastError()));
-    return query;
+        throw DbError(QStringLiteral("اتصال به پایگاه داده برقرار نیست."),
+                      QStringLiteral("The database connection is not open."), DbError::CannotOpen);
+    Waiting waiting;
+    for (;;) {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        bool ok = query.prepare(sql);
+        if (ok) {
+            for (const QVariant &value : values)
+                query.addBindValue(value);
+            ok = query.exec();
+        }
+        if (ok)
+            return query;
+        DbError error = engineError(query.lastError());
+        // Another station is writing: wait for it a while, without freezing the window. The
+        // statement did not run, so running it again is safe, also inside a transaction.
+        if (error.kind() != DbError::Locked || waiting.expired())
+            throw error;
+        waiting.begin();
+        query = QSqlQuery();
+        waitAMoment();
+    }
 }
 
 QVariant scalar(const QString &sql, const QVariantList &values)
@@ -65,24 +154,21 @@ qint64 nextNumber(const QString &table, const QString &keyColumn, const QString 
     QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    const QVariant largest = scalar(sql, values);
-    if (largest.isNull())
-        return 1;
-    bool ok = false;
-    const double value = largest.toDouble(&ok);
-    return ok ? static_cast<qint64>(value) + 1 : 1;
+    qint64 next = 1;
+    const StoreResult result = ValueRules::next(keyColumn, scalar(sql, values), &next);
+    if (!result.ok())
+        throw DbError(storeWarningText(result, keyColumn));
+    return next;
 }
+
+namespace {
+int depth = 0;      // open guards on the shared connection
+bool failed = false; // an inner guard closed without commit
+} // namespace
 
 bool inTransaction()
 {
-    QSqlDatabase database = db();
-    if (!database.isOpen())
-        return false;
-    QSqlQuery probe(database);
-    if (!probe.exec(QStringLiteral("BEGIN")))
-        return true;
-    probe.exec(QStringLiteral("ROLLBACK"));
-    return false;
+    return depth > 0;
 }
 
 void rollbackIfOpen()
@@ -99,20 +185,43 @@ void rollbackIfOpen()
 
 Transaction::Transaction()
 {
-    Sql::exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (Sql::depth == 0) {
+        Sql::exec(QStringLiteral("BEGIN IMMEDIATE"));
+        Sql::failed = false;
+    }
+    ++Sql::depth;
     m_open = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_open)
-        Sql::rollbackIfOpen();
-}
-
-void Transaction::commit()
-{
     if (!m_open)
         return;
-    Sql::exec(QStringLiteral("COMMIT"));
+    if (--Sql::depth > 0) {
+        Sql::failed = true;
+        return;
+    }
+    Sql::failed = false;
+    Sql::rollbackIfOpen();
+}
+
+bool Transaction::commit()
+{
+    if (!m_open)
+        return false;
     m_open = false;
+    if (--Sql::depth > 0)
+        return !Sql::failed;
+    if (Sql::failed) {
+        Sql::failed = false;
+        Sql::rollbackIfOpen();
+        return false;
+    }
+    try {
+        Sql::exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        Sql::rollbackIfOpen();
+        throw;
+    }
+    return true;
 }

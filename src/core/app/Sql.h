@@ -1,11 +1,15 @@
 #pragma once
 
+#include "app/DbError.h"
 #include "app/RowSet.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
+
+class QSqlError;
 
 // Small helpers every store uses on the shared connection. Values always travel as bound
 // parameters; a failing statement throws DbError with the engine's text.
@@ -13,8 +17,18 @@ namespace Sql {
 
 QSqlDatabase db();
 
+// How long a statement waits for another station's lock before it gives up (10 s by default).
+void setBusyLimit(int milliseconds);
+// Told true when a statement starts waiting for a lock and false when the wait is over.
+void setWaitHook(std::function<void(bool waiting)> hook);
+
+// The engine's error as the user reads it, naming the database file (DbError::fromEngine).
+DbError engineError(const QSqlError &error);
+
 // Prepares, binds (positional "?") and runs one statement. The returned query is positioned
-// before the first row and is forward only.
+// before the first row and is forward only. While another station holds the database locked, the
+// statement is tried again for up to the busy limit, the event loop running meanwhile (without
+// user input); then DbError of kind Locked.
 QSqlQuery exec(const QString &sql, const QVariantList &values = {});
 
 // The first column of the first row, or a null variant when there is no row.
@@ -24,12 +38,12 @@ QVariant scalar(const QString &sql, const QVariantList &values = {});
 RowSet rows(const QString &sql, const QVariantList &values = {});
 
 // "Largest existing + 1": MAX of the key column (optionally under a condition) plus one,
-// 1 on an empty table or when the largest key is empty.
+// 1 on an empty table or when the largest key is empty. A largest key that is out of range (data
+// made elsewhere) throws DbError with the user's message rather than proposing a wrong number.
 qint64 nextNumber(const QString &table, const QString &keyColumn, const QString &where = {},
                   const QVariantList &values = {});
 
-// True when the connection is inside an open transaction. Probes with BEGIN, which SQLite refuses
-// inside a transaction, and undoes the probe at once.
+// True while a Transaction guard is open on the shared connection.
 bool inTransaction();
 
 // Rolls back whatever transaction is open; used by the error boundary and the guard below.
@@ -37,13 +51,20 @@ void rollbackIfOpen();
 
 } // namespace Sql
 
-// Opens a transaction on the shared connection and rolls it back unless commit() was called.
+// One unit of work on the shared connection. Guards nest, so a store can call another store's write
+// inside its own unit: only the outermost guard begins (BEGIN IMMEDIATE) and commits. A guard left
+// without commit() (a refusal returned early, or an exception) rolls back when it is the outermost,
+// and otherwise marks the unit failed: the outermost then rolls back instead of committing.
 class Transaction
 {
 public:
     Transaction();
     ~Transaction();
-    void commit();
+
+    // The outermost guard commits and answers true; on a failed unit it rolls back and answers false.
+    // An inner guard only closes itself and answers whether the unit is still whole. A store that
+    // calls another store inside its unit checks that store's answer before going on.
+    bool commit();
 
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -19,6 +19,16 @@ QString storeWarningText(const StoreResult &result, const QString &fieldCaption)
         return QStringLiteral("«%1» گردش مالی دارد و قابل تغییر نیست.").arg(fieldCaption);
     case StoreResult::Invoiced:
         return QStringLiteral("برای این حواله فاکتور به شماره « %1 » صادر شده است.").arg(result.detail);
+    case StoreResult::OutOfRange:
+        return QStringLiteral("«%1» باید %2 باشد.").arg(fieldCaption, result.detail);
+    case StoreResult::BadDate:
+        return QStringLiteral("«%1» باید تاریخی معتبر به شکل 1402/01/15 باشد.").arg(fieldCaption);
+    case StoreResult::StoredOutOfRange:
+        return QStringLiteral("بزرگترین «%1» ثبت شده (%2) خارج از محدوده 1 تا 999,999,999,999,999 است؛ "
+                              "شماره بعدی را نمی توان پیشنهاد کرد. شماره را خودتان درج کنید.")
+            .arg(fieldCaption, result.detail);
+    case StoreResult::NotAllowed:
+        return result.detail;
     }
     return QString();
 }

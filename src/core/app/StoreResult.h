@@ -16,12 +16,16 @@ struct StoreResult
         NotFound,   // the code names no record (an order's customer or article, a record to delete)
         InUse,      // other rows refer to the record: it cannot be deleted, or its code cannot change
         Invoiced,   // an invoiced order: it cannot be changed or deleted; detail holds the invoice number
+        OutOfRange, // a number outside what the program can hold; detail says what it must be
+        BadDate,    // not a valid Solar Hijri date "YYYY/MM/DD"
+        StoredOutOfRange, // "largest + 1" over a stored number out of range; detail holds that number
+        NotAllowed, // the signed-in user's role does not allow the write; detail holds the reason
     };
 
     Status status = Done;
     QString field; // the column the refusal is about, for example "CUST_ID"
     int maxLength = 0;
-    QString detail; // Invoiced: the invoice number (ORD_Invoiced_No)
+    QString detail; // Invoiced: the invoice number (ORD_Invoiced_No); OutOfRange: the rule
 
     bool ok() const { return status == Done; }
 

@@ -1,9 +1,11 @@
 #include "app/TableRecord.h"
 
+#include "app/Access.h"
 #include "app/DbError.h"
 #include "app/Schema.h"
 #include "app/Sql.h"
 #include "util/NumberText.h"
+#include "util/ValueRules.h"
 
 namespace TableRecord {
 
@@ -26,14 +28,7 @@ const Schema::Column &schemaColumn(const QString &table, const QString &column)
 
 StoreResult parseCode(const QString &column, const QString &text, double *code)
 {
-    if (text.trimmed().isEmpty())
-        return StoreResult::refuse(StoreResult::Missing, column);
-    bool ok = false;
-    const double value = NumberText::parse(text, &ok);
-    if (!ok)
-        return StoreResult::refuse(StoreResult::NotANumber, column);
-    *code = value;
-    return StoreResult::done();
+    return ValueRules::read(column, text, code);
 }
 
 std::optional<double> codeValue(const QString &text)
@@ -62,10 +57,10 @@ StoreResult toValue(const QString &table, const QString &column, const QString &
             *value = QVariant(QMetaType::fromType<double>());
             return StoreResult::done();
         }
-        bool ok = false;
-        const double number = NumberText::parse(text, &ok);
-        if (!ok)
-            return StoreResult::refuse(StoreResult::NotANumber, column);
+        double number = 0;
+        const StoreResult result = ValueRules::read(column, text, &number);
+        if (!result.ok())
+            return result;
         *value = number;
         return StoreResult::done();
     }
@@ -118,11 +113,15 @@ bool keyExists(const QString &table, const QString &keyColumn, double key, const
                 .isNull();
 }
 
-StoreResult saveKeyed(const QString &table, const QList<Field> &fields, const QVariant &originalKey)
+StoreResult saveKeyed(const QString &table, const QList<Field> &fields, const QVariant &originalKey,
+                      const std::function<bool(double)> &inUse)
 {
+    StoreResult result = Access::checkWrite();
+    if (!result.ok())
+        return result;
     const QString keyColumn = fields.first().first;
     double key = 0;
-    StoreResult result = parseCode(keyColumn, fields.first().second, &key);
+    result = parseCode(keyColumn, fields.first().second, &key);
     if (!result.ok())
         return result;
     QVariantList values;
@@ -136,6 +135,9 @@ StoreResult saveKeyed(const QString &table, const QList<Field> &fields, const QV
         columns << field.first;
 
     Transaction transaction;
+    // Rows elsewhere name the record by its code: the code must not change under them.
+    if (!originalKey.isNull() && inUse && key != originalKey.toDouble() && inUse(originalKey.toDouble()))
+        return StoreResult::refuse(StoreResult::InUse, keyColumn);
     if (keyExists(table, keyColumn, key, originalKey))
         return StoreResult::refuse(StoreResult::Duplicate, keyColumn);
     if (!originalKey.isNull())
@@ -148,8 +150,11 @@ StoreResult saveKeyed(const QString &table, const QList<Field> &fields, const QV
 StoreResult removeKeyed(const QString &table, const QString &keyColumn, const QString &code,
                         const std::function<bool(double)> &inUse)
 {
+    StoreResult result = Access::checkWrite();
+    if (!result.ok())
+        return result;
     double key = 0;
-    const StoreResult result = parseCode(keyColumn, code, &key);
+    result = parseCode(keyColumn, code, &key);
     if (!result.ok())
         return result;
     Transaction transaction;

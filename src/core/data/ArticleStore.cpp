@@ -31,9 +31,11 @@ QList<TableRecord::Field> fieldsOf(const Article &article)
     return fields;
 }
 
-bool onInvoiceLines(double code)
+// Orders and invoice lines name the article by its code.
+bool inUse(double code)
 {
-    return TableRecord::keyExists(QStringLiteral("Invoice"), QStringLiteral("Inv_ArticleCode"), code);
+    return TableRecord::keyExists(QStringLiteral("Orders"), QStringLiteral("ORD_Article_Code"), code) ||
+           TableRecord::keyExists(QStringLiteral("Invoice"), QStringLiteral("Inv_ArticleCode"), code);
 }
 
 } // namespace
@@ -90,16 +92,16 @@ StoreResult ArticleStore::update(const QString &originalCode, const Article &art
     const StoreResult result = TableRecord::parseCode(QStringLiteral("ARTC_Code"), originalCode, &original);
     if (!result.ok())
         return result;
-    return TableRecord::saveKeyed(Table, fieldsOf(article), original);
+    return TableRecord::saveKeyed(Table, fieldsOf(article), original, inUse);
 }
 
 bool ArticleStore::isInUse(const QString &code)
 {
     const std::optional<double> key = TableRecord::codeValue(code);
-    return key && onInvoiceLines(*key);
+    return key && inUse(*key);
 }
 
 StoreResult ArticleStore::remove(const QString &code)
 {
-    return TableRecord::removeKeyed(Table, QStringLiteral("ARTC_Code"), code, onInvoiceLines);
+    return TableRecord::removeKeyed(Table, QStringLiteral("ARTC_Code"), code, inUse);
 }

@@ -37,10 +37,12 @@ public:
     // TooLong for ARTC_Name and ARTC_Scale, Duplicate for a code in use.
     static StoreResult add(const Article &article);
 
-    // Replaces the article taken into edit in one transaction; as CustomerStore::update.
+    // Replaces the article taken into edit in one transaction; as CustomerStore::update (an article
+    // in use keeps its code).
     static StoreResult update(const QString &originalCode, const Article &article);
 
-    // True when an invoice line names the article. Delivery orders do not count.
+    // True when a delivery order or an invoice line names the article: it keeps its code and
+    // cannot be deleted.
     static bool isInUse(const QString &code);
 
     static StoreResult remove(const QString &code);

@@ -58,18 +58,12 @@ StoreResult CostGroupStore::add(const CostGroup &group)
 StoreResult CostGroupStore::update(const QString &originalCode, const CostGroup &group)
 {
     double original = 0;
-    StoreResult result = TableRecord::parseCode(Key, originalCode, &original);
-    if (!result.ok())
-        return result;
-    double code = 0;
-    result = TableRecord::parseCode(Key, group.CSTG_ID, &code);
+    const StoreResult result = TableRecord::parseCode(Key, originalCode, &original);
     if (!result.ok())
         return result;
     // Documents and costs name the group by its code: it must not change under them (the costs
     // would drop out of the cost list).
-    if (code != original && inUse(original))
-        return StoreResult::refuse(StoreResult::InUse, Key);
-    return TableRecord::saveKeyed(Table, fieldsOf(group), original);
+    return TableRecord::saveKeyed(Table, fieldsOf(group), original, inUse);
 }
 
 bool CostGroupStore::isUsedByDocuments(const QString &code)

@@ -66,10 +66,14 @@ StoreResult CostStore::add(const Cost &cost)
     StoreResult result = TableRecord::parseCode(Key, cost.COST_ID, &code);
     if (!result.ok())
         return result;
+    Transaction transaction;
     result = checkGroup(cost);
     if (!result.ok())
         return result;
-    return TableRecord::saveKeyed(Table, fieldsOf(cost), QVariant());
+    result = TableRecord::saveKeyed(Table, fieldsOf(cost), QVariant());
+    if (result.ok())
+        transaction.commit();
+    return result;
 }
 
 StoreResult CostStore::update(const QString &originalCode, const Cost &cost)
@@ -82,12 +86,16 @@ StoreResult CostStore::update(const QString &originalCode, const Cost &cost)
     result = TableRecord::parseCode(Key, cost.COST_ID, &code);
     if (!result.ok())
         return result;
+    Transaction transaction;
     if (code != original && onDocuments(original))
         return StoreResult::refuse(StoreResult::InUse, Key);
     result = checkGroup(cost);
     if (!result.ok())
         return result;
-    return TableRecord::saveKeyed(Table, fieldsOf(cost), original);
+    result = TableRecord::saveKeyed(Table, fieldsOf(cost), original);
+    if (result.ok())
+        transaction.commit();
+    return result;
 }
 
 bool CostStore::isUsedByDocuments(const QString &code)

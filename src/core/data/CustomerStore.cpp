@@ -44,9 +44,11 @@ QList<TableRecord::Field> fieldsOf(const Customer &customer, const QString &auth
     return fields;
 }
 
-bool hasInvoices(double code)
+// Orders and invoices name the customer by its code.
+bool inUse(double code)
 {
-    return TableRecord::keyExists(QStringLiteral("InvoiceList"), QStringLiteral("ILST_CUST_Code"), code);
+    return TableRecord::keyExists(QStringLiteral("Orders"), QStringLiteral("ORD_CUST_Code"), code) ||
+           TableRecord::keyExists(QStringLiteral("InvoiceList"), QStringLiteral("ILST_CUST_Code"), code);
 }
 
 } // namespace
@@ -97,16 +99,16 @@ StoreResult CustomerStore::update(const QString &originalCode, const Customer &c
     const StoreResult result = TableRecord::parseCode(QStringLiteral("CUST_ID"), originalCode, &original);
     if (!result.ok())
         return result;
-    return TableRecord::saveKeyed(Table, fieldsOf(customer, authorId), original);
+    return TableRecord::saveKeyed(Table, fieldsOf(customer, authorId), original, inUse);
 }
 
 bool CustomerStore::isInUse(const QString &code)
 {
     const std::optional<double> key = TableRecord::codeValue(code);
-    return key && hasInvoices(*key);
+    return key && inUse(*key);
 }
 
 StoreResult CustomerStore::remove(const QString &code)
 {
-    return TableRecord::removeKeyed(Table, QStringLiteral("CUST_ID"), code, hasInvoices);
+    return TableRecord::removeKeyed(Table, QStringLiteral("CUST_ID"), code, inUse);
 }

@@ -48,11 +48,12 @@ public:
     static StoreResult add(const Customer &customer, const QString &authorId);
 
     // Replaces the customer taken into edit (originalCode) by the entry panel in one transaction. The
-    // code may change; a new code that another customer holds is refused (Duplicate), and every
-    // refusal leaves the stored customer as it was.
+    // code may change unless the customer is in use (InUse); a new code that another customer holds
+    // is refused (Duplicate), and every refusal leaves the stored customer as it was.
     static StoreResult update(const QString &originalCode, const Customer &customer, const QString &authorId);
 
-    // True when an invoice names the customer: such a customer cannot be deleted. Orders do not count.
+    // True when an order or an invoice names the customer: such a customer keeps its code and
+    // cannot be deleted.
     static bool isInUse(const QString &code);
 
     // Deletes the customer unless it is in use: Done, InUse, NotFound, or Missing/NotANumber.

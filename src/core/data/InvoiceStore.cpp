@@ -1,5 +1,6 @@
 #include "data/InvoiceStore.h"
 
+#include "app/Access.h"
 #include "app/Sql.h"
 #include "app/TableRecord.h"
 #include "data/CustomerStore.h"
@@ -223,6 +224,11 @@ InvoiceCheck InvoiceStore::check(const InvoiceDraft &draft, bool isNew)
 
 InvoiceCheck InvoiceStore::save(const InvoiceDraft &draft, bool isNew)
 {
+    if (StoreResult allowed = Access::checkWrite(); !allowed.ok()) {
+        InvoiceCheck refused;
+        refused.result = allowed;
+        return refused;
+    }
     Transaction transaction;
     const CheckedDraft checked = checkDraft(draft, isNew);
     if (!checked.check.ok())
@@ -269,6 +275,8 @@ StoreResult InvoiceStore::remove(const QString &number)
     const StoreResult result = parseNumber(number, &key);
     if (!result.ok())
         return result;
+    if (StoreResult allowed = Access::checkWrite(); !allowed.ok())
+        return allowed;
     Transaction transaction;
     Sql::exec(QStringLiteral("DELETE FROM InvoiceList WHERE ILST_Index = ? AND ILST_Mode = ?"),
               {double(key), InvoiceMode});

@@ -99,7 +99,7 @@ public:
     // The customer block for a code; nullopt when the code names no customer.
     static std::optional<InvoiceCustomer> customer(const QString &code);
 
-    // Checks a draft without writing: the refusals of InvoiceCheck in the order listed there, and
+    // Checks a draft without writing (save() also refuses a viewer: NotAllowed): the refusals of InvoiceCheck in the order listed there, and
     // which lines would be stored. isNew: a number that a stored invoice of kind "1" has is refused.
     static InvoiceCheck check(const InvoiceDraft &draft, bool isNew);
 
@@ -110,8 +110,8 @@ public:
     static InvoiceCheck save(const InvoiceDraft &draft, bool isNew);
 
     // Deletes invoice `number` of kind "1" with its lines and opens again the orders that carry its
-    // number, in one transaction. Missing/NotANumber for a number that is not a whole number. The role
-    // check is the screen's.
+    // number, in one transaction. Missing/NotANumber for a number that is not a whole number,
+    // NotAllowed for a viewer.
     static StoreResult remove(const QString &number);
 
     // The invoice list's columns: ILST_Index, ILST_Date, CUST_Name, CUST_ECO_Code, CUST_MeliCode,

@@ -208,11 +208,9 @@ RowSet loadRows(int kind, const ListInput &input)
                            "Costs.COST_CSTG_ID = CostsGroup.CSTG_ID WHERE CSTG_ID = ? ORDER BY COST_ID"),
             {*code});
     case 6:
-        return OrderStore::openOrders(QStringLiteral(" WHERE Orders.ORD_CUST_Code = ?"), {*code}, false)
-            .fetchAll();
+        return OrderStore::openCustomerOrders(listedCode(kind, input)).fetchAll();
     case 7:
-        return OrderStore::openOrders(QStringLiteral(" WHERE Articles.ARTC_Code = ?"), {*code}, false)
-            .fetchAll();
+        return OrderStore::openArticleOrders(listedCode(kind, input)).fetchAll();
     case 8:
         return Sql::rows(DocumentColumns + QStringLiteral(" WHERE Documents.DOC_COST_ID = ?") + DocumentOrder,
                          {*code});

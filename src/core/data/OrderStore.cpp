@@ -1,10 +1,12 @@
 #include "data/OrderStore.h"
 
+#include "app/Access.h"
 #include "app/DbError.h"
 #include "app/Sql.h"
 #include "app/TableRecord.h"
 #include "util/HijriDate.h"
 #include "util/NumberText.h"
+#include "util/ValueRules.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -13,7 +15,6 @@
 #include <QStringBuilder>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -44,13 +45,22 @@ QVariantList gridRow(const QSqlQuery &query)
     return row;
 }
 
-StoreResult checkOrder(const Order &order, double *number, QVariantList *values)
+// The joined order rows under a condition the store wrote, newest or oldest first.
+QueryCursor openOrders(const QString &where, const QVariantList &values, bool newestFirst)
+{
+    const QString order = newestFirst ? QStringLiteral(" ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC")
+                                      : QStringLiteral(" ORDER BY Orders.ORD_Date ASC, Orders.ORD_IND ASC");
+    return QueryCursor(Sql::exec(QStringLiteral("SELECT ") + SelectColumns + Joins + where + order, values),
+                       OrderStore::listColumns(), gridRow);
+}
+
+// keptDate: an edit may keep a stored date that is not valid (data made elsewhere); the caller then
+// checks that it is the stored one.
+StoreResult checkOrder(const Order &order, double *number, QVariantList *values, bool keptDate = false)
 {
     StoreResult result = TableRecord::parseCode(QStringLiteral("ORD_IND"), order.ORD_IND, number);
     if (!result.ok())
         return result;
-    if (*number != std::floor(*number))
-        return StoreResult::refuse(StoreResult::NotANumber, QStringLiteral("ORD_IND"));
     // The entry dialog's "incomplete order" cases.
     if (order.ORD_CUST_Code.trimmed().isEmpty())
         return StoreResult::refuse(StoreResult::Missing, QStringLiteral("ORD_CUST_Code"));
@@ -60,6 +70,15 @@ StoreResult checkOrder(const Order &order, double *number, QVariantList *values)
         return StoreResult::refuse(StoreResult::Missing, QStringLiteral("ORD_NetWeight"));
     if (!(order.ORD_FullWeight > 0))
         return StoreResult::refuse(StoreResult::Missing, QStringLiteral("ORD_FullWeight"));
+    for (const auto &[column, weight] : {std::pair{QStringLiteral("ORD_NetWeight"), order.ORD_NetWeight},
+                                         std::pair{QStringLiteral("ORD_FullWeight"), order.ORD_FullWeight}}) {
+        result = ValueRules::check(column, weight);
+        if (!result.ok())
+            return result;
+    }
+    result = ValueRules::checkDate(QStringLiteral("ORD_Date"), order.ORD_Date.trimmed());
+    if (!result.ok() && !keptDate)
+        return result;
 
     const QList<TableRecord::Field> fields = {
         {QStringLiteral("ORD_Date"), order.ORD_Date.trimmed()},
@@ -165,39 +184,6 @@ QStringList names(const QString &column)
 
 } // namespace
 
-OrderListCursor::OrderListCursor(QSqlQuery query) : m_query(std::move(query)), m_atEnd(false) {}
-
-const QStringList &OrderListCursor::columns() const
-{
-    return OrderStore::listColumns();
-}
-
-RowSet OrderListCursor::fetch(int maxRows)
-{
-    RowSet rows;
-    rows.columns = columns();
-    while (!m_atEnd && rows.size() < maxRows) {
-        if (!m_query.next()) {
-            close();
-            break;
-        }
-        rows.rows << gridRow(m_query);
-    }
-    return rows;
-}
-
-RowSet OrderListCursor::fetchAll()
-{
-    return fetch(std::numeric_limits<int>::max());
-}
-
-void OrderListCursor::close()
-{
-    m_atEnd = true;
-    m_query.finish();
-    m_query = QSqlQuery();
-}
-
 qint64 OrderStore::nextNumber()
 {
     return Sql::nextNumber(Table, QStringLiteral("ORD_IND"));
@@ -236,8 +222,12 @@ std::optional<Order> OrderStore::load(const QString &orderNo)
     return order;
 }
 
-StoreResult OrderStore::add(const Order &order)
+namespace {
+
+StoreResult insertNew(const Order &order, bool takeNextFree, QString *storedNumber)
 {
+    if (StoreResult allowed = Access::checkWrite(); !allowed.ok())
+        return allowed;
     double number = 0;
     QVariantList values;
     StoreResult result = checkOrder(order, &number, &values);
@@ -247,24 +237,50 @@ StoreResult OrderStore::add(const Order &order)
     result = checkCodes(values);
     if (!result.ok())
         return result;
-    if (TableRecord::keyExists(Table, QStringLiteral("ORD_IND"), number))
-        return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("ORD_IND"));
+    if (TableRecord::keyExists(Table, QStringLiteral("ORD_IND"), number)) {
+        if (!takeNextFree)
+            return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("ORD_IND"));
+        // The unit holds the write lock: no other station can take this one before the commit.
+        number = double(OrderStore::nextNumber());
+        values[0] = number;
+    }
     TableRecord::insert(Table, InsertColumns, values);
     transaction.commit();
+    if (storedNumber)
+        *storedNumber = NumberText::fromValue(number);
     return StoreResult::done();
+}
+
+} // namespace
+
+StoreResult OrderStore::add(const Order &order)
+{
+    return insertNew(order, false, nullptr);
+}
+
+StoreResult OrderStore::addProposed(const Order &order, QString *storedNumber)
+{
+    return insertNew(order, true, storedNumber);
 }
 
 StoreResult OrderStore::update(const Order &order)
 {
+    if (StoreResult allowed = Access::checkWrite(); !allowed.ok())
+        return allowed;
     double number = 0;
     QVariantList values;
-    StoreResult result = checkOrder(order, &number, &values);
+    StoreResult result = checkOrder(order, &number, &values, true);
     if (!result.ok())
         return result;
     Transaction transaction;
     result = checkCodes(values);
     if (!result.ok())
         return result;
+    if (!ValueRules::isDate(order.ORD_Date.trimmed()) &&
+        Sql::scalar(QStringLiteral("SELECT 1 FROM Orders WHERE ORD_IND = ? AND ORD_Date = ?"),
+                    {number, order.ORD_Date.trimmed()})
+            .isNull())
+        return StoreResult::refuse(StoreResult::BadDate, QStringLiteral("ORD_Date"));
     if (const std::optional<QString> invoice = invoicedBy(number))
         return refuseInvoiced(*invoice);
     Sql::exec(QStringLiteral("DELETE FROM Orders WHERE ORD_IND = ?"), {number});
@@ -275,6 +291,8 @@ StoreResult OrderStore::update(const Order &order)
 
 StoreResult OrderStore::remove(const QString &orderNo)
 {
+    if (StoreResult allowed = Access::checkWrite(); !allowed.ok())
+        return allowed;
     double number = 0;
     const StoreResult result = TableRecord::parseCode(QStringLiteral("ORD_IND"), orderNo, &number);
     if (!result.ok())
@@ -333,16 +351,8 @@ const QStringList &OrderStore::listColumns()
     return columns;
 }
 
-OrderListCursor OrderStore::openOrders(const QString &where, const QVariantList &values, bool newestFirst)
-{
-    const QString order = newestFirst ? QStringLiteral(" ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC")
-                                      : QStringLiteral(" ORDER BY Orders.ORD_Date ASC, Orders.ORD_IND ASC");
-    return OrderListCursor(
-        Sql::exec(QStringLiteral("SELECT ") + SelectColumns + Joins + where + order, values));
-}
-
-OrderListCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second,
-                                     const PeriodFilter::TodayValues &today)
+QueryCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second,
+                                 const PeriodFilter::TodayValues &today)
 {
     const PeriodFilter::Condition condition =
         PeriodFilter::condition(keyword, today, first, second, QStringLiteral("Orders.ORD_Date"),
@@ -350,9 +360,23 @@ OrderListCursor OrderStore::openList(const QString &keyword, const QString &firs
     return openOrders(condition.where, condition.values, true);
 }
 
-OrderListCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second)
+QueryCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second)
 {
     return openList(keyword, first, second, today());
+}
+
+QueryCursor OrderStore::openCustomerOrders(const QString &customerCode)
+{
+    // A code that is no number binds null, which matches no order.
+    const std::optional<double> code = TableRecord::codeValue(customerCode);
+    return openOrders(QStringLiteral(" WHERE Orders.ORD_CUST_Code = ?"), {code ? QVariant(*code) : QVariant()}, false);
+}
+
+QueryCursor OrderStore::openArticleOrders(const QString &articleCode)
+{
+    // A code that is no number binds null, which matches no order.
+    const std::optional<double> code = TableRecord::codeValue(articleCode);
+    return openOrders(QStringLiteral(" WHERE Articles.ARTC_Code = ?"), {code ? QVariant(*code) : QVariant()}, false);
 }
 
 RowSet OrderStore::list(const QString &keyword, const QString &first, const QString &second,
@@ -365,6 +389,29 @@ PeriodFilter::TodayValues OrderStore::today()
 {
     const THijriDate date;
     return {date.HijriYear(), date.HijriDate()};
+}
+
+RowSet OrderStore::ticketRows(const QString &orderNo)
+{
+    const std::optional<double> number = TableRecord::codeValue(orderNo);
+    if (!number)
+        return Sql::rows(QStringLiteral("SELECT *") + Joins + QStringLiteral(" WHERE 0 = 1"));
+    return Sql::rows(
+        QStringLiteral("SELECT * FROM (Orders LEFT JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
+                       " LEFT JOIN Customers ON Orders.ORD_CUST_Code = Customers.CUST_ID"
+                       " WHERE Orders.ORD_IND = ? ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC"),
+        {*number});
+}
+
+RowSet OrderStore::printRows(const QString &keyword, const QString &first, const QString &second,
+                             const PeriodFilter::TodayValues &today)
+{
+    const PeriodFilter::Condition condition =
+        PeriodFilter::condition(keyword, today, first, second, QStringLiteral("Orders.ORD_Date"),
+                                QStringLiteral("Orders.ORD_CUST_Code"));
+    return Sql::rows(QStringLiteral("SELECT *") + Joins + condition.where +
+                         QStringLiteral(" ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC"),
+                     condition.values);
 }
 
 namespace {

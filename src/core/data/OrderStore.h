@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/QueryCursor.h"
 #include "app/RowSet.h"
 #include "app/StoreResult.h"
 #include "util/PeriodFilter.h"
 
 #include <QList>
-#include <QSqlQuery>
 #include <QVariant>
 #include <QString>
 #include <QStringList>
@@ -52,31 +52,6 @@ struct OpenOrders
     bool isEmpty() const { return lines.isEmpty(); }
 };
 
-// Rows of an order list read a batch at a time, so a screen can show the first rows of a long
-// list at once and read the rest when it likes. The statement stays open until the cursor is at
-// its end, closed or destroyed: finish it before writing to the database or backing it up.
-class OrderListCursor
-{
-public:
-    OrderListCursor() = default;
-
-    // The fourteen columns of the order grid (OrderStore::listColumns()).
-    const QStringList &columns() const;
-
-    // Up to maxRows further rows; fewer, or none, at the end.
-    RowSet fetch(int maxRows);
-    RowSet fetchAll();
-    bool atEnd() const { return m_atEnd; }
-    void close();
-
-private:
-    friend class OrderStore;
-    explicit OrderListCursor(QSqlQuery query);
-
-    QSqlQuery m_query;
-    bool m_atEnd = true;
-};
-
 // Every statement on the Orders table.
 class OrderStore
 {
@@ -89,20 +64,27 @@ public:
     // (an empty weight reads 0).
     static std::optional<Order> load(const QString &orderNo);
 
-    // Checks made before anything is written, in this order: ORD_IND empty or not a whole number
-    // (Missing/NotANumber); customer code, article code, empty or full weight missing or not above 0
-    // (Missing: the entry dialog's "incomplete order" warning); a code that is not a number
-    // (NotANumber); a text longer than its column (TooLong); a code that matches no customer or
+    // Checks made before anything is written, in this order: ORD_IND empty, not a number or not a
+    // whole number from 1 to 999,999,999,999,999 (Missing/NotANumber/OutOfRange); customer code,
+    // article code, empty or full weight missing or not above 0 (Missing: the entry dialog's
+    // "incomplete order" warning); a weight of 10^15 or more (OutOfRange); ORD_Date not a valid
+    // Solar Hijri date (BadDate; an edit may keep the stored date); a code that is not a number
+    // (NotANumber) or out of range (OutOfRange); a text longer than its column (TooLong); a code that matches no customer or
     // article (NotFound). Texts are trimmed; ORD_Invoiced is written "FALSE".
     // add() also refuses a number that a stored order has (Duplicate).
     static StoreResult add(const Order &order);
+
+    // add() for a number the program proposed (nextNumber) that the user left as it was: when
+    // another station has stored that number meanwhile, the order takes the next free number in the
+    // same transaction instead of being refused. *storedNumber tells the number it was stored under.
+    static StoreResult addProposed(const Order &order, QString *storedNumber);
 
     // Replaces the stored order of order.ORD_IND in one transaction, keeping the number. An order
     // that an invoice has taken is refused (Invoiced, detail = the invoice number).
     static StoreResult update(const Order &order);
 
     // Deletes an order that no invoice has taken: Done, Invoiced (detail = the invoice number),
-    // NotFound, Missing/NotANumber. The role check is the screen's.
+    // NotFound, Missing/NotANumber. Every write is refused to a viewer (NotAllowed).
     static StoreResult remove(const QString &orderNo);
 
     // Names used by earlier orders, for the entry dialog's suggestion lists: sorted, without empty
@@ -124,21 +106,31 @@ public:
     // The order list for a period keyword (PeriodFilter: All, Today, ThisYear, the seasons,
     // SelectedDate with first/second the from/to dates, CustomerSelected with first the code):
     // orders joined to their article and customer (an order whose article or customer is gone is
-    // not listed), newest date first and the highest number first within a date.
-    static OrderListCursor openList(const QString &keyword, const QString &first, const QString &second,
-                                    const PeriodFilter::TodayValues &today);
+    // not listed), newest date first and the highest number first within a date. The cursor lists
+    // listColumns().
+    static QueryCursor openList(const QString &keyword, const QString &first, const QString &second,
+                                const PeriodFilter::TodayValues &today);
     // The same with today's date and year at the moment of the call.
-    static OrderListCursor openList(const QString &keyword, const QString &first = QString(),
-                                    const QString &second = QString());
+    static QueryCursor openList(const QString &keyword, const QString &first = QString(),
+                                const QString &second = QString());
     static RowSet list(const QString &keyword, const QString &first, const QString &second,
                        const PeriodFilter::TodayValues &today);
 
-    // The joined order rows under a condition (" WHERE ..." with "?" values, or empty), oldest or
-    // newest first: the order list and the list screen's order reports share it.
-    static OrderListCursor openOrders(const QString &where, const QVariantList &values, bool newestFirst);
+    // The same joined rows, oldest first, of one customer or one article (the list screen's order
+    // reports); none when the code is no number.
+    static QueryCursor openCustomerOrders(const QString &customerCode);
+    static QueryCursor openArticleOrders(const QString &articleCode);
 
     // Today's Solar Hijri year and date text, for the period keywords.
     static PeriodFilter::TodayValues today();
+
+    // Printing. Every column of the order joined with its article and customer, under the
+    // columns' own names. The ticket keeps an order whose article or customer is gone (their
+    // columns are then empty); no rows for a number that is not a number or matches no order.
+    static RowSet ticketRows(const QString &orderNo);
+    // The order list's rows for a period keyword (as openList), with every column.
+    static RowSet printRows(const QString &keyword, const QString &first, const QString &second,
+                            const PeriodFilter::TodayValues &today);
 
     // Invoicing. An order is open while ORD_Invoiced is anything but "TRUE" (in any letter case);
     // these functions write inside the caller's transaction and open none of their own.

@@ -1,6 +1,8 @@
 #include "data/UserStore.h"
 
 #include "app/DbError.h"
+#include "app/Access.h"
+#include "app/HandOver.h"
 #include "app/Sql.h"
 #include "app/TableRecord.h"
 #include "data/PasswordHash.h"
@@ -77,6 +79,37 @@ bool UserStore::isEmpty()
 {
     return Sql::scalar(QStringLiteral("SELECT 1 FROM Users LIMIT 1")).isNull();
 }
+
+namespace {
+
+StoreResult notAllowed(const QString &message)
+{
+    StoreResult result = StoreResult::refuse(StoreResult::NotAllowed, QStringLiteral("USER_Roll"));
+    result.detail = message;
+    return result;
+}
+
+bool signedInAsManager()
+{
+    return Access::isManager(CurrentUserRoll);
+}
+
+// Whether another manager than the rows under the condition remains.
+bool otherManagerThan(const QString &condition, const QVariantList &values)
+{
+    return !Sql::scalar(QStringLiteral("SELECT 1 FROM Users WHERE USER_Roll = '0' AND NOT (%1) LIMIT 1").arg(condition),
+                        values)
+                .isNull();
+}
+
+bool anyManager(const QString &condition, const QVariantList &values)
+{
+    return !Sql::scalar(QStringLiteral("SELECT 1 FROM Users WHERE USER_Roll = '0' AND (%1) LIMIT 1").arg(condition),
+                        values)
+                .isNull();
+}
+
+} // namespace
 
 StoreResult UserStore::createFirstUser(const QString &loginName, const QString &password)
 {
@@ -159,7 +192,12 @@ bool UserStore::loginNameTaken(const QString &loginName, const QString &ignoredL
 
 StoreResult UserStore::add(const UserInput &user)
 {
-    const StoreResult result = check(user);
+    StoreResult result = Access::checkWrite();
+    if (!result.ok())
+        return result;
+    if (Access::isManager(user.USER_Roll) && !signedInAsManager())
+        return notAllowed(Access::managersOnlyMessage());
+    result = check(user);
     if (!result.ok())
         return result;
     if (user.password.trimmed().isEmpty())
@@ -175,7 +213,12 @@ StoreResult UserStore::add(const UserInput &user)
 
 StoreResult UserStore::update(const QString &originalLoginName, const UserInput &user)
 {
-    const StoreResult result = check(user);
+    StoreResult result = Access::checkWrite();
+    if (!result.ok())
+        return result;
+    if (Access::isManager(user.USER_Roll) && !signedInAsManager())
+        return notAllowed(Access::managersOnlyMessage());
+    result = check(user);
     if (!result.ok())
         return result;
     const QString original = originalLoginName.trimmed();
@@ -184,6 +227,13 @@ StoreResult UserStore::update(const QString &originalLoginName, const UserInput 
     const QString hashed = newPassword ? PasswordHash::hash(user.password.trimmed()) : QString();
 
     Transaction transaction;
+    const QString condition = QStringLiteral("USER_ID = ?");
+    if (anyManager(condition, {original})) {
+        if (!signedInAsManager())
+            return notAllowed(Access::managersOnlyMessage());
+        if (!Access::isManager(user.USER_Roll) && !otherManagerThan(condition, {original}))
+            return notAllowed(Access::lastManagerMessage());
+    }
     if (loginNameTaken(user.USER_ID, original))
         return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("USER_ID"));
     QVariant password = hashed;
@@ -199,17 +249,24 @@ StoreResult UserStore::update(const QString &originalLoginName, const UserInput 
     return StoreResult::done();
 }
 
-bool UserStore::remove(const QString &loginName, int userNo)
+StoreResult UserStore::remove(const QString &loginName, int userNo)
 {
+    if (StoreResult allowed = Access::checkWrite(); !allowed.ok())
+        return allowed;
+    const QString condition = QStringLiteral("USER_ID = ? AND USER_No = ?");
+    const QVariantList key = {loginName, double(userNo)};
     Transaction transaction;
-    const bool found =
-        !Sql::scalar(QStringLiteral("SELECT 1 FROM Users WHERE USER_ID = ? AND USER_No = ? LIMIT 1"),
-                     {loginName, double(userNo)})
-             .isNull();
-    Sql::exec(QStringLiteral("DELETE FROM Users WHERE USER_ID = ? AND USER_No = ?"),
-              {loginName, double(userNo)});
+    if (Sql::scalar(QStringLiteral("SELECT 1 FROM Users WHERE %1 LIMIT 1").arg(condition), key).isNull())
+        return StoreResult::refuse(StoreResult::NotFound, QStringLiteral("USER_ID"));
+    if (anyManager(condition, key)) {
+        if (!signedInAsManager())
+            return notAllowed(Access::managersOnlyMessage());
+        if (!otherManagerThan(condition, key))
+            return notAllowed(Access::lastManagerMessage());
+    }
+    Sql::exec(QStringLiteral("DELETE FROM Users WHERE %1").arg(condition), key);
     transaction.commit();
-    return found;
+    return StoreResult::done();
 }
 
 QString UserStore::roleName(const QString &roleDigit)

@@ -64,16 +64,21 @@ public:
     // user of that name (the one under edit) does not count.
     static bool loginNameTaken(const QString &loginName, const QString &ignoredLoginName = QString());
 
-    // Adds a user. Refusals: Missing (USER_ID or password), Duplicate (USER_ID), TooLong (any text),
-    // NotANumber (USER_Roll outside 0..2).
+    // Who manages whom, by the signed-in user's role (CurrentUserRoll): a viewer writes nothing; only
+    // a manager adds a manager, gives anyone the manager role, or changes or deletes a manager; the
+    // last manager is never deleted or demoted, by anyone. Such refusals are NotAllowed, with the
+    // message in detail.
+
+    // Adds a user. Refusals: NotAllowed, Missing (USER_ID or password), Duplicate (USER_ID), TooLong
+    // (any text), NotANumber (USER_Roll outside 0..2).
     static StoreResult add(const UserInput &user);
 
     // Replaces the user taken into edit (originalLoginName) in one transaction. Renaming to another
     // user's login name is refused (Duplicate); an empty password keeps the stored one.
     static StoreResult update(const QString &originalLoginName, const UserInput &user);
 
-    // Deletes the user with this login name and number; false when there was none.
-    static bool remove(const QString &loginName, int userNo);
+    // Deletes the user with this login name and number: Done, NotFound, NotAllowed.
+    static StoreResult remove(const QString &loginName, int userNo);
 
     // "مدیر", "کاربر", "بیننده" for "0", "1", "2"; empty for anything else.
     static QString roleName(const QString &roleDigit);

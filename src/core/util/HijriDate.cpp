@@ -1,11 +1,10 @@
 #include "util/HijriDate.h"
 
-namespace {
+#include "util/Clock.h"
 
-bool isGregorianLeap(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+#include <QCalendar>
+
+namespace {
 
 // Stored with the Arabic yeh (U+064A) exactly as the program has always written them.
 const char16_t *const MonthNames[12] = {u"فروردين", u"ارديبهشت", u"خرداد", u"تير",  u"مرداد", u"شهريور",
@@ -24,39 +23,25 @@ THijriDate::THijriDate()
 
 void THijriDate::CalcHijriDate()
 {
-    CalcHijriDate(QDate::currentDate());
+    CalcHijriDate(Clock::today());
 }
 
 void THijriDate::CalcHijriDate(const QDate &gregorian)
 {
-    int monthLength[13] = {0, 31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 29};
-    int yearLength = 365;
-    const int g = gregorian.year();
-    const int n = gregorian.dayOfYear();
-    if (isGregorianLeap(g - 1)) {
-        yearLength = 366;
-        monthLength[12] = 30;
-    }
-    int year;
-    int day;
-    if (n > 79) {
-        year = g - 621;
-        day = n - 79;
-    } else {
-        year = g - 622;
-        day = yearLength - 79 + n;
-    }
-    int month = 1;
-    while (month < 12 && monthLength[month] < day) {
-        day -= monthLength[month];
-        ++month;
-    }
+    // The same calendar as the date boxes, so "today" and a picked date always agree.
+    const QCalendar::YearMonthDay parts = QCalendar(QCalendar::System::Jalali).partsFromDate(gregorian);
+    const int year = parts.year;
+    const int month = parts.month;
+    const int day = parts.day;
     HYear = year;
     HMonth = month;
     HDay = day;
-    HMonthName = QString::fromUtf16(MonthNames[month - 1]);
-    HDayName = QString::fromUtf16(DayNames[gregorian.dayOfWeek()]);
-    HDate = QStringLiteral("%1/%2/%3").arg(year).arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
+    HMonthName = month >= 1 && month <= 12 ? QString::fromUtf16(MonthNames[month - 1]) : QString();
+    HDayName = QString::fromUtf16(DayNames[gregorian.isValid() ? gregorian.dayOfWeek() : 0]);
+    HDate = QStringLiteral("%1/%2/%3")
+                .arg(year, 4, 10, QLatin1Char('0'))
+                .arg(month, 2, 10, QLatin1Char('0'))
+                .arg(day, 2, 10, QLatin1Char('0'));
 }
 
 QString THijriDate::DateText(const QDate &gregorian)

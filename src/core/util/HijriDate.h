@@ -3,8 +3,8 @@
 #include <QDate>
 #include <QString>
 
-// Today's Solar Hijri date by the program's fixed arithmetic rule (not by a calendar library), so
-// that period filters always agree with it.
+// Today's Solar Hijri date, by the same Jalali calendar the date boxes use, so that the period
+// filters' "today" and a date the user picks never disagree.
 class THijriDate
 {
 public:

@@ -661,7 +661,9 @@ void TfrmInvoice::warnRefusal(const InvoiceCheck &check, const InvoiceDraft &d)
     QString text;
     QWidget *focus = nullptr;
     int column = -1;
-    if (result.field == QLatin1String("ILST_CUST_Code")) {
+    if (result.status == StoreResult::NotAllowed) {
+        text = result.detail;
+    } else if (result.field == QLatin1String("ILST_CUST_Code")) {
         text = result.status == StoreResult::Missing
                    ? QStringLiteral("متاسفانه مشتری برای این فاکتور مشخص نشده است. لطفا آن را انتخاب نمایید.")
                    : QStringLiteral("مشتری با کد « %1 » در اطلاعات پایه ثبت نشده است.").arg(digits);

@@ -198,6 +198,10 @@ void TfrmInvoices::btnInvoiceDeleteClick()
                          QStringLiteral("بله"), QStringLiteral("خیر")))
         return;
     const StoreResult result = InvoiceStore::remove(number);
+    if (result.status == StoreResult::NotAllowed) {
+        msgBox->Execute(maWarning, QStringLiteral("هشدار"), result.detail, QStringLiteral("متوجه شدم"), QString());
+        return;
+    }
     if (!result.ok())
         return; // a number that is no invoice number names nothing to delete
     InvoicesChanged.raise();

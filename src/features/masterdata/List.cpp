@@ -2,6 +2,7 @@
 
 #include "app/HandOver.h"
 #include "masterdata/ListGrid.h"
+#include "orders/OrderPrinting.h"
 #include "widgets/AppFonts.h"
 #include "widgets/GridLook.h"
 #include "widgets/Look.h"
@@ -109,6 +110,10 @@ void TList::btnPrintClick()
 {
     if (!ListStore::isReport(m_kind))
         return;
+    if (m_kind == 6 || m_kind == 7) {
+        OrderPrinting::printListReport(m_kind, m_input, this);
+        return;
+    }
     msgBox->Execute(maWarning, QStringLiteral("هشدار"), QStringLiteral("چاپ گزارش هنوز در دسترس نیست."),
                     QStringLiteral("متوجه شدم"), QString());
 }

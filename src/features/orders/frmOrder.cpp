@@ -2,6 +2,7 @@
 
 #include "data/ArticleStore.h"
 #include "data/CustomerStore.h"
+#include "orders/OrderPrinting.h"
 #include "orders/PlateEdit.h"
 #include "widgets/AppFonts.h"
 #include "widgets/Glyphs.h"
@@ -13,6 +14,7 @@
 #include "widgets/kvMessageBox.h"
 #include "widgets/kvNumberEdit.h"
 #include "widgets/Screens.h"
+#include "util/Clock.h"
 #include "util/NumberText.h"
 
 #include <QComboBox>
@@ -200,7 +202,7 @@ TfrmOrder::TfrmOrder(QWidget *parent) : TkvFramelessDialog(parent)
     BindQueries(this);
 
     dtpckrORD_Date->setToday();
-    dtpORD_Time->setTime(QTime::currentTime());
+    dtpORD_Time->setTime(Clock::time());
     FillDrivers();
     FillCarNames();
     ApplyMode();
@@ -439,7 +441,8 @@ void TfrmOrder::ApplyMode()
     m_mode = OrderFormMode;
     switch (m_mode) {
     case 0:
-        edtORD_IND->setText(QString::number(OrderStore::nextNumber()));
+        m_proposedNumber = QString::number(OrderStore::nextNumber());
+        edtORD_IND->setText(m_proposedNumber);
         break;
     case 1:
     case 3:
@@ -630,10 +633,24 @@ bool TfrmOrder::Save()
         edtORD_FullWeight->setFocus();
         return false;
     }
-    const StoreResult result = m_mode == 1 ? OrderStore::update(order) : OrderStore::add(order);
+    // A proposed number that another station took meanwhile gives way to the next free one; a
+    // number the user typed is refused as a duplicate.
+    const bool proposed = m_mode == 0 && order.ORD_IND.trimmed() == m_proposedNumber;
+    QString stored;
+    const StoreResult result = m_mode == 1 ? OrderStore::update(order)
+                               : proposed  ? OrderStore::addProposed(order, &stored)
+                                           : OrderStore::add(order);
     if (!result.ok()) {
         warnRefusal(result, order);
         return false;
+    }
+    if (proposed && stored != m_proposedNumber) {
+        edtORD_IND->setText(stored);
+        msgBox->Execute(maInfo, QStringLiteral("پیام"),
+                        QStringLiteral("شماره حواله « %1 » در این فاصله در ایستگاه دیگری ثبت شد. این حواله با "
+                                       "شماره « %2 » ذخیره شد.")
+                            .arg(m_proposedNumber, stored),
+                        QStringLiteral("متوجه شدم"), QString());
     }
     OrdersChanged.raise();
     return true;
@@ -695,11 +712,9 @@ void TfrmOrder::warnRefusal(const StoreResult &result, const Order &order)
         widget->setFocus();
 }
 
-void TfrmOrder::PrintOrder(const QString &)
+void TfrmOrder::PrintOrder(const QString &orderNo)
 {
-    // The single-order print is not there yet; say so instead of printing nothing silently.
-    msgBox->Execute(maInfo, QStringLiteral("پیام"), QStringLiteral("چاپ حواله هنوز در دسترس نیست."),
-                    QStringLiteral("متوجه شدم"), QString());
+    OrderPrinting::printTicket(orderNo, this);
 }
 
 void TfrmOrder::btnSaveClick()

@@ -66,6 +66,7 @@ private:
     void PrintOrder(const QString &orderNo);
 
     int m_mode = 0;
+    QString m_proposedNumber; // the number a new order opened with
     QString ArticleScale;
     // A stored date or time the pickers cannot show (data made elsewhere), written back unchanged.
     QString m_keptDate;

@@ -1,27 +1,16 @@
 #include "orders/frmOrders.h"
 
 #include "app/HandOver.h"
+#include "orders/OrderPrinting.h"
 #include "data/CustomerStore.h"
-#include "widgets/AppFonts.h"
-#include "widgets/GridLook.h"
-#include "widgets/Look.h"
-#include "widgets/PeriodFilterPanel.h"
-#include "widgets/ScreenParts.h"
+#include "data/OrderStore.h"
+#include "widgets/RoleGate.h"
+#include "widgets/Screens.h"
 #include "widgets/kvButton.h"
 #include "widgets/kvGrid.h"
 #include "widgets/kvMessageBox.h"
-#include "widgets/Screens.h"
-#include "widgets/RoleGate.h"
-#include "util/NumberText.h"
-
-#include <QHBoxLayout>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
-
-// Enough rows for the first screen of a tall window; the rest follow a batch per event-loop turn.
-constexpr int BatchRows = 500;
 
 const QString Invoiced = QStringLiteral("ORD_Invoiced");
 const QString InvoiceNo = QStringLiteral("ORD_Invoiced_No");
@@ -50,6 +39,28 @@ std::optional<TPeriodFilterPanel::CustomerCard> customerCard(const QString &code
         return TPeriodFilterPanel::CustomerCard{customer->CUST_ID, customer->CUST_Name, customer->CUST_Phone1};
     return std::nullopt;
 }
+
+RegisterScreen::Setup setup()
+{
+    RegisterScreen::Setup setup;
+    setup.name = QStringLiteral("frmOrders");
+    setup.caption = QStringLiteral("̞ فروش ها");
+    setup.gridName = QStringLiteral("sgOrders");
+    setup.columns = TfrmOrders::gridColumns();
+    // Today's date and year are taken anew at every application: after midnight "Today" is the new day.
+    setup.source = [](const QString &keyword, const QString &first, const QString &second) {
+        return OrderStore::openList(keyword, first, second);
+    };
+    setup.periods = orderChoices();
+    setup.customerHeading = QStringLiteral("نمایش فاکتورهای مشتری");
+    setup.customerLookup = customerCard;
+    setup.firstKeyword = PeriodFilter::Today;
+    // A save in the entry dialog or a delete here: back to today's orders, whatever was chosen.
+    setup.changed = &OrdersChanged;
+    setup.reloadKeyword = PeriodFilter::Today;
+    return setup;
+}
+
 } // namespace
 
 const GridColumns &TfrmOrders::gridColumns()
@@ -73,57 +84,16 @@ const GridColumns &TfrmOrders::gridColumns()
     return columns;
 }
 
-TfrmOrders::TfrmOrders(QWidget *parent) : QWidget(parent)
+TfrmOrders::TfrmOrders(QWidget *parent) : RegisterScreen(setup(), parent)
 {
-    setObjectName(QStringLiteral("frmOrders"));
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(AppFonts::melisa(13));
-    Look::fill(this, Look::Background);
-    msgBox = new TkvMessageBox(this);
-    msgBox->setObjectName(QStringLiteral("msgBox"));
+    btnInvoiceView = addTool("btnInvoiceView", QStringLiteral("مشاهده Ѳ"));
+    btnInvoiceAdd = addTool("btnInvoiceAdd", QStringLiteral("ثبت حواله ֏"));
+    btnInvoiceEdit = addTool("btnInvoiceEdit", QStringLiteral("ویرایش ԫ"));
+    btnFilter = addTool("btnFilter", QStringLiteral("فیلتر کردن Ғ"));
+    btnOrderPrint = addTool("btnOrderPrint", QStringLiteral("چاپ حواله Կ"));
+    btnOrderListPrint = addTool("btnOrderListPrint", QStringLiteral("چاپ لیست Կ"));
+    btnInvoiceDelete = addTool("btnInvoiceDelete", QStringLiteral("پاک کردن Β"));
 
-    QWidget *title = ScreenParts::titleBar(this, QStringLiteral("̞ فروش ها"), &btnClose);
-
-    auto *tools = new QWidget(this);
-    tools->setObjectName(QStringLiteral("pnlTools"));
-    btnInvoiceView = ScreenParts::toolButton("btnInvoiceView", QStringLiteral("مشاهده Ѳ"), tools);
-    btnInvoiceAdd = ScreenParts::toolButton("btnInvoiceAdd", QStringLiteral("ثبت حواله ֏"), tools);
-    btnInvoiceEdit = ScreenParts::toolButton("btnInvoiceEdit", QStringLiteral("ویرایش ԫ"), tools);
-    btnFilter = ScreenParts::toolButton("btnFilter", QStringLiteral("فیلتر کردن Ғ"), tools);
-    btnOrderPrint = ScreenParts::toolButton("btnOrderPrint", QStringLiteral("چاپ حواله Կ"), tools);
-    btnOrderListPrint = ScreenParts::toolButton("btnOrderListPrint", QStringLiteral("چاپ لیست Կ"), tools);
-    btnInvoiceDelete = ScreenParts::toolButton("btnInvoiceDelete", QStringLiteral("پاک کردن Β"), tools);
-    auto *toolRow = new QHBoxLayout(tools);
-    toolRow->setContentsMargins(8, 6, 8, 6);
-    toolRow->setSpacing(6);
-    for (TkvButton *button : {btnInvoiceView, btnInvoiceAdd, btnInvoiceEdit, btnFilter, btnOrderPrint,
-                              btnOrderListPrint, btnInvoiceDelete})
-        toolRow->addWidget(button);
-    toolRow->addStretch();
-
-    sgOrders = new TkvGrid(this);
-    sgOrders->setObjectName(QStringLiteral("sgOrders"));
-    sgOrders->setColumns(gridColumns());
-    sgOrders->setRowHeight(28);
-
-    m_filter = new TPeriodFilterPanel(orderChoices(), QStringLiteral("نمایش فاکتورهای مشتری"),
-                                      customerCard, this);
-    m_filter->hide();
-
-    auto *body = new QHBoxLayout;
-    body->setContentsMargins(8, 0, 8, 8);
-    body->setSpacing(8);
-    body->addWidget(m_filter); // first is rightmost, right to left
-    body->addWidget(sgOrders, 1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(title);
-    layout->addWidget(tools);
-    layout->addLayout(body, 1);
-
-    connect(btnClose, &TkvButton::OnClick, this, &TfrmOrders::btnCloseClick);
     connect(btnInvoiceView, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceViewClick);
     connect(btnInvoiceAdd, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceAddClick);
     connect(btnInvoiceEdit, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceEditClick);
@@ -131,72 +101,12 @@ TfrmOrders::TfrmOrders(QWidget *parent) : QWidget(parent)
     connect(btnOrderPrint, &TkvButton::OnClick, this, &TfrmOrders::btnOrderPrintClick);
     connect(btnOrderListPrint, &TkvButton::OnClick, this, &TfrmOrders::btnOrderListPrintClick);
     connect(btnInvoiceDelete, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceDeleteClick);
-    connect(sgOrders, &TkvGrid::rowActivated, this, &TfrmOrders::btnInvoiceViewClick);
-    connect(m_filter, &TPeriodFilterPanel::filterRequested, this,
-            [this](const QString &keyword, const QString &first, const QString &second) {
-                ApplyOrderFilter(keyword, first, second);
-            });
-    // A save in the entry dialog or a delete here: back to today's orders, whatever was chosen.
-    connect(HandOver::notifier(), &HandOverNotifier::raised, this, [this](HandOver::Flag flag) {
-        if (flag == HandOver::Flag::OrdersChanged && !m_closing && OrdersChanged.take())
-            ApplyOrderFilter(PeriodFilter::Today);
-    });
-
-    ApplyGridLook(this);
-    BindQueries(this);
-    OrdersChanged.lower();
-    m_filter->setDatesToToday();
-    ApplyOrderFilter(PeriodFilter::Today);
-}
-
-TfrmOrders::~TfrmOrders()
-{
-    m_cursor.close();
-}
-
-void TfrmOrders::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    sgOrders->view()->setFocus();
+    connect(grid(), &TkvGrid::rowActivated, this, &TfrmOrders::btnInvoiceViewClick);
 }
 
 void TfrmOrders::ApplyOrderFilter(const QString &keyword, const QString &first, const QString &second)
 {
-    m_cursor.close();
-    // Today's date and year are taken anew at every application: after midnight "Today" is the new day.
-    m_cursor = OrderStore::openList(keyword, first, second);
-    sgOrders->setRowSource(
-        m_cursor.columns(), [this](int maxRows) { return m_cursor.fetch(maxRows).rows; }, BatchRows);
-    if (isLoading())
-        QTimer::singleShot(0, this, &TfrmOrders::readNextBatch);
-}
-
-bool TfrmOrders::isLoading() const
-{
-    return sgOrders->model()->canFetchMore(QModelIndex());
-}
-
-void TfrmOrders::readNextBatch()
-{
-    if (!isLoading())
-        return;
-    sgOrders->model()->fetchMore(QModelIndex());
-    if (isLoading())
-        QTimer::singleShot(0, this, &TfrmOrders::readNextBatch);
-}
-
-void TfrmOrders::finishLoading()
-{
-    while (isLoading())
-        sgOrders->model()->fetchMore(QModelIndex());
-}
-
-QString TfrmOrders::selectedField(const QString &field) const
-{
-    const int row = sgOrders->selectedRow();
-    if (row < 0)
-        return QString();
-    return NumberText::fromValue(sgOrders->value(row, field)).trimmed();
+    applyFilter(keyword, first, second);
 }
 
 QString TfrmOrders::selectedOrderNo() const
@@ -211,7 +121,7 @@ bool TfrmOrders::selectedIsInvoiced() const
 
 void TfrmOrders::warnInvoiced(const QString &invoiceNo, const QString &tail)
 {
-    msgBox->Execute(maWarning, QStringLiteral("هشدار!"),
+    messageBox()->Execute(maWarning, QStringLiteral("هشدار!"),
                     QStringLiteral("برای این حواله فاکتور به شماره « ") + invoiceNo + QStringLiteral(" »") +
                         tail,
                     QStringLiteral("متوجه شدم!"), QString());
@@ -219,9 +129,7 @@ void TfrmOrders::warnInvoiced(const QString &invoiceNo, const QString &tail)
 
 void TfrmOrders::openOrderForm()
 {
-    // The dialog writes: no statement of this list may still be reading.
-    finishLoading();
-    Screens::openDialog(QStringLiteral("frmOrder"), this);
+    writing([this] { Screens::openDialog(QStringLiteral("frmOrder"), this); });
 }
 
 void TfrmOrders::btnInvoiceAddClick()
@@ -267,47 +175,38 @@ void TfrmOrders::btnInvoiceDeleteClick()
         warnInvoiced(selectedField(InvoiceNo), CannotDelete);
         return;
     }
-    if (!msgBox->Execute(maWarning, QStringLiteral("هشدار"),
+    if (!messageBox()->Execute(maWarning, QStringLiteral("هشدار"),
                          QStringLiteral("آیا مطمئن به حذف حواله فروش هستید؟"), QStringLiteral("بله"),
                          QStringLiteral("خیر")))
         return;
-    finishLoading();
-    const StoreResult result = OrderStore::remove(number);
-    if (result.status == StoreResult::Invoiced) {
-        // Another copy of the program invoiced it after this list was read.
-        warnInvoiced(result.detail, CannotDelete);
-        return;
-    }
-    OrdersChanged.raise();
+    writing([this, &number] {
+        const StoreResult result = OrderStore::remove(number);
+        if (result.status == StoreResult::Invoiced) {
+            // Another copy of the program invoiced it after this list was read.
+            warnInvoiced(result.detail, CannotDelete);
+            return;
+        }
+        OrdersChanged.raise();
+    });
 }
 
 void TfrmOrders::btnOrderPrintClick()
 {
-    if (selectedOrderNo().isEmpty())
+    const QString number = selectedOrderNo();
+    if (number.isEmpty())
         return;
-    msgBox->Execute(maInfo, QStringLiteral("چاپ"), QStringLiteral("چاپ حواله هنوز در دسترس نیست."),
-                    QStringLiteral("متوجه شدم!"), QString());
+    OrderPrinting::printTicket(number, this);
 }
 
 void TfrmOrders::btnOrderListPrintClick()
 {
     if (selectedOrderNo().isEmpty())
         return;
-    msgBox->Execute(maInfo, QStringLiteral("چاپ"), QStringLiteral("چاپ لیست حواله ها هنوز در دسترس نیست."),
-                    QStringLiteral("متوجه شدم!"), QString());
+    const QStringList applied = appliedFilter();
+    OrderPrinting::printList(applied.at(0), applied.at(1), applied.at(2), filterPanel(), this);
 }
 
 void TfrmOrders::btnFilterClick()
 {
-    m_filter->setVisible(!m_filter->isVisible());
-}
-
-void TfrmOrders::btnCloseClick()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_cursor.close();
-    SelectedCustomerCode.clear();
-    ReleaseScreen(this);
+    toggleFilter();
 }

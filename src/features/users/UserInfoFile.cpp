@@ -1,9 +1,9 @@
 #include "users/UserInfoFile.h"
 
 #include "app/AppFolders.h"
+#include "app/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 
@@ -51,7 +51,7 @@ UserInfo load()
     return info;
 }
 
-bool save(const UserInfo &info)
+bool save(const UserInfo &info, QString *error)
 {
     // One line per key: line breaks inside a value would start a new key.
     auto clean = [](QString value) {
@@ -59,14 +59,10 @@ bool save(const UserInfo &info)
         value.replace(QLatin1Char('\n'), QLatin1Char(' '));
         return value;
     };
-    QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QString text = QStringLiteral("[%1]\nUserID=%2\nUserName=%3\nUserEmail=%4\nUserPhoto=%5\n")
                              .arg(Section, clean(info.userId), clean(info.userName), clean(info.userEmail),
                                   clean(info.userPhoto));
-    file.write(text.toUtf8());
-    return file.commit();
+    return WholeFile::write(path(), text.toUtf8(), error);
 }
 
 } // namespace UserInfoFile

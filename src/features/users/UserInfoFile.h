@@ -18,7 +18,8 @@ QString path(); // UserInfoPath + "UserInfo.ini"
 
 // Missing file or keys read as empty.
 UserInfo load();
-// Creates the file when missing; false when it cannot be written.
-bool save(const UserInfo &info);
+// Creates or replaces the file whole (WholeFile); false, with the reason in *error and the old file
+// kept, when it cannot be written.
+bool save(const UserInfo &info, QString *error = nullptr);
 
 } // namespace UserInfoFile

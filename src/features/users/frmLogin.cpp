@@ -4,7 +4,10 @@
 #include "app/AppFolders.h"
 #include "app/AppInfo.h"
 #include "app/DataModule.h"
+#include "app/ErrorReport.h"
 #include "app/HandOver.h"
+#include "app/LoginThrottle.h"
+#include "app/WholeFile.h"
 #include "widgets/AppFonts.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Look.h"
@@ -73,13 +76,11 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     lblAvatar->hide();
     edtUSER_ID->hide();
 
-    // The connection is opened here; when that fails the error is shown, the remaining steps are
-    // skipped and the dialog still opens (every later action then reports the same failure).
-    TApplication::guarded([this] {
-        ConnectDataBase();
-        m_info = UserInfo();
-        LoadUserInfo();
-    });
+    // The connection is opened here; when that fails the error is shown and the dialog still opens
+    // as a normal login (which then refuses with the same error) with its close link.
+    TApplication::guarded([] { ConnectDataBase(); });
+    m_info = UserInfo();
+    LoadUserInfo();
 
     TkvTitleBar::maximizeToScreen(this);
 }
@@ -292,9 +293,13 @@ void TfrmLogin::LoadUserInfo()
     showRememberedLook(true);
 }
 
-void TfrmLogin::SaveUserInfo()
+bool TfrmLogin::SaveUserInfo()
 {
-    UserInfoFile::save(m_info);
+    QString error;
+    if (UserInfoFile::save(m_info, &error))
+        return true;
+    ShowErrorReport(error);
+    return false;
 }
 
 void TfrmLogin::showRememberedLook(bool remembered)
@@ -327,6 +332,23 @@ void TfrmLogin::lblCloseClick()
 
 void TfrmLogin::btnLoginClick()
 {
+    if (!DM || !DM->isOpen()) {
+        // The database did not open: say so again rather than pretend to check the password.
+        TApplication::guarded([] { ConnectDataBase(); });
+        if (!DM || !DM->isOpen())
+            return;
+    }
+    const QString loginName = edtUSER_ID->text();
+    if (const qint64 wait = LoginThrottle::instance().remainingWait(loginName); wait > 0) {
+        msgBox->Execute(maWarning, QStringLiteral("هشدار"),
+                        QStringLiteral("پس از چند ورود ناموفق، ورود با این نام کاربری تا %1 ثانیه دیگر ممکن نیست. "
+                                       "لطفا صبر کنید و دوباره تلاش کنید.")
+                            .arg((wait + 999) / 1000),
+                        QStringLiteral("متوجه شدم"), QString());
+        edtUSER_Password->clear();
+        edtUSER_Password->setFocus();
+        return;
+    }
     CurrentUserPhoto = QImage();
     if (UserStore::isEmpty())
         signInFirstUser();
@@ -365,6 +387,7 @@ void TfrmLogin::signIn()
     const std::optional<UserRecord> user =
         UserStore::signIn(edtUSER_ID->text().trimmed(), edtUSER_Password->text().trimmed());
     if (!user) {
+        LoginThrottle::instance().failed(edtUSER_ID->text());
         msgBox->Execute(
             maWarning, QStringLiteral("هشدار"),
             QStringLiteral("مشخصات کاربری یا رمز عبور اشتباه است. لطفا با مدیریت نرم افزار تماس بگیرید."),
@@ -373,11 +396,11 @@ void TfrmLogin::signIn()
         edtUSER_Password->setFocus();
         return;
     }
-    if (m_info.userId != user->USER_ID) {
-        QFile::remove(UserInfoFile::path());
-        if (!m_info.userPhoto.isEmpty())
-            QFile::remove(UserInfoPath + QFileInfo(m_info.userPhoto).fileName());
-    }
+    LoginThrottle::instance().succeeded(edtUSER_ID->text());
+    // The remembered file is replaced whole by the save below; the previous user's photo goes once
+    // the new file no longer names it.
+    const QString previousPhoto =
+        m_info.userId != user->USER_ID ? QFileInfo(m_info.userPhoto).fileName() : QString();
     m_info.userId = user->USER_ID;
     m_info.userName = user->displayName();
     m_info.userEmail = user->USER_Email;
@@ -386,11 +409,9 @@ void TfrmLogin::signIn()
     const QString photoName = QFileInfo(user->USER_Photo_FileName.trimmed()).fileName();
     QImage photo;
     if (!photoName.isEmpty()) {
-        QFile file(UserInfoPath + photoName);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(user->USER_Photo);
-            file.close();
-        }
+        QString error;
+        if (!WholeFile::write(UserInfoPath + photoName, user->USER_Photo, &error))
+            ShowErrorReport(error);
         photo.loadFromData(user->USER_Photo);
         imgUserImage->setPixmap(QPixmap::fromImage(photo).scaled(imgUserImage->size(), Qt::KeepAspectRatio,
                                                                  Qt::SmoothTransformation));
@@ -405,7 +426,8 @@ void TfrmLogin::signIn()
     CurrentUserName = m_info.userName;
     CurrentUserRoll = ok ? role : 2; // a role that is no number gets the least rights
     CurrentUserPhoto = photo;
-    SaveUserInfo();
+    if (SaveUserInfo() && !previousPhoto.isEmpty() && previousPhoto != m_info.userPhoto)
+        QFile::remove(UserInfoPath + previousPhoto);
     accept();
 }
 

@@ -24,7 +24,7 @@ public:
     static bool Execute();
 
     void LoadUserInfo();
-    void SaveUserInfo();
+    bool SaveUserInfo(); // false (and reported) when the file could not be written
 
     // Where the logo and the panel go for a window of this size.
     static QRect logoGeometry(const QSize &window);

@@ -7,6 +7,7 @@
 #include "widgets/DialogService.h"
 #include "widgets/GridLook.h"
 #include "widgets/Look.h"
+#include "widgets/PictureFile.h"
 #include "widgets/ScreenParts.h"
 #include "widgets/kvButton.h"
 #include "widgets/kvGrid.h"
@@ -15,16 +16,15 @@
 #include "widgets/kvMessageBox.h"
 #include "widgets/Screens.h"
 #include "widgets/RoleGate.h"
+#include "app/WholeFile.h"
 #include "users/UserEntryPanel.h"
 #include "data/UserStore.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -33,8 +33,6 @@
 
 namespace {
 
-const int MaxPictureSide = 128;
-const qint64 MaxPictureBytes = 102400; // 100 KB
 const QSize CellPicture(86, 76);       // inside a 90 x 80 cell
 
 const QString Warning = QStringLiteral("هشدار");
@@ -229,11 +227,11 @@ void TfrmUser::btnEditClick()
         pnlEntry->showPhoto(QImage::fromData(m_photo));
         InitAppFolders();
         ImageFilePath = TempPath + photoName;
-        QFile file(ImageFilePath);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(m_photo);
+        QString error;
+        if (WholeFile::write(ImageFilePath, m_photo, &error))
             m_editPhotoFile = ImageFilePath;
-        }
+        else
+            ShowErrorReport(error);
     } else {
         ImageFilePath.clear();
         m_photo.clear();
@@ -255,8 +253,10 @@ void TfrmUser::btnDeleteClick()
             QStringLiteral("با حذف کاربر کلیه دست یابی های کاربر از بین خواهد رفت. آیا مطمئن هستید؟"), Yes,
             No))
         return;
-    UserStore::remove(sgUsers->value(row, QStringLiteral("USER_ID")).toString(),
-                      sgUsers->value(row, QStringLiteral("USER_No")).toInt());
+    const StoreResult result = UserStore::remove(sgUsers->value(row, QStringLiteral("USER_ID")).toString(),
+                                                 sgUsers->value(row, QStringLiteral("USER_No")).toInt());
+    if (result.status == StoreResult::NotAllowed)
+        msgBox->Execute(maWarning, Warning, result.detail, QStringLiteral("متوجه شدم"), QString());
     LoadUsers();
 }
 
@@ -267,40 +267,21 @@ void TfrmUser::btnInsertImageClick()
     const QString fileName = DialogService::choosePicture(this);
     if (fileName.isEmpty())
         return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowErrorReport(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    const PictureFile picture = PictureFile::read(fileName);
+    if (picture.status == PictureFile::Unreadable) {
+        ShowErrorReport(picture.error);
         return;
     }
     // A refused picture leaves the earlier choice (or the edited user's photo) as it was, so what
     // the panel shows is what the next save stores.
-    const auto refuse = [this] {
+    if (picture.status == PictureFile::TooLarge) {
         msgBox->Execute(maWarning, Warning, QStringLiteral("اندازه یا حجم تصویر بیشتر از استاندارد می باشد."),
                         QStringLiteral("متوجه شدم"), QString());
-    };
-    if (file.size() > MaxPictureBytes) {
-        refuse();
-        return;
-    }
-    // What is measured here is what gets stored, whatever happens to the file afterwards.
-    QByteArray bytes = file.readAll();
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        ShowErrorReport(
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), reader.errorString()));
-        return;
-    }
-    if (picture.width() > MaxPictureSide || picture.height() > MaxPictureSide ||
-        bytes.size() > MaxPictureBytes) {
-        refuse();
         return;
     }
     ImageFilePath = fileName;
-    m_photo = bytes;
-    pnlEntry->showPhoto(picture);
+    m_photo = picture.bytes;
+    pnlEntry->showPhoto(picture.image);
 }
 
 bool TfrmUser::checkEntry()

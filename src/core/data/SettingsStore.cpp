@@ -1,0 +1,107 @@
+#include "data/SettingsStore.h"
+
+#include "app/Sql.h"
+#include "app/TableRecord.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString Table = QStringLiteral("Settings");
+
+QString *textField(CompanyProfile &p, const QString &column)
+{
+    static const QList<std::pair<QString, QString CompanyProfile::*>> fields = {
+        {QStringLiteral("COMP_Name"), &CompanyProfile::COMP_Name},
+        {QStringLiteral("COMP_EcoNo"), &CompanyProfile::COMP_EcoNo},
+        {QStringLiteral("COMP_MeliCode"), &CompanyProfile::COMP_MeliCode},
+        {QStringLiteral("COMP_State"), &CompanyProfile::COMP_State},
+        {QStringLiteral("COMP_City"), &CompanyProfile::COMP_City},
+        {QStringLiteral("COMP_Post"), &CompanyProfile::COMP_Post},
+        {QStringLiteral("COMP_TEL"), &CompanyProfile::COMP_TEL},
+        {QStringLiteral("COMP_FAX"), &CompanyProfile::COMP_FAX},
+        {QStringLiteral("COMP_Address"), &CompanyProfile::COMP_Address},
+        {QStringLiteral("COMP_EMAIL"), &CompanyProfile::COMP_EMAIL},
+        {QStringLiteral("COMP_URL"), &CompanyProfile::COMP_URL},
+        {QStringLiteral("COMP_Description"), &CompanyProfile::COMP_Description},
+        {QStringLiteral("COMP_Logo_FileName"), &CompanyProfile::COMP_Logo_FileName},
+        {QStringLiteral("COMP_ProductListComment"), &CompanyProfile::COMP_ProductListComment},
+    };
+    for (const auto &field : fields)
+        if (field.first == column)
+            return &(p.*field.second);
+    return nullptr;
+}
+
+} // namespace
+
+const QStringList &SettingsStore::textColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("COMP_Name"),  QStringLiteral("COMP_EcoNo"), QStringLiteral("COMP_MeliCode"),
+        QStringLiteral("COMP_State"), QStringLiteral("COMP_City"),  QStringLiteral("COMP_Post"),
+        QStringLiteral("COMP_TEL"),   QStringLiteral("COMP_FAX"),   QStringLiteral("COMP_Address"),
+        QStringLiteral("COMP_EMAIL"), QStringLiteral("COMP_URL"),   QStringLiteral("COMP_Description"),
+    };
+    return columns;
+}
+
+QVariantMap CompanyProfile::toMap() const
+{
+    CompanyProfile copy = *this;
+    QVariantMap map;
+    for (const QString &column : SettingsStore::textColumns())
+        map.insert(column, *textField(copy, column));
+    map.insert(QStringLiteral("COMP_Logo"), COMP_Logo.isEmpty() ? QVariant() : QVariant(COMP_Logo));
+    map.insert(QStringLiteral("COMP_Logo_FileName"), COMP_Logo_FileName);
+    map.insert(QStringLiteral("COMP_ProductListComment"), COMP_ProductListComment);
+    return map;
+}
+
+CompanyProfile SettingsStore::load()
+{
+    CompanyProfile profile;
+    const RowSet rows = Sql::rows(QStringLiteral("SELECT * FROM Settings LIMIT 1"));
+    if (rows.isEmpty())
+        return profile;
+    profile.stored = true;
+    for (int c = 0; c < rows.columns.size(); ++c) {
+        const QString &column = rows.columns.at(c);
+        const QVariant value = rows.rows.first().at(c);
+        if (column.compare(QLatin1String("COMP_Logo"), Qt::CaseInsensitive) == 0)
+            profile.COMP_Logo = value.toByteArray();
+        else if (QString *field = textField(profile, column))
+            *field = value.toString();
+    }
+    // A name from the database never brings a folder with it.
+    profile.COMP_Logo_FileName = QFileInfo(profile.COMP_Logo_FileName).fileName();
+    return profile;
+}
+
+StoreResult SettingsStore::save(const CompanyProfile &profile)
+{
+    CompanyProfile copy = profile;
+    const bool hasLogo = !profile.COMP_Logo.isEmpty() && !profile.COMP_Logo_FileName.isEmpty();
+    QList<TableRecord::Field> fields;
+    for (const QString &column : textColumns())
+        fields << TableRecord::Field{column, *textField(copy, column)};
+    fields << TableRecord::Field{QStringLiteral("COMP_Logo_FileName"),
+                                 hasLogo ? QFileInfo(profile.COMP_Logo_FileName).fileName() : QString()};
+    QVariantList values;
+    const StoreResult checked = TableRecord::toValues(Table, fields, &values);
+    if (!checked.ok())
+        return checked;
+    QStringList columns;
+    for (const TableRecord::Field &field : std::as_const(fields))
+        columns << field.first;
+    if (!hasLogo)
+        values.last() = QVariant();
+    columns << QStringLiteral("COMP_Logo");
+    values << (hasLogo ? QVariant(profile.COMP_Logo) : QVariant(QMetaType(QMetaType::QByteArray)));
+
+    Transaction transaction;
+    Sql::exec(QStringLiteral("DELETE FROM Settings"));
+    TableRecord::insert(Table, columns, values);
+    transaction.commit();
+    return StoreResult::done();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "report/ReportData.h"
+#include "report/ReportDocument.h"
+#include "report/ReportExpression.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// What one print asks for: a template file in the program folder, the page to show, the datasets
+// and the texts the program puts into named objects.
+struct ReportRequest
+{
+    QString templateFile; // file name; looked up in the program folder
+    QString pageName;
+    QList<ReportDataset> datasets;
+    QList<std::pair<QString, QString>> objectTexts; // object name, text (taken literally)
+    QString title;                                  // the preview's title and the document name
+};
+
+// Turns a template page and its data into pages of placed items, a number of data rows at a time,
+// so a long list can be laid out with a progress indication and be cancelled.
+class ReportLayout
+{
+public:
+    // Reads the template (from the program folder unless the name is a full path) and checks it
+    // against the request. Null with a Persian sentence in *error when the file, the page, a named
+    // object, a dataset or a column is missing.
+    static std::unique_ptr<ReportLayout> open(const ReportRequest &request, QString *error);
+    // The same for a template already read.
+    static std::unique_ptr<ReportLayout> open(std::shared_ptr<ReportTemplate> report,
+                                              const ReportRequest &request, QString *error);
+
+    // Lays out up to maxRows further data rows; true once the whole report is laid out.
+    bool step(int maxRows);
+    bool finished() const { return m_finished; }
+    int rowCount() const { return m_rowCount; }
+    int rowsDone() const { return m_row; }
+    int pagesDone() const { return int(m_doc.pages.size()); }
+
+    // Lays out everything that is left and hands over the document.
+    ReportDocument run();
+    ReportDocument takeDocument() { return std::move(m_doc); }
+
+    // Where the program looks for templates.
+    static QString templatePath(const QString &templateFile);
+
+private:
+    struct Compiled
+    {
+        const ReportObject *object = nullptr;
+        ReportExpression text;
+        int pictureDataset = -1;
+        int pictureColumn = -1;
+    };
+    struct CompiledBand
+    {
+        const ReportBand *band = nullptr;
+        std::vector<Compiled> objects;
+    };
+
+    ReportLayout() = default;
+    bool compile(const ReportRequest &request, QString *error);
+    bool compileBand(const ReportBand *band, CompiledBand *target, const QHash<QString, QString> &texts,
+                     int *sumCount, QString *error);
+    void place(const CompiledBand &band, qreal top);
+    void newPage();
+    void finishPage();
+    ReportExpression::Context context() const;
+
+    std::shared_ptr<ReportTemplate> m_template;
+    const ReportPage *m_page = nullptr;
+    QList<ReportDataset> m_datasets;
+    CompiledBand m_pageHeader, m_columnHeader, m_data, m_summary, m_pageFooter, m_overlay;
+    int m_dataDataset = -1;
+    int m_rowCount = 0;
+    int m_row = 0;
+    std::vector<int> m_rows;
+    std::vector<double> m_sums;
+    QHash<const ReportObject *, QImage> m_pictures; // pictures of rows other than the data band's
+    std::vector<std::pair<int, int>> m_totalPagesItems;
+
+    ReportDocument m_doc;
+    bool m_started = false;
+    bool m_finished = false;
+    bool m_pageOpen = false;
+    qreal m_y = 0;
+    qreal m_footerTop = 0;
+};

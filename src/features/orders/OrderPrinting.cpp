@@ -1,0 +1,99 @@
+#include "orders/OrderPrinting.h"
+
+#include "data/ListStore.h"
+#include "data/OrderStore.h"
+#include "widgets/PeriodFilterPanel.h"
+#include "widgets/kvDateEdit.h"
+#include "widgets/kvMessageBox.h"
+#include "widgets/report/ReportRunner.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace OrderPrinting {
+
+QString periodCaption(int index, const QString &fromDate, const QString &toDate, const QString &customerName)
+{
+    switch (index) {
+    case 0:
+        return QStringLiteral("لیست همه حواله ها");
+    case 1:
+        return QStringLiteral("لیست حواله های روز جاری");
+    case 2:
+        return QStringLiteral("لیست همه حواله های سال جاری");
+    case 3:
+        return QStringLiteral("لیست همه حواله های سه ماهه اول");
+    case 4:
+        return QStringLiteral("لیست همه حواله های سه ماهه دوم");
+    case 5:
+        return QStringLiteral("لیست همه حواله های سه ماهه سوم");
+    case 6:
+        return QStringLiteral("لیست همه حواله های سه ماهه چهارم");
+    case 7:
+        return QStringLiteral("لیست همه حواله ها از تاریخ ") + fromDate + QStringLiteral(" تا تاریخ") + toDate;
+    case 8:
+        return QStringLiteral("لیست همه حواله ها به « ") + customerName + QStringLiteral(" »");
+    }
+    return QString();
+}
+
+QString periodCaption(const TPeriodFilterPanel *panel)
+{
+    const QLineEdit *name = panel->findChild<QLineEdit *>(QStringLiteral("edtCUST_Name"));
+    return periodCaption(panel->dateSelect()->currentIndex(), panel->fromDate()->hijriText(),
+                         panel->toDate()->hijriText(), name ? name->text() : QString());
+}
+
+ReportRequest ticketRequest(const QString &orderNo)
+{
+    ReportRequest request;
+    request.templateFile = TicketTemplate;
+    request.pageName = TicketPage;
+    request.datasets = {{QStringLiteral("frxdsReport"), OrderStore::ticketRows(orderNo)}, ReportData::settings()};
+    request.title = QStringLiteral("حواله ") + orderNo;
+    return request;
+}
+
+ReportRequest listRequest(const RowSet &rows, const QString &caption)
+{
+    ReportRequest request;
+    request.templateFile = ListTemplate;
+    request.pageName = ListPage;
+    request.datasets = {{QStringLiteral("frxdsReport"), rows}, ReportData::settings()};
+    if (!caption.isNull())
+        request.objectTexts.append({QStringLiteral("SelectedOrder"), caption});
+    request.title = QStringLiteral("لیست حواله ها");
+    return request;
+}
+
+void printTicket(const QString &orderNo, QWidget *parent)
+{
+    ReportRequest request = ticketRequest(orderNo);
+    if (request.datasets.first().rows.isEmpty()) {
+        TkvMessageBox box;
+        box.Execute(maWarning, QStringLiteral("هشدار"),
+                    QStringLiteral("حواله ای به شماره « ") + orderNo + QStringLiteral(" » پیدا نشد."),
+                    QStringLiteral("متوجه شدم"), QString());
+        return;
+    }
+    ReportRunner::preview(parent, request);
+}
+
+void printList(const QString &keyword, const QString &first, const QString &second,
+               const TPeriodFilterPanel *panel, QWidget *parent)
+{
+    const RowSet rows = OrderStore::printRows(keyword, first, second, OrderStore::today());
+    ReportRunner::preview(parent, listRequest(rows, periodCaption(panel)));
+}
+
+void printListReport(int kind, const ListInput &input, QWidget *parent)
+{
+    if (kind != 6 && kind != 7)
+        return;
+    const QString name = ListStore::printHeadingName(kind, input);
+    const QString caption = kind == 6 ? QStringLiteral("لیست همه حواله ها به « ") + name + QStringLiteral(" »")
+                                      : QStringLiteral("لیست همه حواله های « ") + name + QStringLiteral(" »");
+    ReportRunner::preview(parent, listRequest(ListStore::printRows(kind, input), caption));
+}
+
+} // namespace OrderPrinting

@@ -1,0 +1,423 @@
+#include "settings/frmSetting.h"
+
+#include "app/Backup.h"
+#include "app/ErrorReport.h"
+#include "data/SettingsStore.h"
+#include "widgets/AppFonts.h"
+#include "widgets/DialogService.h"
+#include "widgets/GridLook.h"
+#include "widgets/Look.h"
+#include "widgets/PictureFile.h"
+#include "widgets/RoleGate.h"
+#include "widgets/ScreenParts.h"
+#include "widgets/Screens.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvLabel.h"
+#include "widgets/kvMessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Warning = QStringLiteral("هشدار");
+const QString Understood = QStringLiteral("متوجه شدم");
+const QString Message = QStringLiteral("پیام");
+const QString Thanks = QStringLiteral("ممنون");
+
+const QString BackupDone = QStringLiteral("پشتیانگیری به صورت کامل انجام شد.");
+const QString BackupFailed = QStringLiteral("متاسفانه پشتیانگیری انجام نشد. لطفاً دوباره سعی کنید.");
+const QString RestoreDone = QStringLiteral("بازیابی اطلاعات با موفقیت صورت گرفت.");
+const QString RestoreFailed = QStringLiteral("متاسفانه بازیابی اطلاعات صورت نگرفت. لطفاً دوباره سعی کنید.");
+
+struct Box
+{
+    const char *column;
+    QString label;
+    QString hint;
+};
+
+// Same order as SettingsStore::textColumns(); the first seven make the identity column.
+const QList<Box> &boxes()
+{
+    static const QList<Box> all = {
+        {"COMP_Name", QStringLiteral("عنوان شرکت"), QStringLiteral("عنوان شرکت ...")},
+        {"COMP_EcoNo", QStringLiteral("کد اقتصادی"), QStringLiteral("کد اقتصادی ...")},
+        {"COMP_MeliCode", QStringLiteral("شمار ثبت / شناسه ملی"), QStringLiteral("شمار ثبت / شناسه ملی ...")},
+        {"COMP_State", QStringLiteral("استان"), QStringLiteral("استان ...")},
+        {"COMP_City", QStringLiteral("شهر"), QStringLiteral("شهر ...")},
+        {"COMP_Post", QStringLiteral("کدپستی"), QStringLiteral("کدپستی ...")},
+        {"COMP_TEL", QStringLiteral("تلفن تماس"), QStringLiteral("تلفن تماس ...")},
+        {"COMP_FAX", QStringLiteral("فکس"), QStringLiteral("شماره فکس ...")},
+        {"COMP_Address", QStringLiteral("آدرس شرکت"), QStringLiteral("آدرس شرکت ...")},
+        {"COMP_EMAIL", QStringLiteral("آدرس ایمیل"), QStringLiteral("آدرس ایمیل ...")},
+        {"COMP_URL", QStringLiteral("آدرس سایت"), QStringLiteral("آدرس سایت ...")},
+        {"COMP_Description", QStringLiteral("توضیحات (برای چاپ زیر فاکتورها)"),
+         QStringLiteral("توضیحات ...")},
+    };
+    return all;
+}
+
+const QStringList IdentityColumns = {
+    QStringLiteral("COMP_Name"),    QStringLiteral("COMP_EcoNo"), QStringLiteral("COMP_MeliCode"),
+    QStringLiteral("COMP_State"),   QStringLiteral("COMP_City"),  QStringLiteral("COMP_Post"),
+    QStringLiteral("COMP_Address"),
+};
+
+QWidget *column(QWidget *parent, const char *name)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QLatin1String(name));
+    Look::fill(panel, Look::DialogBackground);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setSpacing(4);
+    return panel;
+}
+
+TkvLabel *caption(QWidget *parent, const QString &text, int size = 14)
+{
+    auto *label = new TkvLabel(text, parent);
+    label->setFont(AppFonts::melisa(size));
+    label->setTextColor(QColor(0x80, 0x80, 0x80));
+    label->setWordWrap(true);
+    return label;
+}
+
+QLineEdit *textBox(QWidget *parent, const QString &name, const QString &hint)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setFont(AppFonts::melisa(14));
+    edit->setMinimumHeight(30);
+    edit->setPlaceholderText(hint);
+    // Numbers, addresses and paths start at the right like the Persian text around them.
+    edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    return edit;
+}
+
+TkvButton *commandButton(const char *name, const QString &text, QWidget *parent)
+{
+    TkvButton *button = ScreenParts::toolButton(name, text, parent);
+    button->setFont(AppFonts::melisa(14));
+    button->setMinimumSize(150, 34);
+    return button;
+}
+
+} // namespace
+
+TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmSetting"));
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(AppFonts::melisa(15));
+    Look::fill(this, Look::Background);
+    msgBox = new TkvMessageBox(this);
+    msgBox->setObjectName(QStringLiteral("msgBox"));
+
+    TkvLabel *title = nullptr;
+    QWidget *pnlTitle = ScreenParts::titleBar(this, QStringLiteral("ќ تنظیمات"), &btnClose, &title);
+    title->setFont(AppFonts::melisa(18, true));
+    connect(btnClose, &TkvButton::OnClick, this, &TfrmSetting::btnCloseClick);
+
+    btnSave = commandButton("btnSave", QStringLiteral("ذخیره تنظیمات ΁"), this);
+    connect(btnSave, &TkvButton::OnClick, this, &TfrmSetting::btnSaveClick);
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(btnSave); // first is rightmost
+    tools->addStretch();
+
+    QWidget *pnlIdentity = column(this, "pnlIdentity");
+    QWidget *pnlContact = column(this, "pnlContact");
+    QWidget *pnlBackup = column(this, "pnlBackup");
+    for (const Box &box : boxes()) {
+        const QString name = QLatin1String(box.column);
+        QWidget *panel = IdentityColumns.contains(name) ? pnlIdentity : pnlContact;
+        TkvLabel *label = caption(panel, box.label);
+        label->setObjectName(QStringLiteral("lbl") + name);
+        QLineEdit *edit = textBox(panel, QStringLiteral("edt") + name, box.hint);
+        panel->layout()->addWidget(label);
+        panel->layout()->addWidget(edit);
+        static_cast<QVBoxLayout *>(panel->layout())->addSpacing(8);
+        m_labels << label;
+        m_boxes << edit;
+    }
+    static_cast<QVBoxLayout *>(pnlIdentity->layout())->addStretch();
+
+    // The logo under the contact boxes, with its rule beside the button.
+    auto *contact = static_cast<QVBoxLayout *>(pnlContact->layout());
+    TkvLabel *lblLogo = caption(pnlContact, QStringLiteral("نشان شرکت"));
+    lblLogo->setObjectName(QStringLiteral("lblCOMP_Logo"));
+    imgCOMP_Logo = new QLabel(pnlContact);
+    imgCOMP_Logo->setObjectName(QStringLiteral("imgCOMP_Logo"));
+    imgCOMP_Logo->setFixedSize(PictureFile::MaxSide + 2, PictureFile::MaxSide + 2);
+    imgCOMP_Logo->setAlignment(Qt::AlignCenter);
+    imgCOMP_Logo->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #DADBDC; }"));
+    btnInsertImage = commandButton("btnInsertImage", QStringLiteral("افزودن تصویر Է"), pnlContact);
+    connect(btnInsertImage, &TkvButton::OnClick, this, &TfrmSetting::btnInsertImageClick);
+    auto *rules = new QVBoxLayout;
+    rules->setSpacing(4);
+    for (const QString &text : {QStringLiteral("اندازه تصویر حداکثر 128×128 باشد."),
+                                QStringLiteral("حجم فایل نباید بیشتر از 100 کیلوبایت باشد.")}) {
+        TkvLabel *rule = caption(pnlContact, text, 12);
+        rule->setObjectName(rules->count() == 0 ? QStringLiteral("lblLogoSizeRule")
+                                                : QStringLiteral("lblLogoBytesRule"));
+        rules->addWidget(rule);
+    }
+    rules->addWidget(btnInsertImage, 0, Qt::AlignLeading);
+    rules->addStretch();
+    auto *logoRow = new QHBoxLayout;
+    logoRow->setSpacing(12);
+    logoRow->addWidget(imgCOMP_Logo, 0, Qt::AlignTop);
+    logoRow->addLayout(rules, 1);
+    contact->addWidget(lblLogo);
+    contact->addLayout(logoRow);
+    contact->addStretch();
+
+    // Backup and restore.
+    auto *backup = static_cast<QVBoxLayout *>(pnlBackup->layout());
+    const auto folderRow = [&](const char *editName, const QString &hint, TkvButton *button) {
+        QLineEdit *edit = textBox(pnlBackup, QLatin1String(editName), hint);
+        edit->setReadOnly(true);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(edit, 1);
+        row->addWidget(button);
+        backup->addLayout(row);
+        return edit;
+    };
+    TkvLabel *lblBackup =
+        caption(pnlBackup, QStringLiteral("برای پشتیبان گیری مسیر ذخیره فایل پشتیبان را مشخص نمایید."));
+    lblBackup->setObjectName(QStringLiteral("lblBackup"));
+    backup->addWidget(lblBackup);
+    btnBackup = commandButton("btnBackup", QStringLiteral("مسیر پشتیبان Բ"), pnlBackup);
+    connect(btnBackup, &TkvButton::OnClick, this, &TfrmSetting::btnBackupClick);
+    edtBackupDir = folderRow("edtBackupDir", QStringLiteral("مسیر ذخیره فایل پشتیبان ..."), btnBackup);
+    backup->addSpacing(20);
+    TkvLabel *lblRestore =
+        caption(pnlBackup, QStringLiteral("برای بازیابی اطلاعات مسیر ذخیره فایل پشتیبان را مشخص نمایید."));
+    lblRestore->setObjectName(QStringLiteral("lblRestore"));
+    backup->addWidget(lblRestore);
+    btnRestore = commandButton("AdvSmoothToggleButton1", QStringLiteral("مسیر بازیابی Գ"), pnlBackup);
+    connect(btnRestore, &TkvButton::OnClick, this, &TfrmSetting::btnRestoreClick);
+    edtRestoreDir = folderRow("edtRestoreDir", QStringLiteral("مسیر فایل پشتیبان ..."), btnRestore);
+    backup->addSpacing(20);
+    lblBusy = caption(pnlBackup, QString(), 13);
+    lblBusy->setObjectName(QStringLiteral("lblBusy"));
+    pbBusy = new QProgressBar(pnlBackup);
+    pbBusy->setObjectName(QStringLiteral("pbBusy"));
+    pbBusy->setRange(0, 100);
+    pbBusy->setTextVisible(false);
+    pbBusy->setFixedHeight(14);
+    backup->addWidget(lblBusy);
+    backup->addWidget(pbBusy);
+    lblBusy->hide();
+    pbBusy->hide();
+    backup->addStretch();
+
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(10);
+    columns->addWidget(pnlIdentity, 1); // right to left: identity, contact, backup
+    columns->addWidget(pnlContact, 1);
+    columns->addWidget(pnlBackup, 1);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(10, 10, 10, 10);
+    body->setSpacing(10);
+    body->addLayout(tools);
+    body->addLayout(columns, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnlTitle);
+    layout->addLayout(body, 1);
+
+    for (int i = 1; i < m_boxes.size(); ++i)
+        setTabOrder(m_boxes.at(i - 1), m_boxes.at(i));
+
+    ApplyGridLook(this);
+    BindQueries(this);
+    loadProfile();
+}
+
+void TfrmSetting::loadProfile()
+{
+    const CompanyProfile profile = SettingsStore::load();
+    const QVariantMap values = profile.toMap();
+    const QStringList &columns = SettingsStore::textColumns();
+    for (int i = 0; i < columns.size(); ++i)
+        m_boxes.at(i)->setText(values.value(columns.at(i)).toString());
+    ImageFilePath.clear();
+    m_logo.clear();
+    QImage picture;
+    if (!profile.COMP_Logo_FileName.isEmpty() && !profile.COMP_Logo.isEmpty()) {
+        ImageFilePath = profile.COMP_Logo_FileName;
+        m_logo = profile.COMP_Logo;
+        picture = QImage::fromData(m_logo);
+    }
+    showLogo(picture);
+}
+
+void TfrmSetting::showLogo(const QImage &picture)
+{
+    if (picture.isNull()) {
+        imgCOMP_Logo->clear();
+        return;
+    }
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    const QSize space = imgCOMP_Logo->contentsRect().size();
+    if (pixmap.width() > space.width() || pixmap.height() > space.height())
+        pixmap = pixmap.scaled(space, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    imgCOMP_Logo->setPixmap(pixmap);
+}
+
+void TfrmSetting::btnInsertImageClick()
+{
+    if (!RoleGate::check())
+        return;
+    const QString fileName = DialogService::choosePicture(this);
+    if (fileName.isEmpty())
+        return;
+    const PictureFile picture = PictureFile::read(fileName);
+    switch (picture.status) {
+    case PictureFile::Unreadable:
+        ShowErrorReport(picture.error);
+        return;
+    case PictureFile::TooLarge:
+        // The logo shown (and stored) before stays the one the next save keeps.
+        msgBox->Execute(maWarning, Warning, QStringLiteral("اندازه یا حجم تصویر بیشتر از استاندارد می باشد."),
+                        Understood, QString());
+        return;
+    case PictureFile::Accepted:
+        break;
+    }
+    ImageFilePath = QFileInfo(fileName).fileName();
+    m_logo = picture.bytes;
+    showLogo(picture.image);
+}
+
+void TfrmSetting::btnSaveClick()
+{
+    if (m_closing || m_busy)
+        return;
+    if (RoleGate::check()) {
+        CompanyProfile profile;
+        profile.COMP_Name = m_boxes.at(0)->text();
+        profile.COMP_EcoNo = m_boxes.at(1)->text();
+        profile.COMP_MeliCode = m_boxes.at(2)->text();
+        profile.COMP_State = m_boxes.at(3)->text();
+        profile.COMP_City = m_boxes.at(4)->text();
+        profile.COMP_Post = m_boxes.at(5)->text();
+        profile.COMP_TEL = m_boxes.at(6)->text();
+        profile.COMP_FAX = m_boxes.at(7)->text();
+        profile.COMP_Address = m_boxes.at(8)->text();
+        profile.COMP_EMAIL = m_boxes.at(9)->text();
+        profile.COMP_URL = m_boxes.at(10)->text();
+        profile.COMP_Description = m_boxes.at(11)->text();
+        if (!ImageFilePath.isEmpty()) {
+            profile.COMP_Logo = m_logo;
+            profile.COMP_Logo_FileName = ImageFilePath;
+        }
+        const StoreResult result = SettingsStore::save(profile);
+        if (!result.ok()) {
+            // Too long for its column: the screen stays open with the text as typed.
+            const int index = SettingsStore::textColumns().indexOf(result.field);
+            const QString label = index >= 0 ? boxes().at(index).label : result.field;
+            msgBox->Execute(maWarning, Warning, storeWarningText(result, label), Understood, QString());
+            if (index >= 0)
+                m_boxes.at(index)->setFocus();
+            return;
+        }
+    }
+    btnCloseClick();
+}
+
+void TfrmSetting::btnCloseClick()
+{
+    if (m_closing || m_busy)
+        return;
+    m_closing = true;
+    ReleaseScreen(this);
+}
+
+QString TfrmSetting::chooseFolder(QLineEdit *box)
+{
+    const QString folder = DialogService::chooseFolder(
+        this, QStringLiteral("مسیر ذخیره فایل ها"),
+        QStringLiteral("مسیری را که در آن فایل های شما ذخیره خواهد شد را انتخاب کنید:"));
+    if (folder.isEmpty())
+        return QString();
+    box->setText(QDir::toNativeSeparators(folder + QLatin1Char('/')));
+    // A folder that is not there (any more) is let go without a word.
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void TfrmSetting::setBusy(bool busy, const QString &status)
+{
+    m_busy = busy;
+    for (QWidget *widget : {static_cast<QWidget *>(btnBackup), static_cast<QWidget *>(btnRestore),
+                            static_cast<QWidget *>(btnSave), static_cast<QWidget *>(btnClose),
+                            static_cast<QWidget *>(btnInsertImage)})
+        widget->setEnabled(!busy);
+    lblBusy->setText(status);
+    lblBusy->setVisible(busy);
+    pbBusy->setVisible(busy);
+    pbBusy->setRange(0, 100);
+    pbBusy->setValue(0);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TfrmSetting::showProgress(int percent)
+{
+    if (percent < 0) {
+        pbBusy->setRange(0, 0); // a step of unknown length: the bar runs to and fro
+        return;
+    }
+    pbBusy->setRange(0, 100);
+    pbBusy->setValue(percent);
+}
+
+void TfrmSetting::btnBackupClick()
+{
+    if (m_busy)
+        return;
+    const QString folder = chooseFolder(edtBackupDir);
+    if (folder.isEmpty())
+        return;
+    setBusy(true, QStringLiteral("در حال پشتیبان گیری ..."));
+    const Backup::Result result = Backup::makeBackup(folder, [this](int percent) { showProgress(percent); });
+    setBusy(false);
+    if (result.ok)
+        msgBox->Execute(maConfirm, Message, BackupDone, Thanks, QString());
+    else
+        msgBox->Execute(maWarning, Warning, BackupFailed, Understood, QString());
+}
+
+void TfrmSetting::btnRestoreClick()
+{
+    if (m_busy)
+        return;
+    const QString folder = chooseFolder(edtRestoreDir);
+    if (folder.isEmpty())
+        return;
+    setBusy(true, QStringLiteral("در حال بازیابی اطلاعات ..."));
+    const Backup::Result result = Backup::restore(folder, [this](int percent) { showProgress(percent); });
+    setBusy(false);
+    if (!result.ok) {
+        msgBox->Execute(maWarning, Warning, RestoreFailed, Understood, QString());
+        return;
+    }
+    // Nothing on screen may show rows of the database that was replaced.
+    Screens::releaseOtherScreens(this);
+    loadProfile();
+    msgBox->Execute(maConfirm, Message, RestoreDone, Thanks, QString());
+}

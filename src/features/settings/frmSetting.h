@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class TkvButton;
+class TkvLabel;
+class TkvMessageBox;
+
+// The settings screen ("frmSetting"): the yard's company profile with its logo in two columns and
+// the backup and restore panel in the third.
+class TfrmSetting : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmSetting(QWidget *parent = nullptr);
+
+    // The logo file name the next save stores with the logo; empty when it stores none.
+    QString imageFilePath() const { return ImageFilePath; }
+    // True while a backup or restore runs.
+    bool isBusy() const { return m_busy; }
+
+public Q_SLOTS:
+    void btnInsertImageClick();
+    void btnSaveClick();
+    void btnCloseClick();
+    void btnBackupClick();
+    void btnRestoreClick();
+
+private:
+    void loadProfile();
+    void showLogo(const QImage &picture);
+    QString chooseFolder(QLineEdit *box);
+    void setBusy(bool busy, const QString &status = QString());
+    void showProgress(int percent);
+
+    TkvMessageBox *msgBox = nullptr;
+    QList<QLineEdit *> m_boxes; // the twelve boxes, in the order of SettingsStore::textColumns()
+    QList<TkvLabel *> m_labels;
+    QLabel *imgCOMP_Logo = nullptr;
+    TkvButton *btnInsertImage = nullptr;
+    TkvButton *btnSave = nullptr;
+    TkvButton *btnClose = nullptr;
+    QLineEdit *edtBackupDir = nullptr;
+    QLineEdit *edtRestoreDir = nullptr;
+    TkvButton *btnBackup = nullptr;
+    TkvButton *btnRestore = nullptr; // AdvSmoothToggleButton1
+    QProgressBar *pbBusy = nullptr;
+    QLabel *lblBusy = nullptr;
+
+    // The logo the next save stores: its file name (no folder) and the bytes measured when it was
+    // chosen or as they were stored. A refused picture leaves both as they were.
+    QString ImageFilePath;
+    QByteArray m_logo;
+    bool m_busy = false;
+    bool m_closing = false;
+};

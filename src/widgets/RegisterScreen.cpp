@@ -1,0 +1,190 @@
+#include "widgets/RegisterScreen.h"
+
+#include "app/DataModule.h"
+
+#include "util/NumberText.h"
+#include "widgets/AppFonts.h"
+#include "widgets/GridLook.h"
+#include "widgets/Look.h"
+#include "widgets/ScreenParts.h"
+#include "widgets/Screens.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvGrid.h"
+#include "widgets/kvMessageBox.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QList<RegisterScreen *> &openRegisters()
+{
+    static QList<RegisterScreen *> registers;
+    return registers;
+}
+
+} // namespace
+
+RegisterScreen::RegisterScreen(Setup setup, QWidget *parent) : QWidget(parent), m_setup(std::move(setup))
+{
+    openRegisters().append(this);
+    // Backup and restore have the list read to its end first, so no statement of it stays open.
+    RegisterOpenStatement(this, [this] { finishLoading(); });
+    setObjectName(m_setup.name);
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(AppFonts::melisa(13));
+    Look::fill(this, Look::Background);
+    m_msgBox = new TkvMessageBox(this);
+    m_msgBox->setObjectName(QStringLiteral("msgBox"));
+
+    QWidget *title = ScreenParts::titleBar(this, m_setup.caption, &m_btnClose);
+
+    m_tools = new QWidget(this);
+    m_tools->setObjectName(QStringLiteral("pnlTools"));
+    auto *toolRow = new QHBoxLayout(m_tools);
+    toolRow->setContentsMargins(8, 6, 8, 6);
+    toolRow->setSpacing(6);
+    toolRow->addStretch();
+
+    m_grid = new TkvGrid(this);
+    m_grid->setObjectName(m_setup.gridName);
+    m_grid->setColumns(m_setup.columns);
+    m_grid->setRowHeight(m_setup.rowHeight);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(8, 0, 8, 8);
+    body->setSpacing(8);
+    if (!m_setup.periods.isEmpty()) {
+        m_filter = new TPeriodFilterPanel(m_setup.periods, m_setup.customerHeading, m_setup.customerLookup, this);
+        m_filter->hide();
+        body->addWidget(m_filter); // first is rightmost, right to left
+        connect(m_filter, &TPeriodFilterPanel::filterRequested, this,
+                [this](const QString &keyword, const QString &first, const QString &second) {
+                    applyFilter(keyword, first, second);
+                });
+    }
+    body->addWidget(m_grid, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title);
+    layout->addWidget(m_tools);
+    layout->addLayout(body, 1);
+
+    connect(m_btnClose, &TkvButton::OnClick, this, &RegisterScreen::btnCloseClick);
+    if (m_setup.changed) {
+        connect(HandOver::notifier(), &HandOverNotifier::raised, this, [this](HandOver::Flag flag) {
+            if (flag != m_setup.changed->id() || m_closing || !m_setup.changed->take())
+                return;
+            applyFilter(m_setup.reloadKeyword);
+            if (m_setup.focusAfterReload)
+                m_grid->view()->setFocus();
+        });
+    }
+
+    ApplyGridLook(this);
+    BindQueries(this);
+    if (m_setup.changed)
+        m_setup.changed->lower();
+    if (m_filter)
+        m_filter->setDatesToToday();
+    applyFilter(m_setup.firstKeyword);
+}
+
+RegisterScreen::~RegisterScreen()
+{
+    openRegisters().removeAll(this);
+    m_cursor.close();
+}
+
+TkvButton *RegisterScreen::addTool(const char *name, const QString &caption)
+{
+    TkvButton *button = ScreenParts::toolButton(name, caption, m_tools);
+    auto *row = static_cast<QHBoxLayout *>(m_tools->layout());
+    row->insertWidget(row->count() - 1, button); // before the closing stretch
+    return button;
+}
+
+TkvButton *RegisterScreen::addFilterTool(const QString &caption)
+{
+    TkvButton *button = addTool("btnFilter", caption);
+    connect(button, &TkvButton::OnClick, this, &RegisterScreen::toggleFilter);
+    return button;
+}
+
+void RegisterScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_grid->view()->setFocus();
+}
+
+void RegisterScreen::applyFilter(const QString &keyword, const QString &first, const QString &second)
+{
+    m_cursor.close();
+    m_applied = {keyword, first, second};
+    m_cursor = m_setup.source(keyword, first, second);
+    m_grid->setRowSource(
+        m_cursor.columns(), [this](int maxRows) { return m_cursor.fetch(maxRows).rows; }, m_setup.batchRows);
+    if (isLoading())
+        QTimer::singleShot(0, this, &RegisterScreen::readNextBatch);
+}
+
+bool RegisterScreen::isLoading() const
+{
+    return m_grid->model()->canFetchMore(QModelIndex());
+}
+
+void RegisterScreen::readNextBatch()
+{
+    if (!isLoading())
+        return;
+    m_grid->model()->fetchMore(QModelIndex());
+    if (isLoading())
+        QTimer::singleShot(0, this, &RegisterScreen::readNextBatch);
+}
+
+void RegisterScreen::finishLoading()
+{
+    while (isLoading())
+        m_grid->model()->fetchMore(QModelIndex());
+}
+
+void RegisterScreen::writing(const std::function<void()> &action)
+{
+    finishLoading();
+    action();
+}
+
+QString RegisterScreen::selectedField(const QString &field) const
+{
+    const int row = m_grid->selectedRow();
+    if (row < 0)
+        return QString();
+    return NumberText::fromValue(m_grid->value(row, field)).trimmed();
+}
+
+void RegisterScreen::finishAllCursors()
+{
+    for (RegisterScreen *screen : openRegisters())
+        screen->finishLoading();
+}
+
+void RegisterScreen::toggleFilter()
+{
+    if (m_filter)
+        m_filter->setVisible(!m_filter->isVisible());
+}
+
+void RegisterScreen::btnCloseClick()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_cursor.close();
+    if (m_filter)
+        SelectedCustomerCode.clear();
+    ReleaseScreen(this);
+}

@@ -1,0 +1,300 @@
+#include "widgets/report/ReportPainter.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QTextLayout>
+#include <QTextOption>
+
+namespace {
+
+// Text keeps this much room from its frame on the left and right.
+constexpr qreal TextPaddingMm = 0.8;
+// Text that does not fit is set smaller down to this share of its size, and only then cut short.
+constexpr qreal SmallestTextScale = 0.65;
+
+QRectF toDevice(const QRectF &mm, qreal dpm)
+{
+    return QRectF(mm.x() * dpm, mm.y() * dpm, mm.width() * dpm, mm.height() * dpm);
+}
+
+QPageLayout pageLayout(const PlacedPage &page)
+{
+    const QSizeF portrait = page.landscape ? page.paperSize.transposed() : page.paperSize;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), page.landscape ? QPageLayout::Landscape
+                                                                                  : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+QFont fontOf(const ReportObject &object)
+{
+    QFont font(object.fontFamily);
+    font.setPointSizeF(object.fontSize);
+    font.setBold(object.bold);
+    return font;
+}
+
+void paintFrame(QPainter &painter, const ReportObject &object, const QRectF &r, qreal dpm)
+{
+    if (object.fill.isValid())
+        painter.fillRect(r, object.fill);
+    if (object.frame == ReportObject::NoSide)
+        return;
+    QPen pen(Qt::black, qMax(1.0, object.frameWidth * dpm));
+    pen.setCapStyle(Qt::SquareCap);
+    painter.setPen(pen);
+    if (object.frame == ReportObject::AllSides) {
+        painter.drawRect(r);
+        return;
+    }
+    if (object.frame & ReportObject::LeftSide)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (object.frame & ReportObject::RightSide)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (object.frame & ReportObject::TopSide)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (object.frame & ReportObject::BottomSide)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+void drawGlyphs(QPainter &painter, const QRectF &box, const QString &text, const QFont &font,
+                const QTextOption &option)
+{
+    QTextLayout layout(text, font, painter.device());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    qreal top = box.top();
+    if (option.alignment() & Qt::AlignVCenter)
+        top += (box.height() - height) / 2;
+    else if (option.alignment() & Qt::AlignBottom)
+        top += box.height() - height;
+    const QPointF origin(box.left(), top);
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun &run : runs)
+        painter.drawGlyphRun(origin, run);
+}
+
+void paintText(QPainter &painter, const PlacedItem &item, const QRectF &r, qreal dpm)
+{
+    const ReportObject &object = *item.object;
+    paintFrame(painter, object, r, dpm);
+    if (item.text.isEmpty())
+        return;
+    const QRectF box = r.adjusted(TextPaddingMm * dpm, 0, -TextPaddingMm * dpm, 0);
+    QTextOption option(object.align | Qt::AlignAbsolute);
+    option.setTextDirection(object.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(object.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    QFont font = fontOf(object);
+    QString text = item.text;
+    QFontMetricsF metrics(font, painter.device());
+    if (!object.wrap) {
+        const qreal width = metrics.horizontalAdvance(text);
+        if (width > box.width() && width > 0) {
+            const qreal scale = qMax(SmallestTextScale, box.width() / width * 0.98);
+            font.setPointSizeF(object.fontSize * scale);
+            metrics = QFontMetricsF(font, painter.device());
+            if (metrics.horizontalAdvance(text) > box.width())
+                text = metrics.elidedText(text, Qt::ElideRight, box.width());
+        }
+    } else {
+        for (qreal scale = 1.0; scale >= SmallestTextScale; scale -= 0.05) {
+            font.setPointSizeF(object.fontSize * scale);
+            metrics = QFontMetricsF(font, painter.device());
+            const QRectF needed = metrics.boundingRect(box, int(object.align) | Qt::TextWordWrap, text);
+            if (needed.height() <= box.height())
+                break;
+        }
+    }
+    painter.setFont(font);
+    painter.setPen(object.color);
+    // The print preview records pages as pictures, which replay each run of text on its own and
+    // in the wrong direction (a trailing colon or the blank before a unit on the wrong side). There
+    // the shaped glyphs are drawn instead, which the picture keeps exactly as laid out.
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture)
+        drawGlyphs(painter, box, text, font, option);
+    else
+        painter.drawText(box, text, option);
+}
+
+void paintLine(QPainter &painter, const ReportObject &object, const QRectF &r, qreal dpm)
+{
+    QPen pen(Qt::black, qMax(1.0, object.lineWidth * dpm));
+    if (object.lineStyle == ReportObject::Dash)
+        pen.setStyle(Qt::DashLine);
+    else if (object.lineStyle == ReportObject::DashDot)
+        pen.setStyle(Qt::DashDotLine);
+    const QPointF from = r.topLeft();
+    const QPointF to = r.bottomRight();
+    if (object.lineStyle != ReportObject::Double) {
+        painter.setPen(pen);
+        painter.drawLine(from, to);
+        return;
+    }
+    // Two thin rules 0.8 mm apart, across the line's direction.
+    pen.setWidthF(qMax(1.0, object.lineWidth * 0.6 * dpm));
+    painter.setPen(pen);
+    const bool horizontal = qAbs(r.width()) >= qAbs(r.height());
+    const QPointF offset = horizontal ? QPointF(0, 0.4 * dpm) : QPointF(0.4 * dpm, 0);
+    painter.drawLine(from - offset, to - offset);
+    painter.drawLine(from + offset, to + offset);
+}
+
+void paintPicture(QPainter &painter, const PlacedItem &item, const QRectF &r, qreal dpm)
+{
+    paintFrame(painter, *item.object, r, dpm);
+    if (item.image.isNull())
+        return;
+    const QSizeF size = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+    const QRectF target(r.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    painter.drawImage(target, item.image);
+}
+
+} // namespace
+
+namespace ReportPainter {
+
+void paintPage(QPainter &painter, const PlacedPage &page, qreal dpm)
+{
+    painter.save();
+    painter.setLayoutDirection(Qt::LeftToRight); // positions are page positions
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PlacedItem &item : page.items) {
+        const QRectF r = toDevice(item.rect, dpm);
+        switch (item.object->kind) {
+        case ReportObject::Text:
+            paintText(painter, item, r, dpm);
+            break;
+        case ReportObject::Picture:
+            paintPicture(painter, item, r, dpm);
+            break;
+        case ReportObject::Line:
+            paintLine(painter, *item.object, r, dpm);
+            break;
+        case ReportObject::Box:
+            paintFrame(painter, *item.object, r, dpm);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+void applyPageLayout(QPrinter *printer, const ReportDocument &document)
+{
+    printer->setFullPage(true);
+    if (!document.pages.empty())
+        printer->setPageLayout(pageLayout(document.pages.front()));
+}
+
+bool print(QPrinter *printer, const ReportDocument &document, const Progress &progress)
+{
+    if (document.pages.empty())
+        return false;
+    printer->setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    const qreal dpm = printer->resolution() / 25.4;
+    const int count = document.pageCount();
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !printer->newPage())
+            return false;
+        paintPage(painter, document.pages[size_t(i)], dpm);
+        if (progress && !progress(i + 1, count)) {
+            painter.end();
+            return false;
+        }
+    }
+    return painter.end();
+}
+
+bool writePdf(const QString &path, const ReportDocument &document, QString *error)
+{
+    if (document.pages.empty()) {
+        *error = QStringLiteral("گزارش صفحه ای ندارد.");
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("KalvorSandInvoice"));
+        writer.setTitle(document.pageName);
+        writer.setPageLayout(pageLayout(document.pages.front()));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            *error = QStringLiteral("PDF writer");
+            return false;
+        }
+        const qreal dpm = writer.resolution() / 25.4;
+        for (size_t i = 0; i < document.pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(pageLayout(document.pages[i]));
+                writer.newPage();
+            }
+            paintPage(painter, document.pages[i], dpm);
+        }
+        painter.end();
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QImage pageImage(const ReportDocument &document, int page, int dpi)
+{
+    const PlacedPage &p = document.pages.at(size_t(page));
+    const qreal dpm = dpi / 25.4;
+    QImage image(qRound(p.paperSize.width() * dpm), qRound(p.paperSize.height() * dpm), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, p, dpm);
+    painter.end();
+    return image;
+}
+
+bool writeJpegs(const QString &path, const ReportDocument &document, int dpi, QStringList *written, QString *error)
+{
+    const QFileInfo info(path);
+    QString suffix = info.suffix();
+    if (suffix.isEmpty())
+        suffix = QStringLiteral("jpg");
+    const QString base = info.path() + QLatin1Char('/') + info.completeBaseName();
+    const int count = document.pageCount();
+    for (int i = 0; i < count; ++i) {
+        const QString name = count == 1 ? base + QLatin1Char('.') + suffix
+                                        : base + QLatin1Char('-') + QString::number(i + 1) + QLatin1Char('.') + suffix;
+        QSaveFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || !pageImage(document, i, dpi).save(&file, "JPG", 92) ||
+            !file.commit()) {
+            *error = name + QStringLiteral(": ") + file.errorString();
+            return false;
+        }
+        written->append(name);
+    }
+    return true;
+}
+
+} // namespace ReportPainter

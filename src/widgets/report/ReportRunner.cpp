@@ -1,0 +1,53 @@
+#include "widgets/report/ReportRunner.h"
+
+#include "widgets/DialogService.h"
+#include "widgets/kvMessageBox.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+namespace ReportRunner {
+
+namespace {
+// Rows laid out between two looks at the event loop.
+constexpr int RowsPerStep = 400;
+} // namespace
+
+std::optional<ReportDocument> prepare(QWidget *parent, const ReportRequest &request)
+{
+    QString error;
+    std::unique_ptr<ReportLayout> layout = ReportLayout::open(request, &error);
+    if (!layout) {
+        TkvMessageBox box;
+        box.Execute(maWarning, QStringLiteral("هشدار"), error, QStringLiteral("متوجه شدم"), QString());
+        return std::nullopt;
+    }
+    if (layout->rowCount() <= RowsPerStep)
+        return layout->run();
+
+    QProgressDialog progress(QStringLiteral("آماده سازی گزارش ..."), QStringLiteral("انصراف"), 0,
+                             layout->rowCount(), parent);
+    progress.setObjectName(QStringLiteral("dlgReportProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setLayoutDirection(Qt::RightToLeft);
+    while (!layout->step(RowsPerStep)) {
+        progress.setValue(layout->rowsDone());
+        QCoreApplication::processEvents();
+        if (progress.wasCanceled())
+            return std::nullopt;
+    }
+    progress.setValue(layout->rowCount());
+    return layout->takeDocument();
+}
+
+bool preview(QWidget *parent, const ReportRequest &request)
+{
+    std::optional<ReportDocument> document = prepare(parent, request);
+    if (!document)
+        return false;
+    DialogService::showPreview(parent, request.title, std::move(*document));
+    return true;
+}
+
+} // namespace ReportRunner

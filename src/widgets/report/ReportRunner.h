@@ -1,0 +1,20 @@
+#pragma once
+
+#include "report/ReportLayout.h"
+
+#include <optional>
+
+class QWidget;
+
+// Runs a print from a screen: reads the template, lays the report out (with a progress window that
+// can cancel a long list while the program keeps painting) and shows the preview. A missing or
+// faulty template is reported in a message box naming the file and what is missing.
+namespace ReportRunner {
+
+// The laid-out report; nullopt after a reported error or when the user cancelled.
+std::optional<ReportDocument> prepare(QWidget *parent, const ReportRequest &request);
+
+// prepare, then the modal preview. False when nothing was shown.
+bool preview(QWidget *parent, const ReportRequest &request);
+
+} // namespace ReportRunner

@@ -213,7 +213,7 @@ private Q_SLOTS:
         QTest::newRow("no customer") << "20" << " " << "2" << "5" << int(StoreResult::Missing) << "ILST_CUST_Code" << -1;
         QTest::newRow("empty number") << "" << "5" << "2" << "5" << int(StoreResult::Missing) << "ILST_Index" << -1;
         QTest::newRow("number with a letter") << "2a" << "5" << "2" << "5" << int(StoreResult::NotANumber) << "ILST_Index" << -1;
-        QTest::newRow("fractional number") << "2.5" << "5" << "2" << "5" << int(StoreResult::NotANumber) << "ILST_Index" << -1;
+        QTest::newRow("fractional number") << "2.5" << "5" << "2" << "5" << int(StoreResult::OutOfRange) << "ILST_Index" << -1;
         QTest::newRow("number of a stored invoice") << "3" << "5" << "2" << "5" << int(StoreResult::Duplicate) << "ILST_Index" << -1;
         QTest::newRow("unknown customer") << "20" << "8" << "2" << "5" << int(StoreResult::NotFound) << "ILST_CUST_Code" << -1;
         QTest::newRow("customer no number") << "20" << "x5" << "2" << "5" << int(StoreResult::NotFound) << "ILST_CUST_Code" << -1;

@@ -673,6 +673,8 @@ void TfrmInvoice::warnRefusal(const InvoiceCheck &check, const InvoiceDraft &d)
                    ? QStringLiteral("فاکتوری با شماره « %1 » قبلاً ثبت شده است. لطفاً برای این فاکتور شماره "
                                     "دیگری وارد نمایید.")
                          .arg(digits)
+               : result.status == StoreResult::OutOfRange && !result.detail.isEmpty()
+                   ? result.detail
                    : QStringLiteral("شماره فاکتور باید یک عدد صحیح مثبت باشد.");
         focus = edtILST_Index;
     } else if (result.field == QLatin1String("Inv_ArticleCode")) {

@@ -359,6 +359,32 @@ RowSet OrderStore::list(const QString &keyword, const QString &first, const QStr
     return openList(keyword, first, second, today).fetchAll();
 }
 
+RowSet OrderStore::customerOrders(double customerCode)
+{
+    return openOrders(QStringLiteral(" WHERE Orders.ORD_CUST_Code = ?"), {customerCode}, false).fetchAll();
+}
+
+RowSet OrderStore::articleOrders(double articleCode)
+{
+    return openOrders(QStringLiteral(" WHERE Articles.ARTC_Code = ?"), {articleCode}, false).fetchAll();
+}
+
+RowSet OrderStore::customerOrdersForPrint(double customerCode)
+{
+    return Sql::rows(QStringLiteral("SELECT *") + Joins +
+                         QStringLiteral(" WHERE Orders.ORD_CUST_Code = ?"
+                                        " ORDER BY Orders.ORD_Date ASC, Orders.ORD_IND ASC"),
+                     {customerCode});
+}
+
+RowSet OrderStore::articleOrdersForPrint(double articleCode)
+{
+    return Sql::rows(QStringLiteral("SELECT *") + Joins +
+                         QStringLiteral(" WHERE Articles.ARTC_Code = ?"
+                                        " ORDER BY Orders.ORD_Date ASC, Orders.ORD_IND ASC"),
+                     {articleCode});
+}
+
 PeriodFilter::TodayValues OrderStore::today()
 {
     const THijriDate date;

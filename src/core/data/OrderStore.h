@@ -118,6 +118,15 @@ public:
     // newest first: the order list and the list screen's order reports share it.
     static OrderListCursor openOrders(const QString &where, const QVariantList &values, bool newestFirst);
 
+    // The list screen's order reports: one customer's or one article's orders in the order grid's
+    // columns, oldest first (then by number).
+    static RowSet customerOrders(double customerCode);
+    static RowSet articleOrders(double articleCode);
+    // The same orders with every column of Orders, Articles and Customers, as the order list report
+    // reads them.
+    static RowSet customerOrdersForPrint(double customerCode);
+    static RowSet articleOrdersForPrint(double articleCode);
+
     // Today's Solar Hijri year and date text, for the period keywords.
     static PeriodFilter::TodayValues today();
 };

@@ -250,7 +250,7 @@ void ArticleTab::btnProductSalesClick()
     const QString code = selectedCode(sgProducts);
     if (code.isEmpty())
         return;
-    PickKind = 7;
+    PickKind = Pick::ArticleSales;
     SelectedArticleCode = code;
     ShowFrame(QStringLiteral("List"));
 }

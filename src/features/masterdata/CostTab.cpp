@@ -283,7 +283,7 @@ void CostTab::btnCostsReportClick()
     const QString code = selectedCode(sgCosts);
     if (code.isEmpty())
         return;
-    PickKind = 8;
+    PickKind = Pick::CostDocuments;
     SelectedCostID = code;
     ShowFrame(QStringLiteral("List"));
 }

@@ -283,10 +283,10 @@ void CustomerTab::openList(int kind)
 
 void CustomerTab::btnCustomerInvoicesClick()
 {
-    openList(0);
+    openList(Pick::CustomerInvoices);
 }
 
 void CustomerTab::btnCustomerOrdersClick()
 {
-    openList(6);
+    openList(Pick::CustomerOrders);
 }

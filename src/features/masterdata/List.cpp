@@ -65,11 +65,11 @@ TList::TList(QWidget *parent) : QWidget(parent), m_kind(PickKind), m_input(ListI
     sgList->hideFindBar();
     EditMode = 3;
 
-    const bool report = ListStore::isReport(m_kind);
+    const bool report = ListKinds::isReport(m_kind);
     btnSelect->setVisible(!report);
     btnSearch->setVisible(!report);
     btnPrint->setVisible(report);
-    const ListResult result = ListStore::load(m_kind, m_input);
+    const ListResult result = ListKinds::load(m_kind, m_input);
     lblListName->setCaption(result.title);
     ListGrid::show(sgList, result);
 
@@ -79,7 +79,7 @@ TList::TList(QWidget *parent) : QWidget(parent), m_kind(PickKind), m_input(ListI
 
 bool TList::serves(int kind, const ListInput &input) const
 {
-    return kind == m_kind && ListStore::inputsOf(kind, input) == ListStore::inputsOf(m_kind, m_input);
+    return kind == m_kind && ListKinds::inputsOf(kind, input) == ListKinds::inputsOf(m_kind, m_input);
 }
 
 void TList::showEvent(QShowEvent *event)
@@ -107,7 +107,7 @@ void TList::btnSearchClick()
 
 void TList::btnPrintClick()
 {
-    if (!ListStore::isReport(m_kind))
+    if (!ListKinds::isReport(m_kind))
         return;
     msgBox->Execute(maWarning, QStringLiteral("هشدار"), QStringLiteral("چاپ گزارش هنوز در دسترس نیست."),
                     QStringLiteral("متوجه شدم"), QString());

@@ -27,6 +27,7 @@ TkvTitleBar::TkvTitleBar(QWidget *parent, Buttons buttons) : QWidget(parent)
     m_close = makeGlyph(QStringLiteral("FClose"), QStringLiteral(" X "));
     m_minimize = makeGlyph(QStringLiteral("FMinimize"), QStringLiteral(" ͷ "));
     m_maximize = makeGlyph(QStringLiteral("FMaximize"), QStringLiteral(" Ͷ "));
+    m_close->setAccessibleName(QStringLiteral("بستن"));
     m_minimize->setToolTip(QStringLiteral("کمینه"));
     m_maximize->setToolTip(QStringLiteral("بیشینه"));
     connect(m_close, &TkvLabel::clicked, this, &TkvTitleBar::closeClicked);
@@ -56,6 +57,7 @@ TkvLabel *TkvTitleBar::makeGlyph(const QString &name, const QString &caption)
     glyph->setTextColor(Look::PaleRed);
     glyph->setHotTextColor(Look::White);
     glyph->setAlignment(Qt::AlignCenter);
+    glyph->setButtonLike(true);
     glyph->installEventFilter(this);
     return glyph;
 }

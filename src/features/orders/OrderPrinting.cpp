@@ -1,6 +1,6 @@
 #include "orders/OrderPrinting.h"
 
-#include "data/ListStore.h"
+#include "masterdata/ListKinds.h"
 #include "data/OrderStore.h"
 #include "widgets/PeriodFilterPanel.h"
 #include "widgets/kvDateEdit.h"
@@ -90,10 +90,10 @@ void printListReport(int kind, const ListInput &input, QWidget *parent)
 {
     if (kind != 6 && kind != 7)
         return;
-    const QString name = ListStore::printHeadingName(kind, input);
+    const QString name = ListKinds::printHeadingName(kind, input);
     const QString caption = kind == 6 ? QStringLiteral("لیست همه حواله ها به « ") + name + QStringLiteral(" »")
                                       : QStringLiteral("لیست همه حواله های « ") + name + QStringLiteral(" »");
-    ReportRunner::preview(parent, listRequest(ListStore::printRows(kind, input), caption));
+    ReportRunner::preview(parent, listRequest(ListKinds::printRows(kind, input), caption));
 }
 
 } // namespace OrderPrinting

@@ -336,16 +336,36 @@ private Q_SLOTS:
             << ""
             << "3" << QString(256, QChar(0x0628)) << none
             << QStringList{"«نام مشتری» نباید بیشتر از 255 حرف باشد."} << both << true;
-        QTest::newRow("update to a new code")
+        // Customer 1 has an order: it keeps its code.
+        QTest::newRow("update in use to a new code")
             << "add"
             << "1"
             << "7"
-            << "Ali Karimi" << none << QStringList() << QStringList{"2", "7"} << false;
+            << "Ali Karimi" << none << QStringList{"«کد مشتری» گردش مالی دارد و قابل تغییر نیست."} << both << true;
+        QTest::newRow("update in use to another's code")
+            << "add"
+            << "1"
+            << "2"
+            << "Ali Karimi" << none << QStringList{"«کد مشتری» گردش مالی دارد و قابل تغییر نیست."} << both << true;
         QTest::newRow("update code not a number")
             << "add"
             << "1"
             << "abc"
             << "Ali Karimi" << none << QStringList{"«کد مشتری» باید عدد باشد."} << both << true;
+        QTest::newRow("delete with an order")
+            << "delete"
+            << "1"
+            << ""
+            << "" << none << QStringList{CustomerInUse} << both << false;
+        QTest::newRow("delete in use, before the question")
+            << "delete"
+            << "1"
+            << ""
+            << "" << none << QStringList{CustomerInUse} << both << false;
+        QTest::newRow("delete with an invoice") << "delete"
+                                                << "2"
+                                                << ""
+                                                << "" << none << QStringList{CustomerInUse} << both << false;
     }
 
     void customerTab()
@@ -446,12 +466,31 @@ private Q_SLOTS:
                                 << "1"
                                 << "300000"
                                 << "m3" << none << QStringList() << both << "300000" << false;
+        // Article 1 is on an order: it keeps its code.
+        QTest::newRow("update in use to another's code")
+            << "add"
+            << "1"
+            << "2"
+            << "300000"
+            << "m3" << none << QStringList{"«کد کالا» گردش مالی دارد و قابل تغییر نیست."} << both << "250000" << true;
         QTest::newRow("update price not a number")
             << "add"
             << "1"
             << "1"
             << "سیصد"
             << "m3" << none << QStringList{"«قیمت محصول» باید عدد باشد."} << both << "250000" << true;
+        QTest::newRow("delete named by an order")
+            << "delete"
+            << "1"
+            << ""
+            << ""
+            << "" << none << QStringList{ArticleInUse} << both << "250000" << false;
+        QTest::newRow("delete on an invoice line")
+            << "delete"
+            << "2"
+            << ""
+            << ""
+            << "" << none << QStringList{ArticleInUse} << both << "250000" << false;
     }
 
     void articleTab()
@@ -531,11 +570,11 @@ private Q_SLOTS:
             << "1"
             << "5" << 1 << none << QStringList{"«کد گروه هزینه ها» گردش مالی دارد و قابل تغییر نیست."} << all
             << "5" << DarkRed;
-        // The save itself checks no role: without the edit it adds, and meets the duplicate.
+        // The edit is refused; the save, which adds without the edit, is refused by the store too.
         QTest::newRow("update by a viewer")
             << "add"
             << "3"
-            << "3" << 2 << none << QStringList{Viewer, GroupDuplicate} << all << "3" << DarkRed;
+            << "3" << 2 << none << QStringList{Viewer, Viewer} << all << "3" << DarkRed;
         QTest::newRow("delete used by a document")
             << "delete"
             << "2"
@@ -693,10 +732,11 @@ private Q_SLOTS:
         QCOMPARE(CustomerStore::get(QStringLiteral("1"))->CUST_Name, QStringLiteral("Ali"));
         QVERIFY(edit(QStringLiteral("edtCUST_ID"))->hasFocus() || !m_screen->isActiveWindow());
 
-        type(QStringLiteral("edtCUST_ID"), QStringLiteral("10"));
+        // Customer 1 has an order, so its code stays what it was.
+        type(QStringLiteral("edtCUST_ID"), QStringLiteral("1"));
         press(QStringLiteral("btnCustomerAdd"));
-        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")), QStringList({"2", "10"}));
-        QCOMPARE(CustomerStore::get(QStringLiteral("10"))->CUST_Name, QStringLiteral("Ali Karimi"));
+        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")), QStringList({"1", "2"}));
+        QCOMPARE(CustomerStore::get(QStringLiteral("1"))->CUST_Name, QStringLiteral("Ali Karimi"));
     }
 
     void deleteWhileAnotherRecordIsUnderEdit()
@@ -726,6 +766,7 @@ private Q_SLOTS:
 
     void deletingTheRecordUnderEditEndsTheEdit()
     {
+        Sql::exec(QStringLiteral("DELETE FROM Orders WHERE ORD_Article_Code = 1")); // not in use
         showTab(1);
         select(QStringLiteral("sgProducts"), QStringLiteral("1"));
         press(QStringLiteral("btnProductEdit"));

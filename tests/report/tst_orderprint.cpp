@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include "app/AppFolders.h"
+#include "app/HandOver.h"
+#include "masterdata/List.h"
 #include "app/Sql.h"
 #include "orders/OrderPrinting.h"
 #include "orders/frmOrders.h"
@@ -198,7 +200,7 @@ private Q_SLOTS:
             QCOMPARE(int(doc.itemsNamed(page, QStringLiteral("hdrLoadWeight")).size()), 1);
             // The template's caption stays when the program sets none.
             QCOMPARE(textsNamed(doc, page, QStringLiteral("SelectedOrder")),
-                     QStringList{QStringLiteral("لیست همه حواله ها")});
+                     QStringList{QStringLiteral("لیست حواله ها")});
             numbers << textsNamed(doc, page, QStringLiteral("ORD_IND"));
         }
         QCOMPARE(numbers.size(), 300);
@@ -246,7 +248,7 @@ private Q_SLOTS:
         const ReportDocument doc = layOut(OrderPrinting::listRequest(none, shown));
         QCOMPARE(doc.pageCount(), 1);
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("SelectedOrder")).first(),
-                 caption.isNull() ? QStringLiteral("لیست همه حواله ها") : caption);
+                 caption.isNull() ? QStringLiteral("لیست حواله ها") : caption);
     }
 
     // The order list screen prints the rows of its last filter with the drop-down's caption.
@@ -271,6 +273,37 @@ private Q_SLOTS:
         QCOMPARE(DialogService::previews().size(), 2);
         QCOMPARE(DialogService::lastPreview().pageName, QStringLiteral("pgOrder"));
         QCOMPARE(textsNamed(DialogService::lastPreview(), 0, QStringLiteral("ORD_IND")).first(), QStringLiteral("1"));
+    }
+
+    // The list screen's order reports: a customer's or an article's orders, oldest first, under
+    // the name's caption.
+    void listScreenOrderReports_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("customer") << 6 << QStringLiteral("لیست همه حواله ها به « علی محمدی »");
+        QTest::newRow("article") << 7 << QStringLiteral("لیست همه حواله های « ماسه شسته »");
+    }
+    void listScreenOrderReports()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        Sql::exec(QStringLiteral("INSERT INTO Customers (CUST_ID, CUST_Name) VALUES (2, 'سارا')"));
+        addOrder(3, QStringLiteral("1403/02/11"));
+        addOrder(4, QStringLiteral("1403/02/10"));
+        addOrder(5, QStringLiteral("1403/02/12"), 2);
+        PickKind = kind;
+        SelectedCustomerCode = QStringLiteral("1");
+        SelectedArticleCode = QStringLiteral("1");
+        TList list;
+        DialogService::setScripted(true);
+        list.findChild<TkvButton *>(QStringLiteral("btnPrint"))->click();
+        QCOMPARE(DialogService::previews().size(), 1);
+        const ReportDocument &doc = DialogService::lastPreview();
+        QCOMPARE(doc.pageName, QStringLiteral("pgOrderList"));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("SelectedOrder")).first(), caption);
+        const QStringList expected = kind == 6 ? QStringList{"4", "3"} : QStringList{"4", "3", "5"};
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("ORD_IND")), expected);
     }
 
     // A missing template, one without the page or without the named object: a message that names
@@ -370,6 +403,10 @@ private Q_SLOTS:
         DialogService::setNextFileName(pdf);
         preview.exportPdf();
         QVERIFY(QFile::exists(pdf));
+        DialogService::setNextFileName(AppPath + QStringLiteral("page.jpg"));
+        preview.exportJpeg();
+        const QImage page(AppPath + QStringLiteral("page.jpg"));
+        QCOMPARE(page.size(), QSize(874, 1240)); // A5 at 150 dots per inch
         QTest::keyClick(&preview, Qt::Key_Escape);
         QVERIFY(!preview.isVisible());
     }

@@ -405,7 +405,8 @@ void RecordTab::save()
     const StoreResult result = m_editing ? m_spec.update(m_code, values) : m_spec.add(values);
     if (result.status == StoreResult::Duplicate) {
         const bool changeCode = ask(m_spec.duplicate);
-        if (m_spec.duplicateKeepsEntry) {
+        // A refused update keeps what was typed and stays in edit, whatever the tab does for a new record.
+        if (m_spec.duplicateKeepsEntry || m_editing) {
             if (changeCode) {
                 FormParts::setTextOf(codeBox, QString());
                 codeBox->setFocus();

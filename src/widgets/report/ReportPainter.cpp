@@ -3,11 +3,11 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QPaintEngine>
 #include <QTextOption>
 
 namespace {
@@ -25,8 +25,8 @@ QRectF toDevice(const QRectF &mm, qreal dpm)
 QPageLayout pageLayout(const PlacedPage &page)
 {
     const QSizeF portrait = page.landscape ? page.paperSize.transposed() : page.paperSize;
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), page.landscape ? QPageLayout::Landscape
-                                                                                  : QPageLayout::Portrait,
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
 }
 
@@ -266,7 +266,8 @@ QImage pageImage(const ReportDocument &document, int page, int dpi)
     return image;
 }
 
-bool writeJpegs(const QString &path, const ReportDocument &document, int dpi, QStringList *written, QString *error)
+bool writeJpegs(const QString &path, const ReportDocument &document, int dpi, QStringList *written,
+                QString *error)
 {
     const QFileInfo info(path);
     QString suffix = info.suffix();
@@ -275,8 +276,9 @@ bool writeJpegs(const QString &path, const ReportDocument &document, int dpi, QS
     const QString base = info.path() + QLatin1Char('/') + info.completeBaseName();
     const int count = document.pageCount();
     for (int i = 0; i < count; ++i) {
-        const QString name = count == 1 ? base + QLatin1Char('.') + suffix
-                                        : base + QLatin1Char('-') + QString::number(i + 1) + QLatin1Char('.') + suffix;
+        const QString name =
+            count == 1 ? base + QLatin1Char('.') + suffix
+                       : base + QLatin1Char('-') + QString::number(i + 1) + QLatin1Char('.') + suffix;
         QSaveFile file(name);
         if (!file.open(QIODevice::WriteOnly) || !pageImage(document, i, dpi).save(&file, "JPG", 92) ||
             !file.commit()) {

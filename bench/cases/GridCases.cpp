@@ -7,7 +7,7 @@
 #include "app/HandOver.h"
 #include "app/Sql.h"
 #include "masterdata/ListGrid.h"
-#include "data/ListStore.h"
+#include "masterdata/ListKinds.h"
 #include "masterdata/frmExList.h"
 #include "data/OrderStore.h"
 #include "widgets/kvGrid.h"
@@ -94,12 +94,12 @@ Bench::Register cases(20, "grid", [](const Bench::Context &context) {
     auto picker = std::make_shared<std::unique_ptr<TkvGrid>>();
     const QString customers = QStringLiteral("SELECT * FROM Customers ORDER BY CUST_ID");
     Bench::Case store;
-    store.name = QStringLiteral("picker's customer list (ListStore::load + ListGrid::show)");
+    store.name = QStringLiteral("picker's customer list (ListKinds::load + ListGrid::show)");
     store.prepare = [picker] { *picker = std::make_unique<TkvGrid>(); };
     store.program = [picker, code] {
         ListInput input;
         input.customerCode = code;
-        ListGrid::show(picker->get(), ListStore::load(2, input));
+        ListGrid::show(picker->get(), ListKinds::load(Pick::Customers, input));
         return qint64((*picker)->rowCount());
     };
     store.raw = [raw, customers] { return raw->readAll(customers); };

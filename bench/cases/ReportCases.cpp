@@ -29,7 +29,8 @@ struct Printout
 ReportRequest request(const Bench::Context &context, const RowSet &rows)
 {
     ReportRequest r = OrderPrinting::listRequest(rows, OrderPrinting::periodCaption(2, {}, {}, {}));
-    r.templateFile = QFileInfo(context.programFile).absolutePath() + QLatin1Char('/') + OrderPrinting::ListTemplate;
+    r.templateFile =
+        QFileInfo(context.programFile).absolutePath() + QLatin1Char('/') + OrderPrinting::ListTemplate;
     return r;
 }
 

@@ -177,7 +177,7 @@ void TPeriodFilterPanel::btnApplyFilterClick()
 
 void TPeriodFilterPanel::btnCUST_Code_SelectClick()
 {
-    PickKind = 3;
+    PickKind = Pick::FilterCustomers;
     SelectedCustomerCode = NumberText::asciiDigits(edtCUST_Code->text());
     customerRequester = this;
     ShowFrame(QStringLiteral("List"));
@@ -185,7 +185,7 @@ void TPeriodFilterPanel::btnCUST_Code_SelectClick()
 
 void TPeriodFilterPanel::customerPicked()
 {
-    if (customerRequester != this || PickKind != 3 || !FilterCustomerPicked.take())
+    if (customerRequester != this || PickKind != Pick::FilterCustomers || !FilterCustomerPicked.take())
         return;
     customerRequester = nullptr;
     if (const std::optional<CustomerCard> customer = m_lookup ? m_lookup(SelectedCustomerCode) : std::nullopt) {

@@ -1,11 +1,13 @@
 #include "widgets/kvLabel.h"
 
+#include "widgets/AccessibleControls.h"
 #include "widgets/Glyphs.h"
 
 #include <QMouseEvent>
 
 TkvLabel::TkvLabel(QWidget *parent) : QLabel(parent)
 {
+    AccessibleControls::install();
     m_textColor = palette().color(QPalette::WindowText);
 }
 

@@ -26,6 +26,16 @@ public:
     QColor currentTextColor() const;
     bool isHot() const { return m_hot; }
 
+    // A glyph that acts as a button (the title bars' close, minimise and maximise): the
+    // accessibility interface reports a button named by its tooltip. Other clickable labels (with a
+    // hot colour) are links.
+    bool isButtonLike() const { return m_buttonLike; }
+    void setButtonLike(bool buttonLike) { m_buttonLike = buttonLike; }
+
+public Q_SLOTS:
+    // Emits clicked(), as a click with the mouse does.
+    void click() { Q_EMIT clicked(); }
+
 Q_SIGNALS:
     void clicked();
     void mouseEntered();
@@ -45,4 +55,5 @@ private:
     QColor m_hotTextColor;
     bool m_hot = false;
     bool m_pressed = false;
+    bool m_buttonLike = false;
 };

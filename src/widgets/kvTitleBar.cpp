@@ -57,6 +57,7 @@ TkvLabel *TkvTitleBar::makeGlyph(const QString &name, const QString &caption)
     glyph->setTextColor(Look::PaleRed);
     glyph->setHotTextColor(Look::White);
     glyph->setAlignment(Qt::AlignCenter);
+    glyph->setButtonLike(true);
     glyph->installEventFilter(this);
     return glyph;
 }

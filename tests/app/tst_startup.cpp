@@ -30,7 +30,7 @@ private Q_SLOTS:
     void firstStartCreatesFoldersAndEmptyTables()
     {
         TestProgramFolder folder;
-        folder.connect();
+        folder.connect(TestProgramFolder::Start::Create);
 
         for (const char *name : {"DataBase", "Images", "Export", "DWN", "Temp", "UserInfo", "FileData"})
             QVERIFY2(QDir(folder.path() + QLatin1String(name)).exists(), name);
@@ -82,7 +82,7 @@ private Q_SLOTS:
         FirstRun = false;
         QVERIFY(QFile::remove(folder.databaseFile()));
 
-        folder.connect();
+        folder.connect(TestProgramFolder::Start::Create);
         QVERIFY(FirstRun);
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM CostsGroup")).toInt(), 0);
     }

@@ -4,12 +4,9 @@
 #include "app/HandOver.h"
 #include "app/Sql.h"
 #include "data/ArticleStore.h"
-#include "masterdata/ArticleTab.h"
-#include "masterdata/CostGroupTab.h"
 #include "data/CostStore.h"
-#include "masterdata/CostTab.h"
 #include "data/CustomerStore.h"
-#include "masterdata/CustomerTab.h"
+#include "masterdata/RecordTab.h"
 #include "masterdata/frmBaseData.h"
 #include "widgets/kvButton.h"
 #include "widgets/kvGrid.h"
@@ -175,6 +172,142 @@ private Q_SLOTS:
         m_folder.reset();
     }
 
+    // What every tab does alike, one row per tab and case: the tab's own cases follow in its table.
+    void recordTabs_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("action"); // add (after taking `row` into edit, when given) or delete `row`
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("codeBox"); // what the code box holds afterwards
+        QTest::addColumn<bool>("editing");    // the edit goes on
+
+        struct Tab
+        {
+            const char *name;
+            QStringList all;
+            QString added, duplicate, notANumber, updated, another, unused, inUse;
+            QString notANumberMessage, duplicateMessage, confirm, inUseMessage;
+            QList<bool> duplicateAnswers, inUseAnswers;
+            QStringList inUseMessages;
+            bool keepsDuplicate;
+        };
+        const QList<Tab> tabs = {
+            {"customers", {"1", "2"}, " 3 ", "2", "3a", "1", "2", "1", "2", "«کد مشتری» باید عدد باشد.",
+             CustomerDuplicate, CustomerConfirm, CustomerInUse, {}, {}, {CustomerInUse}, false},
+            {"articles", {"1", "2"}, "3", "1", "3x", "1", "2", "1", "2", "«کد کالا» باید عدد باشد.",
+             ArticleDuplicate, ArticleConfirm, ArticleInUse, {}, {}, {ArticleInUse}, false},
+            {"cost groups", {"1", "2", "3"}, "4", "1", "4x", "3", "1", "3", "1",
+             "«کد گروه هزینه ها» باید عدد باشد.", GroupDuplicate, GroupConfirm, GroupInUse, {false},
+             {true, true}, {GroupConfirm, GroupInUse}, true},
+            {"costs", {"10", "11", "20"}, "30", "11", "3-0", "11", "10", "10", "20", "«کد هزینه» باید عدد باشد.",
+             CostDuplicate, CostConfirm, CostInUse, {false}, {true, true}, {CostConfirm, CostInUse}, true},
+        };
+        for (int tab = 0; tab < tabs.size(); ++tab) {
+            const Tab &t = tabs.at(tab);
+            auto row = [&t](const char *what) -> QTestData & {
+                return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(t.name), QLatin1String(what))));
+            };
+            QStringList withAdded = t.all;
+            withAdded << t.added.trimmed();
+            QStringList withoutUnused = t.all;
+            withoutUnused.removeAll(t.unused);
+            row("add") << tab << "add" << "" << t.added << QList<bool>() << QStringList() << withAdded << ""
+                       << false;
+            row("add duplicate") << tab << "add" << "" << t.duplicate << t.duplicateAnswers
+                                 << QStringList{t.duplicateMessage} << t.all
+                                 << (t.keepsDuplicate ? t.duplicate : QString()) << false;
+            row("add code not a number") << tab << "add" << "" << t.notANumber << QList<bool>()
+                                         << QStringList{t.notANumberMessage} << t.all << t.notANumber << false;
+            row("update") << tab << "add" << t.updated << t.updated << QList<bool>() << QStringList() << t.all
+                          << "" << false;
+            row("update to another's code") << tab << "add" << t.updated << t.another << t.duplicateAnswers
+                                            << QStringList{t.duplicateMessage} << t.all
+                                            << (t.keepsDuplicate ? t.another : QString()) << t.keepsDuplicate;
+            row("delete") << tab << "delete" << t.unused << "" << QList<bool>{true} << QStringList{t.confirm}
+                          << withoutUnused << "" << false;
+            row("delete not confirmed") << tab << "delete" << t.unused << "" << QList<bool>{false}
+                                        << QStringList{t.confirm} << t.all << "" << false;
+            row("delete in use") << tab << "delete" << t.inUse << "" << t.inUseAnswers << t.inUseMessages
+                                 << t.all << "" << false;
+        }
+    }
+
+    void recordTabs()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, action);
+        QFETCH(QString, row);
+        QFETCH(QString, code);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, codeBox);
+        QFETCH(bool, editing);
+
+        struct Ui
+        {
+            QString grid, codeBox, save, edit, remove, table, key;
+        };
+        const Ui ui[] = {
+            {"sgCustomers", "edtCUST_ID", "btnCustomerAdd", "btnCustomerEdit", "btnCustomerDelete", "Customers",
+             "CUST_ID"},
+            {"sgProducts", "edtARTC_Code", "btnProductAdd", "btnProductEdit", "btnProductDelete", "Articles",
+             "ARTC_Code"},
+            {"sgCostsGroup", "edtCSTG_ID", "btnCostsGroupSave", "btnCostsGroupEdit", "btnCostsGroupDelete",
+             "CostsGroup", "CSTG_ID"},
+            {"sgCosts", "edtCOST_ID", "btnCostsSave", "btnCostsEdit", "btnCostsDelete", "Costs", "COST_ID"},
+        };
+        const Ui &u = ui[tab];
+        RecordTab *tabs[] = {m_screen->customerTab(), m_screen->articleTab(), m_screen->costGroupTab(),
+                             m_screen->costTab()};
+
+        showTab(tab);
+        TkvMessageBox::scriptAnswers(answers);
+        if (!row.isEmpty())
+            select(u.grid, row);
+        if (action == QLatin1String("delete")) {
+            press(u.remove);
+        } else {
+            if (!row.isEmpty())
+                press(u.edit);
+            type(u.codeBox, code);
+            // What else each tab needs for a record it stores.
+            switch (tab) {
+            case 0:
+                edit(QStringLiteral("edtCUST_Name"))->setText(QStringLiteral("Karimi"));
+                break;
+            case 1:
+                edit(QStringLiteral("edtARTC_Name"))->setText(QStringLiteral("Washed sand"));
+                type(QStringLiteral("edtARTC_AgentPrice"), QStringLiteral("5"));
+                break;
+            case 2:
+                edit(QStringLiteral("edtCSTG_Description"))->setText(QStringLiteral("Renamed"));
+                break;
+            case 3:
+                edit(QStringLiteral("edtCOST_Name"))->setText(QStringLiteral("Oil"));
+                find<QComboBox>(QStringLiteral("cmbCSTG_Description"))->setCurrentIndex(0);
+                break;
+            }
+            press(u.save);
+        }
+
+        QCOMPARE(::messages(), messages);
+        for (const TkvMessageUse &use : TkvMessageBox::scriptedUses()) {
+            QCOMPARE(use.mode, maWarning);
+            QCOMPARE(use.caption, QStringLiteral("هشدار"));
+        }
+        QCOMPARE(codes(u.table, u.key), stored);
+        QCOMPARE(gridCodes(u.grid), stored);
+        QCOMPARE(edit(u.codeBox)->text(), codeBox);
+        QCOMPARE(tabs[tab]->isEditing(), editing);
+        if (messages.isEmpty() && action == QLatin1String("add"))
+            QCOMPARE(EditMode, 0);
+    }
+
     void customerTab_data()
     {
         QTest::addColumn<QString>("action"); // add (after taking `row` into edit, when given) or delete `row`
@@ -188,63 +321,47 @@ private Q_SLOTS:
 
         const QStringList both = {"1", "2"};
         const QList<bool> none;
-        QTest::newRow("add") << "add"
-                             << ""
-                             << " 3 "
-                             << " Karimi " << none << QStringList() << QStringList{"1", "2", "3"} << false;
         QTest::newRow("add Persian digits")
             << "add"
             << ""
             << "۱۲"
             << "Karimi" << none << QStringList() << QStringList{"1", "2", "12"} << false;
-        QTest::newRow("add duplicate") << "add"
-                                       << ""
-                                       << "2"
-                                       << "Karimi" << none << QStringList{CustomerDuplicate} << both << false;
         QTest::newRow("add empty code")
             << "add"
             << ""
             << ""
             << "Karimi" << none << QStringList{"«کد مشتری» درج نشده است."} << both << true;
-        QTest::newRow("add code not a number")
-            << "add"
-            << ""
-            << "3a"
-            << "Karimi" << none << QStringList{"«کد مشتری» باید عدد باشد."} << both << true;
         QTest::newRow("add name too long")
             << "add"
             << ""
             << "3" << QString(256, QChar(0x0628)) << none
             << QStringList{"«نام مشتری» نباید بیشتر از 255 حرف باشد."} << both << true;
-        QTest::newRow("update") << "add"
-                                << "1"
-                                << "1"
-                                << "Ali Karimi" << none << QStringList() << both << false;
-        QTest::newRow("update to a new code")
+        // Customer 1 has an order: it keeps its code.
+        QTest::newRow("update in use to a new code")
             << "add"
             << "1"
             << "7"
-            << "Ali Karimi" << none << QStringList() << QStringList{"2", "7"} << false;
-        QTest::newRow("update to another's code")
+            << "Ali Karimi" << none << QStringList{"«کد مشتری» گردش مالی دارد و قابل تغییر نیست."} << both << true;
+        QTest::newRow("update in use to another's code")
             << "add"
             << "1"
             << "2"
-            << "Ali Karimi" << none << QStringList{CustomerDuplicate} << both << false;
+            << "Ali Karimi" << none << QStringList{"«کد مشتری» گردش مالی دارد و قابل تغییر نیست."} << both << true;
         QTest::newRow("update code not a number")
             << "add"
             << "1"
             << "abc"
             << "Ali Karimi" << none << QStringList{"«کد مشتری» باید عدد باشد."} << both << true;
-        QTest::newRow("delete with orders only")
+        QTest::newRow("delete with an order")
             << "delete"
             << "1"
             << ""
-            << "" << QList<bool>{true} << QStringList{CustomerConfirm} << QStringList{"2"} << false;
-        QTest::newRow("delete not confirmed")
+            << "" << none << QStringList{CustomerInUse} << both << false;
+        QTest::newRow("delete in use, before the question")
             << "delete"
             << "1"
             << ""
-            << "" << QList<bool>{false} << QStringList{CustomerConfirm} << both << false;
+            << "" << none << QStringList{CustomerInUse} << both << false;
         QTest::newRow("delete with an invoice") << "delete"
                                                 << "2"
                                                 << ""
@@ -332,12 +449,6 @@ private Q_SLOTS:
             << "3"
             << "۲۵۰۰"
             << "ton" << none << QStringList() << QStringList{"1", "2", "3"} << "2500" << false;
-        QTest::newRow("add duplicate")
-            << "add"
-            << ""
-            << "1"
-            << "5"
-            << "ton" << none << QStringList{ArticleDuplicate} << both << "250000" << false;
         QTest::newRow("add price not a number")
             << "add"
             << ""
@@ -355,24 +466,25 @@ private Q_SLOTS:
                                 << "1"
                                 << "300000"
                                 << "m3" << none << QStringList() << both << "300000" << false;
-        QTest::newRow("update to another's code")
+        // Article 1 is on an order: it keeps its code.
+        QTest::newRow("update in use to another's code")
             << "add"
             << "1"
             << "2"
             << "300000"
-            << "m3" << none << QStringList{ArticleDuplicate} << both << "250000" << false;
+            << "m3" << none << QStringList{"«کد کالا» گردش مالی دارد و قابل تغییر نیست."} << both << "250000" << true;
         QTest::newRow("update price not a number")
             << "add"
             << "1"
             << "1"
             << "سیصد"
             << "m3" << none << QStringList{"«قیمت محصول» باید عدد باشد."} << both << "250000" << true;
-        QTest::newRow("delete named by orders only")
+        QTest::newRow("delete named by an order")
             << "delete"
             << "1"
             << ""
             << ""
-            << "" << QList<bool>{true} << QStringList{ArticleConfirm} << QStringList{"2"} << "" << false;
+            << "" << none << QStringList{ArticleInUse} << both << "250000" << false;
         QTest::newRow("delete on an invoice line")
             << "delete"
             << "2"
@@ -448,50 +560,21 @@ private Q_SLOTS:
             << "add"
             << ""
             << "" << 1 << QList<bool>{true} << QStringList{GroupMissing} << all << "" << DarkRed;
-        QTest::newRow("add duplicate, keep the code")
-            << "add"
-            << ""
-            << "1" << 1 << QList<bool>{false} << QStringList{GroupDuplicate} << all << "1" << DarkRed;
         QTest::newRow("add duplicate, change the code")
             << "add"
             << ""
             << "1" << 1 << QList<bool>{true} << QStringList{GroupDuplicate} << all << "" << DarkRed;
-        QTest::newRow("add code not a number")
-            << "add"
-            << ""
-            << "4x" << 1 << none << QStringList{"«کد گروه هزینه ها» باید عدد باشد."} << all << "4x"
-            << DarkRed;
-        QTest::newRow("update") << "add"
-                                << "3"
-                                << "3" << 1 << none << QStringList() << all << "" << Grey;
         // Its costs would drop out of the cost list: the code stays.
         QTest::newRow("update the code of a group with costs")
             << "add"
             << "1"
             << "5" << 1 << none << QStringList{"«کد گروه هزینه ها» گردش مالی دارد و قابل تغییر نیست."} << all
             << "5" << DarkRed;
-        QTest::newRow("update to another's code")
-            << "add"
-            << "3"
-            << "1" << 1 << QList<bool>{false} << QStringList{GroupDuplicate} << all << "1" << DarkRed;
-        // The save itself checks no role: without the edit it adds, and meets the duplicate.
+        // The edit is refused; the save, which adds without the edit, is refused by the store too.
         QTest::newRow("update by a viewer")
             << "add"
             << "3"
-            << "3" << 2 << none << QStringList{Viewer, GroupDuplicate} << all << "3" << DarkRed;
-        QTest::newRow("delete unused") << "delete"
-                                       << "3"
-                                       << "" << 1 << QList<bool>{true} << QStringList{GroupConfirm}
-                                       << QStringList{"1", "2"} << "" << asDesigned;
-        QTest::newRow("delete not confirmed")
-            << "delete"
-            << "3"
-            << "" << 1 << QList<bool>{false} << QStringList{GroupConfirm} << all << "" << asDesigned;
-        QTest::newRow("delete with costs")
-            << "delete"
-            << "1"
-            << "" << 1 << QList<bool>{true, true} << QStringList{GroupConfirm, GroupInUse} << all << ""
-            << asDesigned;
+            << "3" << 2 << none << QStringList{Viewer, Viewer} << all << "3" << DarkRed;
         QTest::newRow("delete used by a document")
             << "delete"
             << "2"
@@ -574,42 +657,15 @@ private Q_SLOTS:
             << "add"
             << ""
             << "" << 1 << 1 << QList<bool>{true} << QStringList{CostMissing} << all << all;
-        QTest::newRow("add duplicate")
-            << "add"
-            << ""
-            << "11" << 1 << 1 << QList<bool>{false} << QStringList{CostDuplicate} << all << all;
-        QTest::newRow("add code not a number")
-            << "add"
-            << ""
-            << "3-0" << 1 << 1 << none << QStringList{"«کد هزینه» باید عدد باشد."} << all << all;
-        QTest::newRow("update") << "add"
-                                << "11"
-                                << "11" << 2 << 1 << none << QStringList() << all << all;
         QTest::newRow("update to a new code")
             << "add"
             << "11"
             << "12" << 0 << 1 << none << QStringList() << QStringList{"10", "12", "20"}
             << QStringList{"10", "12", "20"};
-        QTest::newRow("update to another's code")
-            << "add"
-            << "11"
-            << "10" << 0 << 1 << QList<bool>{false} << QStringList{CostDuplicate} << all << all;
         QTest::newRow("edit by a viewer")
             << "add"
             << "11"
             << "" << 0 << 2 << QList<bool>{false} << QStringList{Viewer, CostMissing} << all << all;
-        QTest::newRow("delete unused") << "delete"
-                                       << "10"
-                                       << "" << 0 << 1 << QList<bool>{true} << QStringList{CostConfirm}
-                                       << QStringList{"11", "20"} << QStringList{"11", "20"};
-        QTest::newRow("delete not confirmed")
-            << "delete"
-            << "10"
-            << "" << 0 << 1 << QList<bool>{false} << QStringList{CostConfirm} << all << all;
-        QTest::newRow("delete used by a document")
-            << "delete"
-            << "20"
-            << "" << 0 << 1 << QList<bool>{true, true} << QStringList{CostConfirm, CostInUse} << all << all;
         QTest::newRow("delete by a viewer") << "delete"
                                             << "10"
                                             << "" << 0 << 2 << none << QStringList{Viewer} << all << all;
@@ -676,10 +732,11 @@ private Q_SLOTS:
         QCOMPARE(CustomerStore::get(QStringLiteral("1"))->CUST_Name, QStringLiteral("Ali"));
         QVERIFY(edit(QStringLiteral("edtCUST_ID"))->hasFocus() || !m_screen->isActiveWindow());
 
-        type(QStringLiteral("edtCUST_ID"), QStringLiteral("10"));
+        // Customer 1 has an order, so its code stays what it was.
+        type(QStringLiteral("edtCUST_ID"), QStringLiteral("1"));
         press(QStringLiteral("btnCustomerAdd"));
-        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")), QStringList({"2", "10"}));
-        QCOMPARE(CustomerStore::get(QStringLiteral("10"))->CUST_Name, QStringLiteral("Ali Karimi"));
+        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")), QStringList({"1", "2"}));
+        QCOMPARE(CustomerStore::get(QStringLiteral("1"))->CUST_Name, QStringLiteral("Ali Karimi"));
     }
 
     void deleteWhileAnotherRecordIsUnderEdit()
@@ -688,7 +745,7 @@ private Q_SLOTS:
         third.CUST_ID = QStringLiteral("3");
         third.CUST_Name = QStringLiteral("Nima");
         QVERIFY(CustomerStore::add(third, QStringLiteral("admin")).ok());
-        m_screen->customerTab()->LoadCustomers();
+        m_screen->customerTab()->load();
 
         select(QStringLiteral("sgCustomers"), QStringLiteral("1"));
         press(QStringLiteral("btnCustomerEdit"));
@@ -709,6 +766,7 @@ private Q_SLOTS:
 
     void deletingTheRecordUnderEditEndsTheEdit()
     {
+        Sql::exec(QStringLiteral("DELETE FROM Orders WHERE ORD_Article_Code = 1")); // not in use
         showTab(1);
         select(QStringLiteral("sgProducts"), QStringLiteral("1"));
         press(QStringLiteral("btnProductEdit"));
@@ -775,10 +833,10 @@ private Q_SLOTS:
         showTab(1);
         select(QStringLiteral("sgProducts"), QStringLiteral("1"));
         press(QStringLiteral("btnProductEdit"));
-        QCOMPARE(m_screen->articleTab()->ARTC_Code, QStringLiteral("1"));
+        QCOMPARE(m_screen->articleTab()->editedCode(), QStringLiteral("1"));
         showTab(0);
         showTab(1);
-        QCOMPARE(m_screen->articleTab()->ARTC_Code, QString());
+        QCOMPARE(m_screen->articleTab()->editedCode(), QString());
         QCOMPARE(edit(QStringLiteral("edtARTC_Name"))->text(), QString());
         QCOMPARE(caption(QStringLiteral("btnProductAdd")), UpdateCaption); // until the next press
         type(QStringLiteral("edtARTC_Code"), QStringLiteral("3"));

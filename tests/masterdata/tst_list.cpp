@@ -268,10 +268,11 @@ private Q_SLOTS:
         QTRY_VERIFY(!list);
     }
 
+    // The cost documents' printout is still to come (the order reports print, see tests/report).
     void printSaysItIsNotAvailableYet()
     {
-        PickKind = 6;
-        SelectedCustomerCode = QStringLiteral("12");
+        PickKind = 8;
+        SelectedCostID = QStringLiteral("12");
         TList list;
         list.findChild<TkvButton *>(QStringLiteral("btnPrint"))->click();
         const QList<TkvMessageUse> uses = TkvMessageBox::scriptedUses();

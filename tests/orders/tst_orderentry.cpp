@@ -1,11 +1,13 @@
 #include "TestSupport.h"
 
+#include "app/AppFolders.h"
 #include "app/HandOver.h"
 #include "app/Sql.h"
 #include "masterdata/frmExList.h"
 #include "data/OrderStore.h"
 #include "orders/PlateEdit.h"
 #include "orders/frmOrder.h"
+#include "widgets/DialogService.h"
 #include "widgets/kvButton.h"
 #include "widgets/kvDateEdit.h"
 #include "widgets/kvLabel.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -749,18 +752,23 @@ private Q_SLOTS:
         QCOMPARE(OrderStore::load(QStringLiteral("1"))->ORD_CUST_Code, QStringLiteral("13"));
     }
 
-    void saveAndPrintSaysPrintingIsNotThereYet()
+    // The saved order goes to the ticket's preview; the dialog closes after it.
+    void saveAndPrintPrintsTheSavedOrder()
     {
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../kvrptOrder.fr3"),
+                            AppPath + QStringLiteral("kvrptOrder.fr3")));
         TfrmOrder dialog;
         showActive(dialog);
         fillComplete(dialog);
-        TkvMessageBox::scriptAnswers({true});
+        TkvMessageBox::scriptAnswers({});
+        DialogService::setScripted(true);
         button(dialog, "btnSavePrint")->click();
-        const QList<TkvMessageUse> all = uses();
-        QCOMPARE(all.size(), 1);
-        QCOMPARE(all.first().mode, maInfo);
-        QCOMPARE(all.first().message, QStringLiteral("چاپ حواله هنوز در دسترس نیست."));
-        QVERIFY(all.first().abortText.isEmpty());
+        QVERIFY(uses().isEmpty());
+        QCOMPARE(DialogService::previews().size(), 1);
+        const ReportDocument &ticket = DialogService::lastPreview();
+        QCOMPARE(ticket.pageName, QStringLiteral("pgOrder"));
+        QCOMPARE(ticket.itemsNamed(0, QStringLiteral("ORD_IND")).front()->text, QStringLiteral("1"));
+        DialogService::clearScript();
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(OrderStore::load(QStringLiteral("1")));

@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 
 #include "app/AppFolders.h"
+#include "app/HandOver.h"
 #include "app/Sql.h"
+#include "masterdata/List.h"
 #include "orders/OrderPrinting.h"
 #include "orders/frmOrders.h"
 #include "report/ReportLayout.h"
@@ -18,11 +20,11 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
-#include <QPainter>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QtTest>
@@ -39,10 +41,11 @@ QString shippedTemplate(const QString &name)
 
 void addOrder(int number, const QString &date, int customer = 1, int article = 1)
 {
-    Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND, ORD_Date, ORD_Time, ORD_Car_Name, ORD_Car_Type, "
-                             "ORD_Car_P1, ORD_Car_P2, ORD_Car_P3, ORD_Car_P4, ORD_Driver_Name, ORD_Article_Code, "
-                             "ORD_NetWeight, ORD_FullWeight, ORD_CUST_Code, ORD_Invoiced) VALUES (?, ?, '08:15:00', "
-                             "'اسکانیا', 'تریلی', '12', 'ب', '345', '67', 'حسن رضایی', ?, 12000, 30000, ?, 'FALSE')"),
+    Sql::exec(QStringLiteral(
+                  "INSERT INTO Orders (ORD_IND, ORD_Date, ORD_Time, ORD_Car_Name, ORD_Car_Type, "
+                  "ORD_Car_P1, ORD_Car_P2, ORD_Car_P3, ORD_Car_P4, ORD_Driver_Name, ORD_Article_Code, "
+                  "ORD_NetWeight, ORD_FullWeight, ORD_CUST_Code, ORD_Invoiced) VALUES (?, ?, '08:15:00', "
+                  "'اسکانیا', 'تریلی', '12', 'ب', '345', '67', 'حسن رضایی', ?, 12000, 30000, ?, 'FALSE')"),
               {number, date, article, customer});
 }
 
@@ -108,7 +111,8 @@ private Q_SLOTS:
         for (const QString &name : {OrderPrinting::TicketTemplate, OrderPrinting::ListTemplate})
             QVERIFY(QFile::copy(shippedTemplate(name), AppPath + name));
         Sql::exec(QStringLiteral("INSERT INTO Customers (CUST_ID, CUST_Name) VALUES (1, 'علی محمدی')"));
-        Sql::exec(QStringLiteral("INSERT INTO Articles (ARTC_Code, ARTC_Name, ARTC_Scale) VALUES (1, 'ماسه شسته', 'کیلوگرم')"));
+        Sql::exec(QStringLiteral(
+            "INSERT INTO Articles (ARTC_Code, ARTC_Name, ARTC_Scale) VALUES (1, 'ماسه شسته', 'کیلوگرم')"));
         DialogService::clearScript();
         TkvMessageBox::clearScript();
     }
@@ -149,7 +153,8 @@ private Q_SLOTS:
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("FullWeight")).first(), QStringLiteral("30,000 کیلوگرم"));
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("LoadWeight")).first(), QStringLiteral("18,000 کیلوگرم"));
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("CUST_Name")).first(), QStringLiteral("علی محمدی"));
-        QCOMPARE(textsNamed(doc, 0, QStringLiteral("CompanyName")).first(), QStringLiteral("شن و ماسه البرز"));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("CompanyName")).first(),
+                 QStringLiteral("شن و ماسه البرز"));
         QVERIFY(doc.texts(0).contains(QStringLiteral("EMAIL: info@alborz.ir")));
         const auto logos = doc.itemsNamed(0, QStringLiteral("Logo"));
         QCOMPARE(int(logos.size()), 2);
@@ -187,18 +192,20 @@ private Q_SLOTS:
                 addOrder(n, QStringLiteral("1403/02/%1").arg(1 + n / 20, 2, 10, QLatin1Char('0')));
             transaction.commit();
         }
-        const RowSet rows = OrderStore::printRows(PeriodFilter::All, QString(), QString(), OrderStore::today());
+        const RowSet rows =
+            OrderStore::printRows(PeriodFilter::All, QString(), QString(), OrderStore::today());
         const ReportDocument doc = layOut(OrderPrinting::listRequest(rows, QString()));
         // 190 mm of printable height less header 31, column header 8 and footer 14 holds 21 rows of 6.5 mm.
         QCOMPARE(doc.pageCount(), 15);
         QCOMPARE(doc.pages[0].paperSize, QSizeF(297, 210));
         QStringList numbers;
         for (int page = 0; page < doc.pageCount(); ++page) {
-            QCOMPARE(textsNamed(doc, page, QStringLiteral("hdrORD_IND")), QStringList{QStringLiteral("شماره")});
+            QCOMPARE(textsNamed(doc, page, QStringLiteral("hdrORD_IND")),
+                     QStringList{QStringLiteral("شماره")});
             QCOMPARE(int(doc.itemsNamed(page, QStringLiteral("hdrLoadWeight")).size()), 1);
             // The template's caption stays when the program sets none.
             QCOMPARE(textsNamed(doc, page, QStringLiteral("SelectedOrder")),
-                     QStringList{QStringLiteral("لیست همه حواله ها")});
+                     QStringList{QStringLiteral("لیست حواله ها")});
             numbers << textsNamed(doc, page, QStringLiteral("ORD_IND"));
         }
         QCOMPARE(numbers.size(), 300);
@@ -206,7 +213,8 @@ private Q_SLOTS:
         QCOMPARE(numbers.last(), QStringLiteral("1"));
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("LoadWeight")).first(), QStringLiteral("18,000 کیلوگرم"));
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("Plate")).first(), Plate);
-        QCOMPARE(textsNamed(doc, 14, QStringLiteral("PageNumber")), QStringList{QStringLiteral("صفحه 15 از 15")});
+        QCOMPARE(textsNamed(doc, 14, QStringLiteral("PageNumber")),
+                 QStringList{QStringLiteral("صفحه 15 از 15")});
         QCOMPARE(int(doc.itemsNamed(14, QStringLiteral("ClosingRule")).size()), 1);
     }
 
@@ -219,7 +227,8 @@ private Q_SLOTS:
         QTest::newRow("today") << 1 << QStringLiteral("لیست حواله های روز جاری");
         QTest::newRow("year") << 2 << QStringLiteral("لیست همه حواله های سال جاری");
         QTest::newRow("season 4") << 6 << QStringLiteral("لیست همه حواله های سه ماهه چهارم");
-        QTest::newRow("dates") << 7 << QStringLiteral("لیست همه حواله ها از تاریخ 1403/01/05 تا تاریخ1403/02/20");
+        QTest::newRow("dates") << 7
+                               << QStringLiteral("لیست همه حواله ها از تاریخ 1403/01/05 تا تاریخ1403/02/20");
         QTest::newRow("customer") << 8 << QStringLiteral("لیست همه حواله ها به « علی محمدی »");
     }
     // The caption follows the drop-down and the boxes as they stand, not the filter last applied.
@@ -227,10 +236,14 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         QFETCH(QString, caption);
-        TPeriodFilterPanel panel({{QStringLiteral("a"), PeriodFilter::All}, {QStringLiteral("b"), PeriodFilter::Today},
-                                  {QStringLiteral("c"), PeriodFilter::ThisYear}, {QStringLiteral("d"), PeriodFilter::FirstSeason},
-                                  {QStringLiteral("e"), PeriodFilter::SecondSeason}, {QStringLiteral("f"), PeriodFilter::ThirdSeason},
-                                  {QStringLiteral("g"), PeriodFilter::ForthSeason}, {QStringLiteral("h"), PeriodFilter::SelectedDate},
+        TPeriodFilterPanel panel({{QStringLiteral("a"), PeriodFilter::All},
+                                  {QStringLiteral("b"), PeriodFilter::Today},
+                                  {QStringLiteral("c"), PeriodFilter::ThisYear},
+                                  {QStringLiteral("d"), PeriodFilter::FirstSeason},
+                                  {QStringLiteral("e"), PeriodFilter::SecondSeason},
+                                  {QStringLiteral("f"), PeriodFilter::ThirdSeason},
+                                  {QStringLiteral("g"), PeriodFilter::ForthSeason},
+                                  {QStringLiteral("h"), PeriodFilter::SelectedDate},
                                   {QStringLiteral("i"), PeriodFilter::CustomerSelected}},
                                  QStringLiteral("مشتری"), {}, nullptr);
         QVERIFY(panel.fromDate()->setHijriText(QStringLiteral("1403/01/05")));
@@ -242,11 +255,12 @@ private Q_SLOTS:
         QCOMPARE(shown.isNull(), caption.isNull());
 
         // No orders: one page with its header and caption.
-        const RowSet none = OrderStore::printRows(PeriodFilter::All, QString(), QString(), OrderStore::today());
+        const RowSet none =
+            OrderStore::printRows(PeriodFilter::All, QString(), QString(), OrderStore::today());
         const ReportDocument doc = layOut(OrderPrinting::listRequest(none, shown));
         QCOMPARE(doc.pageCount(), 1);
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("SelectedOrder")).first(),
-                 caption.isNull() ? QStringLiteral("لیست همه حواله ها") : caption);
+                 caption.isNull() ? QStringLiteral("لیست حواله ها") : caption);
     }
 
     // The order list screen prints the rows of its last filter with the drop-down's caption.
@@ -265,12 +279,45 @@ private Q_SLOTS:
         const ReportDocument &list = DialogService::lastPreview();
         QCOMPARE(list.pageName, QStringLiteral("pgOrderList"));
         QCOMPARE(textsNamed(list, 0, QStringLiteral("ORD_IND")), QStringList{QStringLiteral("1")});
-        QCOMPARE(textsNamed(list, 0, QStringLiteral("SelectedOrder")).first(), QStringLiteral("لیست همه حواله ها"));
+        QCOMPARE(textsNamed(list, 0, QStringLiteral("SelectedOrder")).first(),
+                 QStringLiteral("لیست همه حواله ها"));
 
         screen.findChild<TkvButton *>(QStringLiteral("btnOrderPrint"))->click();
         QCOMPARE(DialogService::previews().size(), 2);
         QCOMPARE(DialogService::lastPreview().pageName, QStringLiteral("pgOrder"));
-        QCOMPARE(textsNamed(DialogService::lastPreview(), 0, QStringLiteral("ORD_IND")).first(), QStringLiteral("1"));
+        QCOMPARE(textsNamed(DialogService::lastPreview(), 0, QStringLiteral("ORD_IND")).first(),
+                 QStringLiteral("1"));
+    }
+
+    // The list screen's order reports: a customer's or an article's orders, oldest first, under
+    // the name's caption.
+    void listScreenOrderReports_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("customer") << 6 << QStringLiteral("لیست همه حواله ها به « علی محمدی »");
+        QTest::newRow("article") << 7 << QStringLiteral("لیست همه حواله های « ماسه شسته »");
+    }
+    void listScreenOrderReports()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        Sql::exec(QStringLiteral("INSERT INTO Customers (CUST_ID, CUST_Name) VALUES (2, 'سارا')"));
+        addOrder(3, QStringLiteral("1403/02/11"));
+        addOrder(4, QStringLiteral("1403/02/10"));
+        addOrder(5, QStringLiteral("1403/02/12"), 2);
+        PickKind = kind;
+        SelectedCustomerCode = QStringLiteral("1");
+        SelectedArticleCode = QStringLiteral("1");
+        TList list;
+        DialogService::setScripted(true);
+        list.findChild<TkvButton *>(QStringLiteral("btnPrint"))->click();
+        QCOMPARE(DialogService::previews().size(), 1);
+        const ReportDocument &doc = DialogService::lastPreview();
+        QCOMPARE(doc.pageName, QStringLiteral("pgOrderList"));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("SelectedOrder")).first(), caption);
+        const QStringList expected = kind == 6 ? QStringList{"4", "3"} : QStringList{"4", "3", "5"};
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("ORD_IND")), expected);
     }
 
     // A missing template, one without the page or without the named object: a message that names
@@ -312,7 +359,8 @@ private Q_SLOTS:
         screen.findChild<TkvButton *>(QStringLiteral("btnOrderListPrint"))->click();
         QCOMPARE(TkvMessageBox::scriptedUses().size(), 1);
         const QString message = TkvMessageBox::scriptedUses().first().message;
-        QVERIFY2(message.contains(OrderPrinting::ListTemplate) && message.contains(missing), qPrintable(message));
+        QVERIFY2(message.contains(OrderPrinting::ListTemplate) && message.contains(missing),
+                 qPrintable(message));
         QVERIFY(DialogService::previews().isEmpty());
     }
 
@@ -334,7 +382,8 @@ private Q_SLOTS:
         QVERIFY2(report, qPrintable(error));
         RowSet rows;
         rows.columns = QStringList{"name", "qty", "fee"};
-        rows.rows = {{QStringLiteral("الف"), 2.0, 1000.0}, {QStringLiteral("ب"), QVariant(), 500.0},
+        rows.rows = {{QStringLiteral("الف"), 2.0, 1000.0},
+                     {QStringLiteral("ب"), QVariant(), 500.0},
                      {QStringLiteral("ج"), QStringLiteral("4"), 250.5}};
         ReportRequest request;
         request.pageName = QStringLiteral("p");
@@ -360,7 +409,8 @@ private Q_SLOTS:
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         QCOMPARE(preview.layoutDirection(), Qt::RightToLeft);
-        QCOMPARE(preview.findChild<QLabel *>(QStringLiteral("lblPageCount"))->text().trimmed(), QStringLiteral("از 1"));
+        QCOMPARE(preview.findChild<QLabel *>(QStringLiteral("lblPageCount"))->text().trimmed(),
+                 QStringLiteral("از 1"));
         QCOMPARE(preview.view()->pageCount(), 1);
         preview.findChild<QLineEdit *>(QStringLiteral("edtFind"))->setText(QStringLiteral("ماسه شسته"));
         QVERIFY(preview.findNext());
@@ -370,6 +420,10 @@ private Q_SLOTS:
         DialogService::setNextFileName(pdf);
         preview.exportPdf();
         QVERIFY(QFile::exists(pdf));
+        DialogService::setNextFileName(AppPath + QStringLiteral("page.jpg"));
+        preview.exportJpeg();
+        const QImage page(AppPath + QStringLiteral("page.jpg"));
+        QCOMPARE(page.size(), QSize(874, 1240)); // A5 at 150 dots per inch
         QTest::keyClick(&preview, Qt::Key_Escape);
         QVERIFY(!preview.isVisible());
     }
@@ -378,7 +432,8 @@ private Q_SLOTS:
     // through the real preview, which stays up KV_GALLERY_SECONDS and exports PDFs into
     // KV_PRINT_FOLDER:
     //   Xvfb :99 -screen 0 1600x1000x24 &
-    //   DISPLAY=:99 KV_PRINT_FOLDER=/tmp/prints KV_GALLERY_SECONDS=4 build/tests/test_report_orderprint lookAtPrints
+    //   DISPLAY=:99 KV_PRINT_FOLDER=/tmp/prints KV_GALLERY_SECONDS=4 build/tests/test_report_orderprint
+    //   lookAtPrints
     void lookAtPrints()
     {
         const QString folder = qEnvironmentVariable("KV_PRINT_FOLDER");
@@ -400,18 +455,22 @@ private Q_SLOTS:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         logo.save(&buffer, "PNG");
-        Sql::exec(QStringLiteral("INSERT INTO Settings (COMP_Name, COMP_TEL, COMP_FAX, COMP_EMAIL, COMP_URL, "
-                                 "COMP_Address, COMP_Logo) VALUES ('شرکت شن و ماسه البرز کوه', '026-34456789', "
-                                 "'026-34456790', 'info@alborzsand.ir', 'www.alborzsand.ir', "
-                                 "'کرج، کیلومتر ۱۲ جاده ماهدشت، روبروی پمپ بنزین', ?)"),
-                  {bytes});
-        Sql::exec(QStringLiteral("INSERT INTO Customers (CUST_ID, CUST_Name) VALUES (2, 'شرکت ساختمانی پارس بتن نوین')"));
-        Sql::exec(QStringLiteral("INSERT INTO Articles (ARTC_Code, ARTC_Name, ARTC_Scale) VALUES (2, 'شن نخودی ۶۱۲', 'کیلوگرم')"));
+        Sql::exec(
+            QStringLiteral("INSERT INTO Settings (COMP_Name, COMP_TEL, COMP_FAX, COMP_EMAIL, COMP_URL, "
+                           "COMP_Address, COMP_Logo) VALUES ('شرکت شن و ماسه البرز کوه', '026-34456789', "
+                           "'026-34456790', 'info@alborzsand.ir', 'www.alborzsand.ir', "
+                           "'کرج، کیلومتر ۱۲ جاده ماهدشت، روبروی پمپ بنزین', ?)"),
+            {bytes});
+        Sql::exec(QStringLiteral(
+            "INSERT INTO Customers (CUST_ID, CUST_Name) VALUES (2, 'شرکت ساختمانی پارس بتن نوین')"));
+        Sql::exec(QStringLiteral(
+            "INSERT INTO Articles (ARTC_Code, ARTC_Name, ARTC_Scale) VALUES (2, 'شن نخودی ۶۱۲', 'کیلوگرم')"));
         {
             Transaction transaction;
             for (int n = 1; n <= 45; ++n) {
                 addOrder(n, OrderStore::today().dateText, 1 + n % 2, 1 + n % 3 % 2);
-                Sql::exec(QStringLiteral("UPDATE Orders SET ORD_NetWeight = ?, ORD_FullWeight = ? WHERE ORD_IND = ?"),
+                Sql::exec(QStringLiteral(
+                              "UPDATE Orders SET ORD_NetWeight = ?, ORD_FullWeight = ? WHERE ORD_IND = ?"),
                           {11000 + n * 37, 24000 + n * 211, n});
             }
             transaction.commit();
@@ -464,10 +523,12 @@ private Q_SLOTS:
         QVERIFY2(ReportPainter::writePdf(listPdf, list, &error), qPrintable(error));
 
         const QString ticketInfo = run(QStringLiteral("pdfinfo"), {ticketPdf});
-        QVERIFY2(ticketInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(ticketInfo));
+        QVERIFY2(ticketInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+                 qPrintable(ticketInfo));
         QVERIFY2(ticketInfo.contains(QStringLiteral("(A5)")), qPrintable(ticketInfo));
         const QString listInfo = run(QStringLiteral("pdfinfo"), {listPdf});
-        QVERIFY2(listInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(listInfo));
+        QVERIFY2(listInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))),
+                 qPrintable(listInfo));
         QVERIFY2(listInfo.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(listInfo));
 
         const QString ticketText = run(QStringLiteral("pdftotext"), {ticketPdf, QStringLiteral("-")});

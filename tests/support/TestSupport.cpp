@@ -3,15 +3,38 @@
 #include "app/AppFolders.h"
 #include "app/DataModule.h"
 #include "app/ErrorReport.h"
+#include "data/PasswordHash.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
 
+namespace {
+
+// The empty database as the program's start-up makes it, made once per test process; later tests
+// start from a copy (creating it costs a few dozen synced writes).
+QString &emptyDatabase()
+{
+    static QString file;
+    return file;
+}
+
+QTemporaryDir &emptyDatabaseFolder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+} // namespace
+
 TestProgramFolder::TestProgramFolder()
 {
+    // Sign-ins and saved users hash with the library's lowest cost; the program keeps its own.
+    PasswordHash::setLimits(PasswordHash::lowestLimits());
     if (!DM)
         DM = new TDM; // lives for the whole test process, like the program's own
     DM->close();
@@ -36,9 +59,24 @@ QString TestProgramFolder::databaseFile() const
     return path() + QStringLiteral("DataBase/KalvorSandInvoice.accdb");
 }
 
-void TestProgramFolder::connect()
+void TestProgramFolder::connect(Start start)
 {
+    InitAppFolders();
+    const QString file = databaseFile();
+    if (start == Start::Copy && !QFileInfo::exists(file) && !emptyDatabase().isEmpty() &&
+        QFile::copy(emptyDatabase(), file)) {
+        FirstRun = true; // as the start-up's own creation sets it
+        ConnectDataBase();
+        return;
+    }
+    const bool creating = !QFileInfo::exists(file);
     ConnectDataBase();
+    if (creating && emptyDatabase().isEmpty() && DM->isOpen()) {
+        // Nothing is being written: the file is the whole committed database.
+        const QString copy = emptyDatabaseFolder().path() + QStringLiteral("/empty.accdb");
+        if (QFile::copy(file, copy))
+            emptyDatabase() = copy;
+    }
 }
 
 SecondStation::SecondStation(const QString &databaseFile, int busyTimeoutMs)

@@ -23,8 +23,14 @@ public:
     QString path() const;
     QString databaseFile() const;
 
-    // Runs the start-up steps (folders, database, connection) and throws DbError on failure.
-    void connect();
+    // Runs the start-up steps (folders, database, connection) and throws DbError on failure. A
+    // missing database is a copy of the process's first one (Copy), or made by the start-up (Create).
+    enum class Start
+    {
+        Copy,
+        Create,
+    };
+    void connect(Start start = Start::Copy);
 
 private:
     QTemporaryDir m_dir;

@@ -81,13 +81,13 @@ private Q_SLOTS:
         QCOMPARE(edit.text(), edit.hijriText());
     }
 
-    // THijriDate's rule gives Esfand 30 days in some years Qt's calendar counts as common (1407):
-    // the rule's text is kept until the user picks another day.
+    // A stored day the calendar does not have (data made elsewhere, 1407 has a 29-day Esfand) is kept
+    // as text until the user picks another day; today's date never is such a day.
     void aRuleDayMissingFromQtsCalendarKeepsItsText()
     {
         TkvDateEdit edit;
         QVERIFY(!QDate(1407, 12, 30, TkvDateEdit::jalali()).isValid());
-        QCOMPARE(THijriDate::DateText(QDate(2029, 3, 20)), QStringLiteral("1407/12/30"));
+        QCOMPARE(THijriDate::DateText(QDate(2029, 3, 20)), QStringLiteral("1408/01/01"));
         QVERIFY(edit.setHijriText(QStringLiteral("1407/12/30")));
         QCOMPARE(edit.hijriText(), QStringLiteral("1407/12/30"));
         QCOMPARE(edit.text(), QStringLiteral("1407/12/29"));

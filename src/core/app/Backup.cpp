@@ -260,8 +260,13 @@ Result makeBackup(const QString &folder, const Progress &progress)
         return Result::failed(QStringLiteral("No folder %1").arg(folder));
     const QString target = backupFile(folder);
     const QString temporary = target + QStringLiteral(".part");
+    // SQLite keeps a journal beside the copy while it writes it.
+    const auto removeTemporary = [&temporary] {
+        QFile::remove(temporary);
+        QFile::remove(temporary + QStringLiteral("-journal"));
+    };
     // Left by a backup that was cut off; VACUUM INTO writes only a file that does not exist yet.
-    QFile::remove(temporary);
+    removeTemporary();
 
     FinishOpenStatements();
     const qint64 liveSize = qMax<qint64>(1, QFileInfo(live).size());
@@ -299,7 +304,7 @@ Result makeBackup(const QString &folder, const Progress &progress)
             result = Result::failed(error);
     }
     if (!result.ok)
-        QFile::remove(temporary);
+        removeTemporary();
     else
         report(progress, 100);
     return result;

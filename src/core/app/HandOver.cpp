@@ -78,17 +78,17 @@ HandOverFlag &flag(Flag id)
 bool handBack(int kind, const QString &code)
 {
     switch (kind) {
-    case 1:
+    case Pick::Articles:
         SelectedArticleCode = code;
         break;
-    case 2:
-    case 3:
+    case Pick::Customers:
+    case Pick::FilterCustomers:
         SelectedCustomerCode = code;
         break;
-    case 4:
+    case Pick::CostGroups:
         SelectedCostGroupID = code;
         break;
-    case 5:
+    case Pick::Costs:
         SelectedCostID = code;
         break;
     default:
@@ -96,20 +96,20 @@ bool handBack(int kind, const QString &code)
     }
     PickKind = kind;
     switch (kind) {
-    case 1:
+    case Pick::Articles:
         ArticlePicked.raise();
         break;
-    case 2:
+    case Pick::Customers:
         CustomerPicked.raise();
         break;
-    case 3:
+    case Pick::FilterCustomers:
         FilterCustomerPicked.raise();
         break;
-    case 4:
+    case Pick::CostGroups:
         CostGroupPicked.raise();
         CostLinePicked.raise();
         break;
-    case 5:
+    case Pick::Costs:
         CostPicked.raise();
         CostLinePicked.raise();
         break;

@@ -90,8 +90,25 @@ extern QString SelectedInvoiceNo;
 extern int DocumentFormMode;
 extern QString SelectedDocumentNo;
 
-// Pick protocol: the caller sets PickKind (0..8) and the slot of that kind before opening the
-// picker or the list screen; the chosen code comes back in the same slot with its flag raised.
+// The kinds of list the picker and the list screen show. Plain numbers on purpose: PickKind stays an
+// int, and code that compares it with a number keeps working.
+namespace Pick {
+enum Kind : int
+{
+    CustomerInvoices = 0, // report: a customer's invoices (SelectedCustomerCode)
+    Articles = 1,         // chooser for an entry screen (SelectedArticleCode, ArticlePicked)
+    Customers = 2,        // chooser for an entry screen (SelectedCustomerCode, CustomerPicked)
+    FilterCustomers = 3,  // chooser for a list's filter (SelectedCustomerCode, FilterCustomerPicked)
+    CostGroups = 4,       // chooser (SelectedCostGroupID, CostGroupPicked and CostLinePicked)
+    Costs = 5,            // chooser: the costs of SelectedCostGroupID (SelectedCostID, CostPicked, CostLinePicked)
+    CustomerOrders = 6,   // report: a customer's delivery orders (SelectedCustomerCode)
+    ArticleSales = 7,     // report: an article's delivery orders (SelectedArticleCode)
+    CostDocuments = 8,    // report: the documents of a cost (SelectedCostID)
+};
+} // namespace Pick
+
+// Pick protocol: the caller sets PickKind (a Pick::Kind) and the slot of that kind before opening
+// the picker or the list screen; the chosen code comes back in the same slot with its flag raised.
 extern int PickKind;
 extern QString SelectedCustomerCode;
 extern QString SelectedArticleCode;

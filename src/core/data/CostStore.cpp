@@ -41,6 +41,15 @@ RowSet CostStore::list()
         "FROM Costs INNER JOIN CostsGroup ON Costs.COST_CSTG_ID = CostsGroup.CSTG_ID ORDER BY COST_ID"));
 }
 
+RowSet CostStore::groupCosts(double groupId)
+{
+    return Sql::rows(
+        QStringLiteral("SELECT Costs.COST_ID, Costs.COST_Name, Costs.COST_CSTG_ID, CostsGroup.CSTG_Description "
+                       "FROM Costs INNER JOIN CostsGroup ON Costs.COST_CSTG_ID = CostsGroup.CSTG_ID "
+                       "WHERE CSTG_ID = ? ORDER BY COST_ID"),
+        {groupId});
+}
+
 std::optional<Cost> CostStore::get(const QString &code)
 {
     const std::optional<double> key = TableRecord::codeValue(code);

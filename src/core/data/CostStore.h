@@ -26,6 +26,9 @@ public:
     // groups: a cost whose group is gone (or that has none) is not listed.
     static RowSet list();
 
+    // The costs of one group, in the columns of list(): the list screen's cost chooser.
+    static RowSet groupCosts(double groupId);
+
     static std::optional<Cost> get(const QString &code);
     static bool exists(const QString &code);
 

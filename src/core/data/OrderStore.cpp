@@ -365,24 +365,36 @@ QueryCursor OrderStore::openList(const QString &keyword, const QString &first, c
     return openList(keyword, first, second, today());
 }
 
-QueryCursor OrderStore::openCustomerOrders(const QString &customerCode)
-{
-    // A code that is no number binds null, which matches no order.
-    const std::optional<double> code = TableRecord::codeValue(customerCode);
-    return openOrders(QStringLiteral(" WHERE Orders.ORD_CUST_Code = ?"), {code ? QVariant(*code) : QVariant()}, false);
-}
-
-QueryCursor OrderStore::openArticleOrders(const QString &articleCode)
-{
-    // A code that is no number binds null, which matches no order.
-    const std::optional<double> code = TableRecord::codeValue(articleCode);
-    return openOrders(QStringLiteral(" WHERE Articles.ARTC_Code = ?"), {code ? QVariant(*code) : QVariant()}, false);
-}
-
 RowSet OrderStore::list(const QString &keyword, const QString &first, const QString &second,
                         const PeriodFilter::TodayValues &today)
 {
     return openList(keyword, first, second, today).fetchAll();
+}
+
+RowSet OrderStore::customerOrders(double customerCode)
+{
+    return openOrders(QStringLiteral(" WHERE Orders.ORD_CUST_Code = ?"), {customerCode}, false).fetchAll();
+}
+
+RowSet OrderStore::articleOrders(double articleCode)
+{
+    return openOrders(QStringLiteral(" WHERE Articles.ARTC_Code = ?"), {articleCode}, false).fetchAll();
+}
+
+RowSet OrderStore::customerOrdersForPrint(double customerCode)
+{
+    return Sql::rows(QStringLiteral("SELECT *") + Joins +
+                         QStringLiteral(" WHERE Orders.ORD_CUST_Code = ?"
+                                        " ORDER BY Orders.ORD_Date ASC, Orders.ORD_IND ASC"),
+                     {customerCode});
+}
+
+RowSet OrderStore::articleOrdersForPrint(double articleCode)
+{
+    return Sql::rows(QStringLiteral("SELECT *") + Joins +
+                         QStringLiteral(" WHERE Articles.ARTC_Code = ?"
+                                        " ORDER BY Orders.ORD_Date ASC, Orders.ORD_IND ASC"),
+                     {articleCode});
 }
 
 PeriodFilter::TodayValues OrderStore::today()

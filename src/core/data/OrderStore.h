@@ -116,10 +116,14 @@ public:
     static RowSet list(const QString &keyword, const QString &first, const QString &second,
                        const PeriodFilter::TodayValues &today);
 
-    // The same joined rows, oldest first, of one customer or one article (the list screen's order
-    // reports); none when the code is no number.
-    static QueryCursor openCustomerOrders(const QString &customerCode);
-    static QueryCursor openArticleOrders(const QString &articleCode);
+    // The list screen's order reports: one customer's or one article's orders in the order grid's
+    // columns, oldest first (then by number).
+    static RowSet customerOrders(double customerCode);
+    static RowSet articleOrders(double articleCode);
+    // The same orders with every column of Orders, Articles and Customers, as the order list report
+    // reads them.
+    static RowSet customerOrdersForPrint(double customerCode);
+    static RowSet articleOrdersForPrint(double articleCode);
 
     // Today's Solar Hijri year and date text, for the period keywords.
     static PeriodFilter::TodayValues today();

@@ -17,7 +17,24 @@ void startSodium()
         throw DbError(QStringLiteral("The password library could not start."));
 }
 
+Limits current = programLimits();
+
 } // namespace
+
+Limits programLimits()
+{
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+Limits lowestLimits()
+{
+    return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
+
+void setLimits(const Limits &limits)
+{
+    current = limits;
+}
 
 QString hash(const QString &password)
 {
@@ -25,7 +42,7 @@ QString hash(const QString &password)
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          current.operations, current.memory) != 0)
         throw DbError(QStringLiteral("Not enough memory to protect the password."));
     return QString::fromLatin1(out);
 }
@@ -54,8 +71,7 @@ bool needsRehash(const QString &stored)
         return true;
     startSodium();
     const QByteArray hashed = stored.toLatin1();
-    return crypto_pwhash_str_needs_rehash(hashed.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
+    return crypto_pwhash_str_needs_rehash(hashed.constData(), current.operations, current.memory) != 0;
 }
 
 } // namespace PasswordHash

@@ -18,8 +18,8 @@ struct PlacedItem
 {
     const ReportObject *object = nullptr;
     QRectF rect;
-    QString text;  // text objects: the evaluated text
-    QImage image;  // pictures: null when the field holds no picture
+    QString text; // text objects: the evaluated text
+    QImage image; // pictures: null when the field holds no picture
 };
 
 struct PlacedPage

@@ -105,8 +105,9 @@ private:
     {
         skipBlanks();
         const qsizetype start = m_pos;
-        while (m_pos < m_text.size() && (m_text.at(m_pos).isLetterOrNumber() || m_text.at(m_pos) == QLatin1Char('_') ||
-                                         m_text.at(m_pos) == QLatin1Char('#')))
+        while (m_pos < m_text.size() &&
+               (m_text.at(m_pos).isLetterOrNumber() || m_text.at(m_pos) == QLatin1Char('_') ||
+                m_text.at(m_pos) == QLatin1Char('#')))
             ++m_pos;
         return m_text.mid(start, m_pos - start).toString();
     }
@@ -140,7 +141,8 @@ private:
         }
         if (c.isDigit() || c == QLatin1Char('.')) {
             const qsizetype start = m_pos;
-            while (m_pos < m_text.size() && (m_text.at(m_pos).isDigit() || m_text.at(m_pos) == QLatin1Char('.')))
+            while (m_pos < m_text.size() &&
+                   (m_text.at(m_pos).isDigit() || m_text.at(m_pos) == QLatin1Char('.')))
                 ++m_pos;
             Node n;
             bool ok = false;
@@ -379,8 +381,7 @@ QString ReportExpression::evaluate(const Context &context, const QString &format
         }
         const QVariant v = value(s.node, context);
         const Node::Op op = m_nodes[size_t(s.node)].op;
-        text += (op == Node::Line || op == Node::Page) ? NumberText::fromValue(v)
-                                                        : formatValue(v, format);
+        text += (op == Node::Line || op == Node::Page) ? NumberText::fromValue(v) : formatValue(v, format);
     }
     return text;
 }

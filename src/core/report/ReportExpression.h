@@ -50,7 +50,20 @@ public:
 private:
     struct Node
     {
-        enum Op { Number, Field, Sum, Line, Page, TotalPages, Add, Sub, Mul, Div, Neg } op = Number;
+        enum Op
+        {
+            Number,
+            Field,
+            Sum,
+            Line,
+            Page,
+            TotalPages,
+            Add,
+            Sub,
+            Mul,
+            Div,
+            Neg
+        } op = Number;
         double number = 0;
         int dataset = -1;
         int column = -1;

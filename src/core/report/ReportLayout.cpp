@@ -72,8 +72,8 @@ bool ReportLayout::compile(const ReportRequest &request, QString *error)
 {
     ReportPage *page = m_template->page(request.pageName);
     if (!page) {
-        *error = templateMessage(m_template->fileName,
-                                 QStringLiteral("صفحه « ") + request.pageName + QStringLiteral(" » را ندارد."));
+        *error = templateMessage(m_template->fileName, QStringLiteral("صفحه « ") + request.pageName +
+                                                           QStringLiteral(" » را ندارد."));
         return false;
     }
     // The print shows the page it names, whatever the file says of its visibility.
@@ -95,9 +95,12 @@ bool ReportLayout::compile(const ReportRequest &request, QString *error)
     {
         ReportBand::Kind kind;
         CompiledBand *target;
-    } bands[] = {{ReportBand::PageHeader, &m_pageHeader}, {ReportBand::ColumnHeader, &m_columnHeader},
-                 {ReportBand::Data, &m_data},             {ReportBand::Summary, &m_summary},
-                 {ReportBand::PageFooter, &m_pageFooter}, {ReportBand::Overlay, &m_overlay}};
+    } bands[] = {{ReportBand::PageHeader, &m_pageHeader},
+                 {ReportBand::ColumnHeader, &m_columnHeader},
+                 {ReportBand::Data, &m_data},
+                 {ReportBand::Summary, &m_summary},
+                 {ReportBand::PageFooter, &m_pageFooter},
+                 {ReportBand::Overlay, &m_overlay}};
     for (const auto &b : bands)
         if (!compileBand(page->band(b.kind), b.target, texts, &sumCount, error))
             return false;
@@ -110,8 +113,9 @@ bool ReportLayout::compile(const ReportRequest &request, QString *error)
             if (m_datasets.at(i).name == m_data.band->dataset)
                 m_dataDataset = i;
         if (m_dataDataset < 0) {
-            *error = templateMessage(m_template->fileName, QStringLiteral("داده « ") + m_data.band->dataset +
-                                                               QStringLiteral(" » را می خواهد که به آن داده نشده است."));
+            *error = templateMessage(m_template->fileName,
+                                     QStringLiteral("داده « ") + m_data.band->dataset +
+                                         QStringLiteral(" » را می خواهد که به آن داده نشده است."));
             return false;
         }
         m_rowCount = m_datasets.at(m_dataDataset).rows.size();
@@ -121,8 +125,8 @@ bool ReportLayout::compile(const ReportRequest &request, QString *error)
     return true;
 }
 
-bool ReportLayout::compileBand(const ReportBand *band, CompiledBand *target, const QHash<QString, QString> &texts,
-                               int *sumCount, QString *error)
+bool ReportLayout::compileBand(const ReportBand *band, CompiledBand *target,
+                               const QHash<QString, QString> &texts, int *sumCount, QString *error)
 {
     target->band = band;
     if (!band)
@@ -137,8 +141,8 @@ bool ReportLayout::compileBand(const ReportBand *band, CompiledBand *target, con
             } else {
                 QString why;
                 if (!c.text.compile(object.text, m_datasets, sumCount, &why)) {
-                    *error = templateMessage(m_template->fileName,
-                                             QStringLiteral("در شیء « ") + object.name + QStringLiteral(" » خطا دارد: ") + why);
+                    *error = templateMessage(m_template->fileName, QStringLiteral("در شیء « ") + object.name +
+                                                                       QStringLiteral(" » خطا دارد: ") + why);
                     return false;
                 }
             }
@@ -153,9 +157,10 @@ bool ReportLayout::compileBand(const ReportBand *band, CompiledBand *target, con
                     c.pictureColumn = m_datasets.at(i).rows.columnIndex(column);
                 }
             if (c.pictureDataset < 0 || c.pictureColumn < 0) {
-                *error = templateMessage(m_template->fileName, QStringLiteral("در شیء « ") + object.name +
-                                                                   QStringLiteral(" » ستون « ") + object.field +
-                                                                   QStringLiteral(" » را می خواهد که در داده ها نیست."));
+                *error =
+                    templateMessage(m_template->fileName,
+                                    QStringLiteral("در شیء « ") + object.name + QStringLiteral(" » ستون « ") +
+                                        object.field + QStringLiteral(" » را می خواهد که در داده ها نیست."));
                 return false;
             }
         }
@@ -193,13 +198,18 @@ void ReportLayout::place(const CompiledBand &band, qreal top)
         } else if (c.pictureDataset >= 0) {
             const int row = m_rows[size_t(c.pictureDataset)];
             if (c.pictureDataset == m_dataDataset) {
-                item.image = row < 0 ? QImage() : pictureOf(m_datasets.at(c.pictureDataset).rows.rows.at(row).at(c.pictureColumn));
+                item.image =
+                    row < 0
+                        ? QImage()
+                        : pictureOf(m_datasets.at(c.pictureDataset).rows.rows.at(row).at(c.pictureColumn));
             } else {
                 auto cached = m_pictures.constFind(c.object);
                 if (cached == m_pictures.constEnd())
                     cached = m_pictures.insert(
-                        c.object, row < 0 ? QImage()
-                                          : pictureOf(m_datasets.at(c.pictureDataset).rows.rows.at(row).at(c.pictureColumn)));
+                        c.object,
+                        row < 0 ? QImage()
+                                : pictureOf(
+                                      m_datasets.at(c.pictureDataset).rows.rows.at(row).at(c.pictureColumn)));
                 item.image = *cached;
             }
         }
@@ -216,8 +226,8 @@ void ReportLayout::newPage()
     m_pageOpen = true;
     const QMarginsF &margins = m_page->margins;
     m_y = margins.top();
-    m_footerTop = m_page->paperSize.height() - margins.bottom() -
-                  (m_pageFooter.band ? m_pageFooter.band->height : 0);
+    m_footerTop =
+        m_page->paperSize.height() - margins.bottom() - (m_pageFooter.band ? m_pageFooter.band->height : 0);
     place(m_overlay, margins.top());
     if (m_pageHeader.band) {
         place(m_pageHeader, m_y);

@@ -135,9 +135,12 @@ ReportBand::Kind bandKind(QStringView type, bool *ok)
     {
         const char *name;
         ReportBand::Kind kind;
-    } kinds[] = {{"pageHeader", ReportBand::PageHeader}, {"columnHeader", ReportBand::ColumnHeader},
-                 {"data", ReportBand::Data},             {"summary", ReportBand::Summary},
-                 {"pageFooter", ReportBand::PageFooter}, {"overlay", ReportBand::Overlay}};
+    } kinds[] = {{"pageHeader", ReportBand::PageHeader},
+                 {"columnHeader", ReportBand::ColumnHeader},
+                 {"data", ReportBand::Data},
+                 {"summary", ReportBand::Summary},
+                 {"pageFooter", ReportBand::PageFooter},
+                 {"overlay", ReportBand::Overlay}};
     for (const auto &k : kinds)
         if (type == QLatin1String(k.name))
             return k.kind;
@@ -221,8 +224,9 @@ std::shared_ptr<ReportTemplate> ReportTemplate::parse(const QByteArray &data, co
             page.margins = QMarginsF(number(a, "marginLeft", all, &ok), number(a, "marginTop", all, &ok),
                                      number(a, "marginRight", all, &ok), number(a, "marginBottom", all, &ok));
             PageDefaults defaults;
-            defaults.fontFamily = a.hasAttribute(QLatin1String("font")) ? a.value(QLatin1String("font")).toString()
-                                                                        : QStringLiteral("Vazirmatn");
+            defaults.fontFamily = a.hasAttribute(QLatin1String("font"))
+                                      ? a.value(QLatin1String("font")).toString()
+                                      : QStringLiteral("Vazirmatn");
             defaults.fontSize = number(a, "size", 9, &ok);
             while (problem.isEmpty() && xml.readNextStartElement()) {
                 if (xml.name() != QLatin1String("band")) {
@@ -243,7 +247,8 @@ std::shared_ptr<ReportTemplate> ReportTemplate::parse(const QByteArray &data, co
                         ok = false;
                 }
                 if (!ok)
-                    problem = QStringLiteral("مقدار نادرستی در صفحه « ") + page.name + QStringLiteral(" » دارد.");
+                    problem =
+                        QStringLiteral("مقدار نادرستی در صفحه « ") + page.name + QStringLiteral(" » دارد.");
                 page.bands << band;
             }
             report->pages << page;

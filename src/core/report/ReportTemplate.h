@@ -15,9 +15,29 @@
 
 struct ReportObject
 {
-    enum Kind { Text, Picture, Line, Box };
-    enum LineStyle { Solid, Dash, DashDot, Double };
-    enum Side { NoSide = 0, LeftSide = 1, RightSide = 2, TopSide = 4, BottomSide = 8, AllSides = 15 };
+    enum Kind
+    {
+        Text,
+        Picture,
+        Line,
+        Box
+    };
+    enum LineStyle
+    {
+        Solid,
+        Dash,
+        DashDot,
+        Double
+    };
+    enum Side
+    {
+        NoSide = 0,
+        LeftSide = 1,
+        RightSide = 2,
+        TopSide = 4,
+        BottomSide = 8,
+        AllSides = 15
+    };
 
     Kind kind = Text;
     QString name;
@@ -49,7 +69,15 @@ struct ReportObject
 
 struct ReportBand
 {
-    enum Kind { PageHeader, ColumnHeader, Data, Summary, PageFooter, Overlay };
+    enum Kind
+    {
+        PageHeader,
+        ColumnHeader,
+        Data,
+        Summary,
+        PageFooter,
+        Overlay
+    };
     Kind kind = Data;
     qreal height = 0;
     QString dataset; // data band only
@@ -81,5 +109,6 @@ struct ReportTemplate
     // Reads a template file. On failure returns null and puts a Persian sentence naming the file
     // and what is wrong into *error.
     static std::shared_ptr<ReportTemplate> load(const QString &path, QString *error);
-    static std::shared_ptr<ReportTemplate> parse(const QByteArray &xml, const QString &fileName, QString *error);
+    static std::shared_ptr<ReportTemplate> parse(const QByteArray &xml, const QString &fileName,
+                                                 QString *error);
 };

@@ -66,11 +66,11 @@ TList::TList(QWidget *parent) : QWidget(parent), m_kind(PickKind), m_input(ListI
     sgList->hideFindBar();
     EditMode = 3;
 
-    const bool report = ListStore::isReport(m_kind);
+    const bool report = ListKinds::isReport(m_kind);
     btnSelect->setVisible(!report);
     btnSearch->setVisible(!report);
     btnPrint->setVisible(report);
-    const ListResult result = ListStore::load(m_kind, m_input);
+    const ListResult result = ListKinds::load(m_kind, m_input);
     lblListName->setCaption(result.title);
     ListGrid::show(sgList, result);
 
@@ -80,7 +80,7 @@ TList::TList(QWidget *parent) : QWidget(parent), m_kind(PickKind), m_input(ListI
 
 bool TList::serves(int kind, const ListInput &input) const
 {
-    return kind == m_kind && ListStore::inputsOf(kind, input) == ListStore::inputsOf(m_kind, m_input);
+    return kind == m_kind && ListKinds::inputsOf(kind, input) == ListKinds::inputsOf(m_kind, m_input);
 }
 
 void TList::showEvent(QShowEvent *event)
@@ -108,7 +108,7 @@ void TList::btnSearchClick()
 
 void TList::btnPrintClick()
 {
-    if (!ListStore::isReport(m_kind))
+    if (!ListKinds::isReport(m_kind))
         return;
     if (m_kind == 6 || m_kind == 7) {
         OrderPrinting::printListReport(m_kind, m_input, this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/ListStore.h"
+#include "masterdata/ListKinds.h"
 
 #include <QWidget>
 

@@ -5,23 +5,9 @@
 
 namespace ListGrid {
 
-GridColumns columnsOf(const QList<ListColumn> &columns)
-{
-    GridColumns grid;
-    for (const ListColumn &column : columns) {
-        GridColumn c;
-        c.header = column.header;
-        c.field = column.field;
-        c.width = column.width;
-        c.format = column.money ? GridColumn::Money : GridColumn::AsStored;
-        grid << c;
-    }
-    return grid;
-}
-
 void show(TkvGrid *grid, const ListResult &result)
 {
-    grid->setColumns(columnsOf(result.columns));
+    grid->setColumns(result.columns);
     grid->setRows(result.rows);
     if (result.selectedRow > 0)
         grid->selectRow(result.selectedRow);

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "data/ListStore.h"
-#include "widgets/GridColumn.h"
+#include "masterdata/ListKinds.h"
 
 class TkvGrid;
 
-// The picker and the list screen show a ListStore result the same way.
+// The picker and the list screen show a ListKinds result the same way.
 namespace ListGrid {
-
-GridColumns columnsOf(const QList<ListColumn> &columns);
 
 // Columns, rows and the preselected row (the first when nothing matched) into the grid.
 void show(TkvGrid *grid, const ListResult &result);

@@ -1,9 +1,7 @@
 #include "masterdata/frmBaseData.h"
 
-#include "masterdata/ArticleTab.h"
-#include "masterdata/CostGroupTab.h"
-#include "masterdata/CostTab.h"
-#include "masterdata/CustomerTab.h"
+#include "masterdata/MasterDataTabs.h"
+#include "masterdata/RecordTab.h"
 #include "widgets/AppFonts.h"
 #include "widgets/GridLook.h"
 #include "widgets/ScreenParts.h"
@@ -41,10 +39,10 @@ TfrmBaseData::TfrmBaseData(QWidget *parent) : QWidget(parent)
     pgcBaseData->tabBar()->setStyleSheet(QString::fromLatin1(TabStyle));
     pgcBaseData->tabBar()->setFont(AppFonts::melisa(15, true));
     pgcBaseData->setDocumentMode(true);
-    tabCustomers = new CustomerTab(msgBox, pgcBaseData);
-    tabArticles = new ArticleTab(msgBox, pgcBaseData);
-    tabCostGroup = new CostGroupTab(msgBox, pgcBaseData);
-    tabCosts = new CostTab(msgBox, pgcBaseData);
+    tabCustomers = new RecordTab(MasterDataTabs::customers(), msgBox, pgcBaseData);
+    tabArticles = new RecordTab(MasterDataTabs::articles(), msgBox, pgcBaseData);
+    tabCostGroup = new RecordTab(MasterDataTabs::costGroups(), msgBox, pgcBaseData);
+    tabCosts = new RecordTab(MasterDataTabs::costs(), msgBox, pgcBaseData);
     pgcBaseData->addTab(tabCustomers, QStringLiteral("مشتری ها"));
     pgcBaseData->addTab(tabArticles, QStringLiteral("محصولات"));
     pgcBaseData->addTab(tabCostGroup, QStringLiteral("گروه هزینه ها"));
@@ -99,22 +97,22 @@ void TfrmBaseData::pageShown(int index)
 
 void TfrmBaseData::tabCustomersShow()
 {
-    tabCustomers->tabCustomersShow();
+    tabCustomers->tabShow();
 }
 
 void TfrmBaseData::tabArticlesShow()
 {
-    tabArticles->tabArticlesShow();
+    tabArticles->tabShow();
 }
 
 void TfrmBaseData::tabCostGroupShow()
 {
-    tabCostGroup->tabCostGroupShow();
+    tabCostGroup->tabShow();
 }
 
 void TfrmBaseData::tabCostsShow()
 {
-    tabCosts->tabCostsShow();
+    tabCosts->tabShow();
 }
 
 void TfrmBaseData::btnCloseClick()

@@ -2,15 +2,12 @@
 
 #include <QWidget>
 
-class ArticleTab;
-class CostGroupTab;
-class CostTab;
-class CustomerTab;
 class QTabWidget;
+class RecordTab;
 class TkvMessageBox;
 
 // The master data screen "frmBaseData": customers, articles, cost groups and costs, one tab each
-// (CustomerTab, ArticleTab, CostGroupTab, CostTab). A tab reads its table whenever it comes into view:
+// (RecordTab, described in MasterDataTabs). A tab reads its table whenever it comes into view:
 // when the screen first shows (the customer tab) and when the user switches to it; covering the
 // screen with another one and uncovering it reloads nothing.
 class TfrmBaseData : public QWidget
@@ -20,10 +17,10 @@ public:
     explicit TfrmBaseData(QWidget *parent = nullptr);
 
     QTabWidget *pages() const { return pgcBaseData; }
-    CustomerTab *customerTab() const { return tabCustomers; }
-    ArticleTab *articleTab() const { return tabArticles; }
-    CostGroupTab *costGroupTab() const { return tabCostGroup; }
-    CostTab *costTab() const { return tabCosts; }
+    RecordTab *customerTab() const { return tabCustomers; }
+    RecordTab *articleTab() const { return tabArticles; }
+    RecordTab *costGroupTab() const { return tabCostGroup; }
+    RecordTab *costTab() const { return tabCosts; }
 
 public Q_SLOTS:
     void tabCustomersShow();
@@ -41,9 +38,9 @@ private:
 
     TkvMessageBox *msgBox = nullptr;
     QTabWidget *pgcBaseData = nullptr;
-    CustomerTab *tabCustomers = nullptr;
-    ArticleTab *tabArticles = nullptr;
-    CostGroupTab *tabCostGroup = nullptr;
-    CostTab *tabCosts = nullptr;
+    RecordTab *tabCustomers = nullptr;
+    RecordTab *tabArticles = nullptr;
+    RecordTab *tabCostGroup = nullptr;
+    RecordTab *tabCosts = nullptr;
     bool m_shownOnce = false;
 };

@@ -2,7 +2,6 @@
 
 #include "app/HandOver.h"
 #include "masterdata/ListGrid.h"
-#include "data/ListStore.h"
 #include "widgets/AppFonts.h"
 #include "widgets/GridLook.h"
 #include "widgets/Look.h"
@@ -20,7 +19,7 @@ TfrmExList::TfrmExList(QWidget *parent) : TkvFramelessDialog(parent)
     setObjectName(QStringLiteral("frmExList"));
     setClientSize(900, 600);
     titleBar()->captionLabel()->setObjectName(QStringLiteral("Label1"));
-    setCaption(ListStore::caption(2));
+    setCaption(ListKinds::caption(Pick::Customers));
     disconnect(titleBar(), &TkvTitleBar::closeClicked, this, nullptr);
     connect(titleBar(), &TkvTitleBar::closeClicked, this, &TfrmExList::FCloseClick);
 
@@ -66,8 +65,8 @@ TfrmExList::TfrmExList(QWidget *parent) : TkvFramelessDialog(parent)
     sgList->hideFindBar();
     EditMode = 3;
 
-    if (PickKind >= 1 && PickKind <= 3) {
-        const ListResult result = ListStore::load(PickKind, ListInput::fromHandOver());
+    if (PickKind >= Pick::Articles && PickKind <= Pick::FilterCustomers) {
+        const ListResult result = ListKinds::load(PickKind, ListInput::fromHandOver());
         setCaption(result.title);
         ListGrid::show(sgList, result);
     }
@@ -85,7 +84,7 @@ void TfrmExList::btnSelectClick()
 {
     const QString code = ListGrid::selectedCode(sgList);
     // The picker serves articles and customers only.
-    if (!code.isEmpty() && PickKind >= 1 && PickKind <= 3)
+    if (!code.isEmpty() && PickKind >= Pick::Articles && PickKind <= Pick::FilterCustomers)
         HandOver::handBack(PickKind, code);
     accept();
 }

@@ -1,6 +1,6 @@
 #include "orders/OrderPrinting.h"
 
-#include "data/ListStore.h"
+#include "masterdata/ListKinds.h"
 #include "data/OrderStore.h"
 #include "widgets/PeriodFilterPanel.h"
 #include "widgets/kvDateEdit.h"
@@ -30,7 +30,8 @@ QString periodCaption(int index, const QString &fromDate, const QString &toDate,
     case 6:
         return QStringLiteral("لیست همه حواله های سه ماهه چهارم");
     case 7:
-        return QStringLiteral("لیست همه حواله ها از تاریخ ") + fromDate + QStringLiteral(" تا تاریخ") + toDate;
+        return QStringLiteral("لیست همه حواله ها از تاریخ ") + fromDate + QStringLiteral(" تا تاریخ") +
+               toDate;
     case 8:
         return QStringLiteral("لیست همه حواله ها به « ") + customerName + QStringLiteral(" »");
     }
@@ -49,7 +50,8 @@ ReportRequest ticketRequest(const QString &orderNo)
     ReportRequest request;
     request.templateFile = TicketTemplate;
     request.pageName = TicketPage;
-    request.datasets = {{QStringLiteral("frxdsReport"), OrderStore::ticketRows(orderNo)}, ReportData::settings()};
+    request.datasets = {{QStringLiteral("frxdsReport"), OrderStore::ticketRows(orderNo)},
+                        ReportData::settings()};
     request.title = QStringLiteral("حواله ") + orderNo;
     return request;
 }
@@ -90,10 +92,11 @@ void printListReport(int kind, const ListInput &input, QWidget *parent)
 {
     if (kind != 6 && kind != 7)
         return;
-    const QString name = ListStore::printHeadingName(kind, input);
-    const QString caption = kind == 6 ? QStringLiteral("لیست همه حواله ها به « ") + name + QStringLiteral(" »")
-                                      : QStringLiteral("لیست همه حواله های « ") + name + QStringLiteral(" »");
-    ReportRunner::preview(parent, listRequest(ListStore::printRows(kind, input), caption));
+    const QString name = ListKinds::printHeadingName(kind, input);
+    const QString caption = kind == 6
+                                ? QStringLiteral("لیست همه حواله ها به « ") + name + QStringLiteral(" »")
+                                : QStringLiteral("لیست همه حواله های « ") + name + QStringLiteral(" »");
+    ReportRunner::preview(parent, listRequest(ListKinds::printRows(kind, input), caption));
 }
 
 } // namespace OrderPrinting

@@ -46,6 +46,12 @@ PlateEdit::PlateEdit(QWidget *parent) : QWidget(parent)
     }
     m_parts[1]->setLayoutDirection(Qt::RightToLeft); // a Persian letter
     setFocusProxy(m_parts[0]);
+    // Text boxes to a screen reader; the drawn plate tells nothing, so each says which part it is.
+    setAccessibleName(QStringLiteral("شماره ماشین"));
+    const QString names[4] = {QStringLiteral("پلاک: دو رقم"), QStringLiteral("پلاک: حرف"),
+                              QStringLiteral("پلاک: سه رقم"), QStringLiteral("پلاک: کد ایران")};
+    for (int i = 0; i < 4; ++i)
+        m_parts[i]->setAccessibleName(names[i]);
 }
 
 QLineEdit *PlateEdit::part(int number) const

@@ -5,6 +5,7 @@
 #include "orders/OrderPrinting.h"
 #include "orders/PlateEdit.h"
 #include "widgets/AppFonts.h"
+#include "widgets/FormParts.h"
 #include "widgets/Glyphs.h"
 #include "widgets/GridLook.h"
 #include "widgets/Look.h"
@@ -18,7 +19,6 @@
 #include "util/NumberText.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,150 +31,30 @@ namespace {
 const QString TimeFormat = QStringLiteral("HH:mm:ss");
 const QString WarningCaption = QStringLiteral("هشدار");
 const QString WarningOK = QStringLiteral("متوجه شدم!");
-const int FieldHeight = 30;
 
-TkvLabel *fieldLabel(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *label = new TkvLabel(caption, parent);
-    label->setObjectName(name);
-    label->setFont(AppFonts::melisa(13));
-    label->setTextColor(Look::Text);
-    return label;
-}
-
-QLineEdit *lineEdit(const char *name, const QString &hint, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setPlaceholderText(hint);
-    edit->setFont(AppFonts::melisa(13));
-    edit->setFixedHeight(FieldHeight);
-    return edit;
-}
-
-// Codes and numbers: Persian and Arabic-Indic digits become ASCII as they are typed.
-void takeAsciiDigits(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        const QString ascii = NumberText::asciiDigits(text);
-        if (ascii == text)
-            return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(ascii);
-        edit->setCursorPosition(cursor);
-    });
-}
-
-QComboBox *comboBox(const char *name, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert); // suggestions come from stored orders only
-    // Suggestions show in a list under the box instead of completing the text inline, so Enter keeps
-    // what was typed unless the user moved into the list and chose.
-    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    box->setFont(AppFonts::melisa(13));
-    box->setFixedHeight(FieldHeight);
-    return box;
-}
+using FormParts::searchButton;
+using FormParts::section;
+using FormParts::setLocked;
+using FormParts::takeAsciiDigits;
+using FormParts::withButton;
 
 TkvNumberEdit *weightEdit(const char *name, QWidget *parent)
 {
     auto *edit = new TkvNumberEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setFont(AppFonts::melisa(13));
-    edit->setFixedHeight(FieldHeight);
+    edit->setFixedHeight(FormParts::BoxHeight);
     return edit;
 }
 
-// Read-only boxes look greyed, so the operator sees at once what cannot be typed into.
-void setLocked(QWidget *edit, bool locked)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(edit))
-        line->setReadOnly(locked);
-    else if (auto *memo = qobject_cast<QPlainTextEdit *>(edit))
-        memo->setReadOnly(locked);
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, locked ? Look::Background : QColor(Qt::white));
-    edit->setPalette(p);
-}
-
-TkvButton *searchButton(const char *name, QWidget *parent)
-{
-    auto *button = new TkvButton(QString(Glyphs::glyph(QStringLiteral("search"))), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(FieldHeight, FieldHeight);
-    button->setFlat(true);
-    button->setAnimate(false);
-    button->setFont(AppFonts::melisa(16));
-    button->setColor(Look::Red);
-    button->setHotColor(Look::Red.darker(115));
-    button->setDownColor(Look::PaleRed);
-    button->setTextColor(Qt::white);
-    button->setHotTextColor(Qt::white);
-    button->setDownTextColor(Qt::white);
-    TCustomApearance noGlyph;
-    noGlyph.Visible = false;
-    button->setLeftLabelAppearance(noGlyph);
-    button->setRightLabelAppearance(noGlyph);
-    button->setFocusPolicy(Qt::NoFocus); // Enter in the code box does the same
-    return button;
-}
-
+// The dialog's buttons: one size, the saving ones in the primary red.
 TkvButton *commandButton(const char *name, const QString &caption, bool primary, QWidget *parent)
 {
-    auto *button = new TkvButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFont(AppFonts::melisa(13));
-    button->setFlat(true);
-    button->setColor(primary ? Look::Red : QColor(Qt::white));
-    button->setTextColor(primary ? QColor(Qt::white) : Look::Text);
-    button->setHotColor(primary ? Look::Red.darker(115) : Look::Red);
-    button->setHotTextColor(Qt::white);
-    button->setDownColor(Look::PaleRed);
-    button->setDownTextColor(Qt::white);
-    TCustomApearance noGlyph = button->leftLabelAppearance();
-    noGlyph.Visible = false;
-    button->setLeftLabelAppearance(noGlyph);
+    TkvButton *button = primary ? FormParts::primaryButton(name, caption, parent)
+                                : FormParts::toolButton(name, caption, parent);
     button->setFixedSize(120, 34);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
-}
-
-// A framed section with its bold heading.
-QFrame *section(const char *name, const QString &heading, QWidget *parent, QGridLayout **grid)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(name));
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid #D2D2D2; "
-                                        "border-radius: 4px; }")
-                             .arg(QLatin1String(name)));
-    auto *title = fieldLabel(QStringLiteral("lbl") + QLatin1String(name).mid(3) + QStringLiteral("Title"),
-                             heading, frame);
-    title->setFont(AppFonts::melisa(15, true));
-    title->setTextColor(Look::Red);
-    auto *layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(12, 8, 12, 12);
-    layout->setSpacing(8);
-    layout->addWidget(title);
-    *grid = new QGridLayout;
-    (*grid)->setHorizontalSpacing(8);
-    (*grid)->setVerticalSpacing(8);
-    layout->addLayout(*grid);
-    layout->addStretch();
-    return frame;
-}
-
-// A code box with its search button beside it.
-QHBoxLayout *withButton(QLineEdit *edit, TkvButton *button)
-{
-    auto *row = new QHBoxLayout;
-    row->setSpacing(4);
-    row->addWidget(edit, 1);
-    row->addWidget(button);
-    return row;
 }
 
 QTime timeOf(const QString &text)
@@ -247,24 +127,24 @@ QWidget *TfrmOrder::orderSection()
     QGridLayout *grid = nullptr;
     QFrame *frame = section("pnlOrder", QStringLiteral("مشخصات حواله"), body(), &grid);
 
-    edtORD_IND = lineEdit("edtORD_IND", QStringLiteral("شماره حواله..."), frame);
+    edtORD_IND = FormParts::lineBox(QStringLiteral("edtORD_IND"), frame, QStringLiteral("شماره حواله..."));
     takeAsciiDigits(edtORD_IND);
 
     dtpckrORD_Date = new TkvDateEdit(frame);
     dtpckrORD_Date->setObjectName(QStringLiteral("dtpckrORD_Date"));
     dtpckrORD_Date->setFont(AppFonts::melisa(13));
-    dtpckrORD_Date->setFixedHeight(FieldHeight);
+    dtpckrORD_Date->setFixedHeight(FormParts::BoxHeight);
 
     dtpORD_Time = new TkvTimeEdit(frame);
     dtpORD_Time->setObjectName(QStringLiteral("dtpORD_Time"));
     dtpORD_Time->setFont(AppFonts::melisa(13));
-    dtpORD_Time->setFixedHeight(FieldHeight);
+    dtpORD_Time->setFixedHeight(FormParts::BoxHeight);
 
-    edtORD_CUST_Code = lineEdit("edtORD_CUST_Code", QStringLiteral("انتخاب مشتری..."), frame);
+    edtORD_CUST_Code = FormParts::lineBox(QStringLiteral("edtORD_CUST_Code"), frame, QStringLiteral("انتخاب مشتری..."));
     takeAsciiDigits(edtORD_CUST_Code);
     btnSearchCustomer = searchButton("btnSearchCustomer", frame);
     connect(btnSearchCustomer, &TkvButton::OnClick, this, &TfrmOrder::btnSearchCustomerClick);
-    edtORD_CUST_Name = lineEdit("edtORD_CUST_Name", QStringLiteral("نام شخص حقیقی/حقوقی..."), frame);
+    edtORD_CUST_Name = FormParts::lineBox(QStringLiteral("edtORD_CUST_Name"), frame, QStringLiteral("نام شخص حقیقی/حقوقی..."));
     setLocked(edtORD_CUST_Name, true);
 
     mmoORD_Target = new QPlainTextEdit(frame);
@@ -282,20 +162,20 @@ QWidget *TfrmOrder::orderSection()
     auto *times = new QHBoxLayout;
     times->setSpacing(8);
     times->addWidget(dtpckrORD_Date, 1);
-    times->addWidget(fieldLabel(QStringLiteral("lblORD_Time"), QStringLiteral("ساعت :"), frame));
+    times->addWidget(FormParts::label(QStringLiteral("lblORD_Time"), QStringLiteral("ساعت :"), frame));
     times->addWidget(dtpORD_Time, 1);
 
-    grid->addWidget(fieldLabel(QStringLiteral("lblORD_IND"), QStringLiteral("شماره حواله :"), frame), 0, 0);
+    grid->addWidget(FormParts::label(QStringLiteral("lblORD_IND"), QStringLiteral("شماره حواله :"), frame), 0, 0);
     grid->addWidget(edtORD_IND, 0, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("lblORD_Date"), QStringLiteral("تاریخ:"), frame), 1, 0);
+    grid->addWidget(FormParts::label(QStringLiteral("lblORD_Date"), QStringLiteral("تاریخ:"), frame), 1, 0);
     grid->addLayout(times, 1, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("lblORD_CUST_Code"), QStringLiteral("کد مشتری :"), frame), 2,
+    grid->addWidget(FormParts::label(QStringLiteral("lblORD_CUST_Code"), QStringLiteral("کد مشتری :"), frame), 2,
                     0);
     grid->addLayout(withButton(edtORD_CUST_Code, btnSearchCustomer), 2, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("lblORD_CUST_Name"), QStringLiteral("نام مشتری :"), frame), 3,
+    grid->addWidget(FormParts::label(QStringLiteral("lblORD_CUST_Name"), QStringLiteral("نام مشتری :"), frame), 3,
                     0);
     grid->addWidget(edtORD_CUST_Name, 3, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("lblORD_Target"), QStringLiteral("مقصد :"), frame), 4, 0,
+    grid->addWidget(FormParts::label(QStringLiteral("lblORD_Target"), QStringLiteral("مقصد :"), frame), 4, 0,
                     Qt::AlignTop);
     grid->addWidget(mmoORD_Target, 4, 1);
     grid->setColumnStretch(1, 1);
@@ -307,21 +187,21 @@ QWidget *TfrmOrder::vehicleSection()
     QGridLayout *grid = nullptr;
     QFrame *frame = section("pnlVehicle", QStringLiteral("مشخصات خودرو"), body(), &grid);
 
-    cbbORD_Car_Type = comboBox("cbbORD_Car_Type", frame);
+    cbbORD_Car_Type = FormParts::choiceBox(QStringLiteral("cbbORD_Car_Type"), frame);
     cbbORD_Car_Type->addItems({QStringLiteral("عمومی"), QStringLiteral("خصوصی")});
     cbbORD_Car_Type->setCurrentText(QStringLiteral("عمومی"));
-    cbbORD_Car_Name = comboBox("cbbORD_Car_Name", frame);
+    cbbORD_Car_Name = FormParts::choiceBox(QStringLiteral("cbbORD_Car_Name"), frame);
     plate = new PlateEdit(frame);
-    cbbORD_Driver_Name = comboBox("cbbORD_Driver_Name", frame);
+    cbbORD_Driver_Name = FormParts::choiceBox(QStringLiteral("cbbORD_Driver_Name"), frame);
 
-    grid->addWidget(fieldLabel(QStringLiteral("lblORD_Car_Type"), QStringLiteral("نوع خودرو :"), frame), 0,
+    grid->addWidget(FormParts::label(QStringLiteral("lblORD_Car_Type"), QStringLiteral("نوع خودرو :"), frame), 0,
                     0);
     grid->addWidget(cbbORD_Car_Type, 0, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("lblORD_Car_Name"), QStringLiteral("نام خودرو :"), frame), 1,
+    grid->addWidget(FormParts::label(QStringLiteral("lblORD_Car_Name"), QStringLiteral("نام خودرو :"), frame), 1,
                     0);
     grid->addWidget(cbbORD_Car_Name, 1, 1);
     grid->addWidget(plate, 2, 0, 1, 2, Qt::AlignCenter);
-    grid->addWidget(fieldLabel(QStringLiteral("lblORD_Driver_Name"), QStringLiteral("نام راننده :"), frame),
+    grid->addWidget(FormParts::label(QStringLiteral("lblORD_Driver_Name"), QStringLiteral("نام راننده :"), frame),
                     3, 0);
     grid->addWidget(cbbORD_Driver_Name, 3, 1);
     grid->setColumnStretch(1, 1);
@@ -333,11 +213,11 @@ QWidget *TfrmOrder::loadSection()
     QGridLayout *grid = nullptr;
     QFrame *frame = section("pnlLoad", QStringLiteral("مشخصات محموله"), body(), &grid);
 
-    edtORD_Article_Code = lineEdit("edtORD_Article_Code", QStringLiteral("انتخاب کالا..."), frame);
+    edtORD_Article_Code = FormParts::lineBox(QStringLiteral("edtORD_Article_Code"), frame, QStringLiteral("انتخاب کالا..."));
     takeAsciiDigits(edtORD_Article_Code);
     btnSearchArticles = searchButton("btnSearchArticles", frame);
     connect(btnSearchArticles, &TkvButton::OnClick, this, &TfrmOrder::btnSearchArticlesClick);
-    edtORD_Article_Name = lineEdit("edtORD_Article_Name", QStringLiteral("نام کالا..."), frame);
+    edtORD_Article_Name = FormParts::lineBox(QStringLiteral("edtORD_Article_Name"), frame, QStringLiteral("نام کالا..."));
     setLocked(edtORD_Article_Name, true);
     connect(edtORD_Article_Code, &QLineEdit::textEdited, edtORD_Article_Name, &QLineEdit::clear);
     connect(edtORD_Article_Code, &QLineEdit::editingFinished, this,
@@ -349,18 +229,18 @@ QWidget *TfrmOrder::loadSection()
     setLocked(edtORD_TotalWeight, true);
     edtORD_TotalWeight->setFocusPolicy(Qt::NoFocus);
 
-    grid->addWidget(fieldLabel(QStringLiteral("lblORD_Article_Code"), QStringLiteral("کد کالا :"), frame), 0,
+    grid->addWidget(FormParts::label(QStringLiteral("lblORD_Article_Code"), QStringLiteral("کد کالا :"), frame), 0,
                     0);
     grid->addLayout(withButton(edtORD_Article_Code, btnSearchArticles), 0, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("lblORD_Article_Name"), QStringLiteral("نام کالا :"), frame), 0,
+    grid->addWidget(FormParts::label(QStringLiteral("lblORD_Article_Name"), QStringLiteral("نام کالا :"), frame), 0,
                     2);
     grid->addWidget(edtORD_Article_Name, 0, 3, 1, 3);
-    grid->addWidget(fieldLabel(QStringLiteral("lblORD_NetWeight"), QStringLiteral("وزن خالی :"), frame), 1,
+    grid->addWidget(FormParts::label(QStringLiteral("lblORD_NetWeight"), QStringLiteral("وزن خالی :"), frame), 1,
                     0);
     grid->addWidget(edtORD_NetWeight, 1, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("lblORD_FullWeight"), QStringLiteral("وزن پر :"), frame), 1, 2);
+    grid->addWidget(FormParts::label(QStringLiteral("lblORD_FullWeight"), QStringLiteral("وزن پر :"), frame), 1, 2);
     grid->addWidget(edtORD_FullWeight, 1, 3);
-    grid->addWidget(fieldLabel(QStringLiteral("lblORD_TotalWeight"), QStringLiteral("وزن محموله :"), frame),
+    grid->addWidget(FormParts::label(QStringLiteral("lblORD_TotalWeight"), QStringLiteral("وزن محموله :"), frame),
                     1, 4);
     grid->addWidget(edtORD_TotalWeight, 1, 5);
     for (int column : {1, 3, 5})

@@ -4,6 +4,7 @@
 #include "orders/OrderPrinting.h"
 #include "data/CustomerStore.h"
 #include "data/OrderStore.h"
+#include "widgets/ListColumns.h"
 #include "widgets/RoleGate.h"
 #include "widgets/Screens.h"
 #include "widgets/kvButton.h"
@@ -65,23 +66,7 @@ RegisterScreen::Setup setup()
 
 const GridColumns &TfrmOrders::gridColumns()
 {
-    static const GridColumns columns = {
-        {QStringLiteral("شماره حواله"), QStringLiteral("ORD_IND"), 70},
-        {QStringLiteral("تاریخ حواله"), QStringLiteral("ORD_Date"), 80},
-        {QStringLiteral("ساعت حواله"), QStringLiteral("ORD_Time"), 70},
-        {QStringLiteral("نام خودرو"), QStringLiteral("ORD_Car_Name"), 100},
-        {QStringLiteral("نوع خودرو "), QStringLiteral("ORD_Car_Type"), 100},
-        {QStringLiteral("شماره ماشین"), QStringLiteral("Plate"), 100},
-        {QStringLiteral("نام راننده"), QStringLiteral("ORD_Driver_Name"), 150},
-        {QStringLiteral("نام کالا"), QStringLiteral("ARTC_Name"), 150},
-        {QStringLiteral("وزن خالی"), QStringLiteral("ORD_NetWeight"), 80, GridColumn::Money},
-        {QStringLiteral("وزن پر"), QStringLiteral("ORD_FullWeight"), 80, GridColumn::Money},
-        {QStringLiteral("وزن کل"), QStringLiteral("LoadWeight"), 80, GridColumn::Money},
-        {QStringLiteral("نام مشتری"), QStringLiteral("CUST_Name"), 150},
-        {QStringLiteral("فاکتور شد"), Invoiced, 0},
-        {QStringLiteral("شماره فاکتور"), InvoiceNo, 0},
-    };
-    return columns;
+    return ListColumns::orders();
 }
 
 TfrmOrders::TfrmOrders(QWidget *parent) : RegisterScreen(setup(), parent)

@@ -1,6 +1,7 @@
 #include "users/UserEntryPanel.h"
 
 #include "widgets/AppFonts.h"
+#include "widgets/FormParts.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Look.h"
 #include "widgets/ScreenParts.h"
@@ -22,16 +23,12 @@ const QColor AvatarColour(0xC0, 0xC0, 0xC0);
 
 QLineEdit *makeEdit(QWidget *parent, const char *name)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setFont(AppFonts::melisa(14));
-    edit->setMinimumHeight(28);
-    return edit;
+    return FormParts::lineBox(QLatin1String(name), parent, QString(), 14);
 }
 } // namespace
 
-const QColor TUserEntryPanel::NormalLabel = QColor(0x80, 0x80, 0x80);
-const QColor TUserEntryPanel::RefusedLabel = QColor(0x80, 0x00, 0x00);
+const QColor TUserEntryPanel::NormalLabel = FormParts::QuietLabel;
+const QColor TUserEntryPanel::RefusedLabel = FormParts::RefusedLabel;
 
 QPixmap defaultUserAvatar(const QSize &size)
 {
@@ -56,7 +53,7 @@ QString TUserEntryPanel::updateCaption()
 
 TkvButton *TUserEntryPanel::commandButton(const char *name, const QString &caption, QWidget *parent)
 {
-    TkvButton *button = ScreenParts::toolButton(name, caption, parent);
+    TkvButton *button = FormParts::toolButton(name, caption, parent);
     button->setFont(AppFonts::melisa(14));
     button->setMinimumWidth(130);
     return button;
@@ -179,9 +176,7 @@ TUserEntryPanel::TUserEntryPanel(QWidget *parent) : QScrollArea(parent)
 
 TkvLabel *TUserEntryPanel::addLabel(const char *name, const QString &caption)
 {
-    auto *label = new TkvLabel(caption, m_body);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(AppFonts::melisa(14));
+    TkvLabel *label = FormParts::label(QLatin1String(name), caption, m_body, 14);
     label->setTextColor(NormalLabel);
     return label;
 }

@@ -3,13 +3,11 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QGlyphRun>
-#include <QPaintEngine>
-#include <QTextLayout>
 #include <QTextOption>
 
 namespace {
@@ -27,8 +25,8 @@ QRectF toDevice(const QRectF &mm, qreal dpm)
 QPageLayout pageLayout(const PlacedPage &page)
 {
     const QSizeF portrait = page.landscape ? page.paperSize.transposed() : page.paperSize;
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), page.landscape ? QPageLayout::Landscape
-                                                                                  : QPageLayout::Portrait,
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
 }
 
@@ -63,28 +61,26 @@ void paintFrame(QPainter &painter, const ReportObject &object, const QRectF &r, 
         painter.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-void drawGlyphs(QPainter &painter, const QRectF &box, const QString &text, const QFont &font,
-                const QTextOption &option)
+// The print preview records pages as pictures, which replay each run of text on its own, left to
+// right: a blank or colon at the edge of a right-to-left run would land on the wrong side. Right-to-
+// left marks around the text and around every blank tie them to their run; they take no room.
+QString markedForPicture(const QString &text)
 {
-    QTextLayout layout(text, font, painter.device());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        line.setPosition(QPointF(0, height));
-        height += line.height();
+    const QChar mark(0x200F);
+    QString marked;
+    marked.reserve(text.size() * 2 + 2);
+    marked += mark;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ')) {
+            marked += mark;
+            marked += c;
+            marked += mark;
+        } else {
+            marked += c;
+        }
     }
-    layout.endLayout();
-    qreal top = box.top();
-    if (option.alignment() & Qt::AlignVCenter)
-        top += (box.height() - height) / 2;
-    else if (option.alignment() & Qt::AlignBottom)
-        top += box.height() - height;
-    const QPointF origin(box.left(), top);
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    for (const QGlyphRun &run : runs)
-        painter.drawGlyphRun(origin, run);
+    marked += mark;
+    return marked;
 }
 
 void paintText(QPainter &painter, const PlacedItem &item, const QRectF &r, qreal dpm)
@@ -120,13 +116,8 @@ void paintText(QPainter &painter, const PlacedItem &item, const QRectF &r, qreal
     }
     painter.setFont(font);
     painter.setPen(object.color);
-    // The print preview records pages as pictures, which replay each run of text on its own and
-    // in the wrong direction (a trailing colon or the blank before a unit on the wrong side). There
-    // the shaped glyphs are drawn instead, which the picture keeps exactly as laid out.
-    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture)
-        drawGlyphs(painter, box, text, font, option);
-    else
-        painter.drawText(box, text, option);
+    const bool recorded = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture;
+    painter.drawText(box, recorded && object.rightToLeft ? markedForPicture(text) : text, option);
 }
 
 void paintLine(QPainter &painter, const ReportObject &object, const QRectF &r, qreal dpm)
@@ -275,7 +266,8 @@ QImage pageImage(const ReportDocument &document, int page, int dpi)
     return image;
 }
 
-bool writeJpegs(const QString &path, const ReportDocument &document, int dpi, QStringList *written, QString *error)
+bool writeJpegs(const QString &path, const ReportDocument &document, int dpi, QStringList *written,
+                QString *error)
 {
     const QFileInfo info(path);
     QString suffix = info.suffix();
@@ -284,8 +276,9 @@ bool writeJpegs(const QString &path, const ReportDocument &document, int dpi, QS
     const QString base = info.path() + QLatin1Char('/') + info.completeBaseName();
     const int count = document.pageCount();
     for (int i = 0; i < count; ++i) {
-        const QString name = count == 1 ? base + QLatin1Char('.') + suffix
-                                        : base + QLatin1Char('-') + QString::number(i + 1) + QLatin1Char('.') + suffix;
+        const QString name =
+            count == 1 ? base + QLatin1Char('.') + suffix
+                       : base + QLatin1Char('-') + QString::number(i + 1) + QLatin1Char('.') + suffix;
         QSaveFile file(name);
         if (!file.open(QIODevice::WriteOnly) || !pageImage(document, i, dpi).save(&file, "JPG", 92) ||
             !file.commit()) {

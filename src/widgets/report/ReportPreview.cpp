@@ -62,14 +62,18 @@ ReportPreview::ReportPreview(ReportDocument document, const QString &title, QWid
     action("actExportPdf", QStringLiteral("خروجی PDF"), &ReportPreview::exportPdf);
     action("actExportJpeg", QStringLiteral("خروجی JPEG"), &ReportPreview::exportJpeg);
     tools->addSeparator();
-    action("actZoomIn", QStringLiteral("بزرگنمایی"), [this] { m_view->zoomIn(); }, QKeySequence::ZoomIn);
-    action("actZoomOut", QStringLiteral("کوچک نمایی"), [this] { m_view->zoomOut(); }, QKeySequence::ZoomOut);
+    action(
+        "actZoomIn", QStringLiteral("بزرگنمایی"), [this] { m_view->zoomIn(); }, QKeySequence::ZoomIn);
+    action(
+        "actZoomOut", QStringLiteral("کوچک نمایی"), [this] { m_view->zoomOut(); }, QKeySequence::ZoomOut);
     action("actFitWidth", QStringLiteral("هم عرض"), [this] { m_view->fitToWidth(); });
     action("actFitPage", QStringLiteral("تمام صفحه"), [this] { m_view->fitInView(); });
     tools->addSeparator();
-    action("actFirstPage", QStringLiteral("اول"), [this] { goToPage(1); }, QKeySequence(Qt::Key_Home));
-    action("actPreviousPage", QStringLiteral("قبلی"), [this] { goToPage(currentPage() - 1); },
-           QKeySequence(Qt::Key_PageUp));
+    action(
+        "actFirstPage", QStringLiteral("اول"), [this] { goToPage(1); }, QKeySequence(Qt::Key_Home));
+    action(
+        "actPreviousPage", QStringLiteral("قبلی"), [this] { goToPage(currentPage() - 1); },
+        QKeySequence(Qt::Key_PageUp));
     m_pageBox = new QSpinBox(tools);
     m_pageBox->setObjectName(QStringLiteral("sePage"));
     m_pageBox->setRange(1, qMax(1, m_document.pageCount()));
@@ -79,10 +83,12 @@ ReportPreview::ReportPreview(ReportDocument document, const QString &title, QWid
     m_pageCount->setObjectName(QStringLiteral("lblPageCount"));
     tools->addWidget(m_pageCount);
     connect(m_pageBox, &QSpinBox::valueChanged, this, &ReportPreview::goToPage);
-    action("actNextPage", QStringLiteral("بعدی"), [this] { goToPage(currentPage() + 1); },
-           QKeySequence(Qt::Key_PageDown));
-    action("actLastPage", QStringLiteral("آخر"), [this] { goToPage(m_document.pageCount()); },
-           QKeySequence(Qt::Key_End));
+    action(
+        "actNextPage", QStringLiteral("بعدی"), [this] { goToPage(currentPage() + 1); },
+        QKeySequence(Qt::Key_PageDown));
+    action(
+        "actLastPage", QStringLiteral("آخر"), [this] { goToPage(m_document.pageCount()); },
+        QKeySequence(Qt::Key_End));
     tools->addSeparator();
     m_findBox = new QLineEdit(tools);
     m_findBox->setObjectName(QStringLiteral("edtFind"));
@@ -122,7 +128,8 @@ void ReportPreview::pageChanged()
 void ReportPreview::paintPages(QPrinter *printer)
 {
     // A long report: show how far painting is, and let the window repaint meanwhile.
-    QProgressDialog progress(QStringLiteral("آماده سازی صفحه ها ..."), QString(), 0, m_document.pageCount(), this);
+    QProgressDialog progress(QStringLiteral("آماده سازی صفحه ها ..."), QString(), 0, m_document.pageCount(),
+                             this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(700);
     ReportPainter::print(printer, m_document, [&progress](int done, int) {
@@ -168,9 +175,9 @@ void ReportPreview::warn(const QString &text)
 
 void ReportPreview::exportPdf()
 {
-    const QString path = DialogService::saveFileName(this, QStringLiteral("ذخیره به صورت PDF"),
-                                                     exportStartPath(QStringLiteral(".pdf")),
-                                                     QStringLiteral("PDF (*.pdf)"));
+    const QString path =
+        DialogService::saveFileName(this, QStringLiteral("ذخیره به صورت PDF"),
+                                    exportStartPath(QStringLiteral(".pdf")), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     QString error;
@@ -180,9 +187,9 @@ void ReportPreview::exportPdf()
 
 void ReportPreview::exportJpeg()
 {
-    const QString path = DialogService::saveFileName(this, QStringLiteral("ذخیره به صورت JPEG"),
-                                                     exportStartPath(QStringLiteral(".jpg")),
-                                                     QStringLiteral("JPEG (*.jpg)"));
+    const QString path =
+        DialogService::saveFileName(this, QStringLiteral("ذخیره به صورت JPEG"),
+                                    exportStartPath(QStringLiteral(".jpg")), QStringLiteral("JPEG (*.jpg)"));
     if (path.isEmpty())
         return;
     QString error;

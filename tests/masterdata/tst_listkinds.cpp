@@ -2,12 +2,13 @@
 #include "TestSupport.h"
 
 #include "app/Sql.h"
-#include "data/ListStore.h"
+#include "data/InvoiceStore.h"
+#include "masterdata/ListKinds.h"
 #include "util/NumberText.h"
 
 #include <QtTest>
 
-class TestListStore : public QObject
+class TestListKinds : public QObject
 {
     Q_OBJECT
 
@@ -98,7 +99,7 @@ private Q_SLOTS:
         } else if (kind == 8)
             input.costId = code;
 
-        const ListResult result = ListStore::load(kind, input);
+        const ListResult result = ListKinds::load(kind, input);
         QCOMPARE(result.title, title);
         QCOMPARE(firstColumn(result.rows), rows);
         QCOMPARE(result.selectedRow, selected);
@@ -143,24 +144,24 @@ private Q_SLOTS:
         QFETCH(QString, phone2);
         QFETCH(QString, fax);
         QFETCH(QString, cell);
-        QCOMPARE(ListStore::telephoneText(phone1, phone2, fax), cell);
+        QCOMPARE(InvoiceStore::telephoneText(phone1, phone2, fax), cell);
     }
 
     void invoiceRowsCarryTheirCells()
     {
-        const ListResult ali = ListStore::load(0, {QStringLiteral("12")});
+        const ListResult ali = ListKinds::load(0, {QStringLiteral("12")});
         QCOMPARE(ali.rows.value(0, QStringLiteral("Phones")).toString(), QStringLiteral("111 - 222"));
         QCOMPARE(NumberText::money(ali.rows.value(1, QStringLiteral("ILST_TotalPrice"))),
                  QStringLiteral("100,000"));
-        QVERIFY(ali.columns.at(6).money);
+        QCOMPARE(ali.columns.at(6).format, GridColumn::Money);
         QCOMPARE(ali.columns.at(7).width, 0);
-        const ListResult sara = ListStore::load(0, {QStringLiteral("13")});
+        const ListResult sara = ListKinds::load(0, {QStringLiteral("13")});
         QCOMPARE(sara.rows.value(0, QStringLiteral("Phones")).toString(), QStringLiteral("111 - 333 - "));
     }
 
     void orderRowsCarryPlateAndLoadWeight()
     {
-        const ListResult sales = ListStore::load(7, {QString(), QStringLiteral("1")});
+        const ListResult sales = ListKinds::load(7, {QString(), QStringLiteral("1")});
         QCOMPARE(sales.rows.value(0, QStringLiteral("Plate")).toString(), QStringLiteral("67 - 345 ب 12"));
         QCOMPARE(NumberText::money(sales.rows.value(0, QStringLiteral("LoadWeight"))),
                  QStringLiteral("18,000"));
@@ -172,9 +173,9 @@ private Q_SLOTS:
 
     void articleListIsTrimmedCustomerListIsNot()
     {
-        QCOMPARE(ListStore::load(1, {}).rows.value(1, QStringLiteral("ARTC_Name")).toString(),
+        QCOMPARE(ListKinds::load(1, {}).rows.value(1, QStringLiteral("ARTC_Name")).toString(),
                  QStringLiteral("Gravel"));
-        QCOMPARE(ListStore::load(2, {}).rows.value(0, QStringLiteral("CUST_Name")).toString(),
+        QCOMPARE(ListKinds::load(2, {}).rows.value(0, QStringLiteral("CUST_Name")).toString(),
                  QStringLiteral(" Ali "));
     }
 
@@ -182,34 +183,34 @@ private Q_SLOTS:
     {
         const ListInput input{QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("2"),
                               QStringLiteral("20")};
-        QCOMPARE(ListStore::inputsOf(0, input), QStringList{"12"});
-        QCOMPARE(ListStore::inputsOf(1, input), QStringList{"1"});
-        QCOMPARE(ListStore::inputsOf(3, input), QStringList{"12"});
-        QCOMPARE(ListStore::inputsOf(4, input), QStringList{"2"});
-        QCOMPARE(ListStore::inputsOf(5, input), QStringList({"2", "20"}));
-        QCOMPARE(ListStore::inputsOf(7, input), QStringList{"1"});
-        QCOMPARE(ListStore::inputsOf(8, input), QStringList{"20"});
-        QCOMPARE(ListStore::inputsOf(9, input), QStringList());
+        QCOMPARE(ListKinds::inputsOf(0, input), QStringList{"12"});
+        QCOMPARE(ListKinds::inputsOf(1, input), QStringList{"1"});
+        QCOMPARE(ListKinds::inputsOf(3, input), QStringList{"12"});
+        QCOMPARE(ListKinds::inputsOf(4, input), QStringList{"2"});
+        QCOMPARE(ListKinds::inputsOf(5, input), QStringList({"2", "20"}));
+        QCOMPARE(ListKinds::inputsOf(7, input), QStringList{"1"});
+        QCOMPARE(ListKinds::inputsOf(8, input), QStringList{"20"});
+        QCOMPARE(ListKinds::inputsOf(9, input), QStringList());
     }
 
     void printing()
     {
         // Kind 8 prints every document of every cost.
         const RowSet documents =
-            ListStore::printRows(8, {QString(), QString(), QString(), QStringLiteral("10")});
+            ListKinds::printRows(8, {QString(), QString(), QString(), QStringLiteral("10")});
         QCOMPARE(firstColumn(documents), QStringList({"1", "1", "2"}));
-        const RowSet orders = ListStore::printRows(6, {QStringLiteral("12")});
+        const RowSet orders = ListKinds::printRows(6, {QStringLiteral("12")});
         QCOMPARE(firstColumn(orders), QStringList({"2", "1"}));
         QVERIFY(orders.columnIndex(QStringLiteral("CUST_Phone1")) >= 0);
         QVERIFY(orders.columnIndex(QStringLiteral("ARTC_Price")) >= 0);
-        QCOMPARE(ListStore::printRows(0, {QStringLiteral("12")}).size(), 2);
-        QVERIFY(ListStore::printRows(7, {QString(), QStringLiteral("")}).isEmpty());
-        QCOMPARE(ListStore::printHeadingName(6, {QStringLiteral(" 12 ")}), QStringLiteral(" Ali "));
-        QCOMPARE(ListStore::printHeadingName(7, {QString(), QStringLiteral("2")}),
+        QCOMPARE(ListKinds::printRows(0, {QStringLiteral("12")}).size(), 2);
+        QVERIFY(ListKinds::printRows(7, {QString(), QStringLiteral("")}).isEmpty());
+        QCOMPARE(ListKinds::printHeadingName(6, {QStringLiteral(" 12 ")}), QStringLiteral(" Ali "));
+        QCOMPARE(ListKinds::printHeadingName(7, {QString(), QStringLiteral("2")}),
                  QStringLiteral(" Gravel "));
-        QVERIFY(ListStore::printHeadingName(7, {QString(), QStringLiteral("5")}).isEmpty());
+        QVERIFY(ListKinds::printHeadingName(7, {QString(), QStringLiteral("5")}).isEmpty());
     }
 };
 
-QTEST_GUILESS_MAIN(TestListStore)
-#include "tst_liststore.moc"
+QTEST_GUILESS_MAIN(TestListKinds)
+#include "tst_listkinds.moc"

@@ -1,0 +1,305 @@
+#include "masterdata/MasterDataTabs.h"
+
+#include "app/HandOver.h"
+#include "data/ArticleStore.h"
+#include "data/CostGroupStore.h"
+#include "data/CostStore.h"
+#include "data/CustomerStore.h"
+#include "widgets/ListColumns.h"
+
+#include <utility>
+
+namespace {
+
+// A store's record type and the panel's column -> text values, one member per column.
+template <typename Record> using Members = QList<std::pair<QString, QString Record::*>>;
+
+template <typename Record> Record recordOf(const Members<Record> &members, const RecordValues &values)
+{
+    Record record;
+    for (const auto &[column, member] : members)
+        record.*member = values.value(column);
+    return record;
+}
+
+template <typename Record> RecordValues valuesOf(const Members<Record> &members, const Record &record)
+{
+    RecordValues values;
+    for (const auto &[column, member] : members)
+        values.insert(column, record.*member);
+    return values;
+}
+
+// get() of a store as the tab wants it.
+template <typename Record>
+std::function<std::optional<RecordValues>(const QString &)> getter(const Members<Record> &members,
+                                                                    std::optional<Record> (*get)(const QString &))
+{
+    return [members, get](const QString &code) -> std::optional<RecordValues> {
+        if (const std::optional<Record> record = get(code))
+            return valuesOf(members, *record);
+        return std::nullopt;
+    };
+}
+
+const QString AddCaption = QStringLiteral("افزودن Է");
+const QString UpdateCaption = QStringLiteral("بروز رسانی Ӓ");
+const QString SaveCaption = QStringLiteral("ذخیره ΁");
+const QString CostUpdateCaption = QStringLiteral("بروزرسانی ΁");
+const QString EditCaption = QStringLiteral("ویرایش ԫ");
+const QString SearchCaption = QStringLiteral("جستجو Ֆ");
+const QString DeleteCaption = QStringLiteral("پاک کردن Β");
+const QString Understood = QStringLiteral("متوجه شدم");
+
+} // namespace
+
+namespace MasterDataTabs {
+
+RecordTabSpec customers()
+{
+    static const Members<Customer> members = {
+        {QStringLiteral("CUST_ID"), &Customer::CUST_ID},
+        {QStringLiteral("CUST_Name"), &Customer::CUST_Name},
+        {QStringLiteral("CUST_Reg_Code"), &Customer::CUST_Reg_Code},
+        {QStringLiteral("CUST_ECO_Code"), &Customer::CUST_ECO_Code},
+        {QStringLiteral("CUST_MeliCode"), &Customer::CUST_MeliCode},
+        {QStringLiteral("CUST_Phone1"), &Customer::CUST_Phone1},
+        {QStringLiteral("CUST_Phone2"), &Customer::CUST_Phone2},
+        {QStringLiteral("CUST_FAX"), &Customer::CUST_FAX},
+        {QStringLiteral("CUST_Mail"), &Customer::CUST_Mail},
+        {QStringLiteral("CUST_State"), &Customer::CUST_State},
+        {QStringLiteral("CUST_City"), &Customer::CUST_City},
+        {QStringLiteral("CUST_ZIP"), &Customer::CUST_ZIP},
+        {QStringLiteral("CUST_Address"), &Customer::CUST_Address},
+        {QStringLiteral("CUST_URL"), &Customer::CUST_URL},
+        {QStringLiteral("CUST_Comment"), &Customer::CUST_Comment},
+    };
+
+    RecordTabSpec spec;
+    spec.objectName = QStringLiteral("tabCustomers");
+    spec.gridName = QStringLiteral("sgCustomers");
+    spec.panelName = QStringLiteral("pnlCustomer");
+    spec.scrollName = QStringLiteral("sbxCustomer");
+    spec.titleName = QStringLiteral("lblCustomerTitle");
+    spec.title = QStringLiteral("مشخصات مشتری ها");
+    spec.columns = ListColumns::customers();
+    // Entry order, grid order and table order are one; the author comes from the signed-in user.
+    spec.fields = {
+        {QStringLiteral("CUST_ID"), QStringLiteral("کد مشتری :")},
+        {QStringLiteral("CUST_Name"), QStringLiteral("نام مشتری :")},
+        {QStringLiteral("CUST_Reg_Code"), QStringLiteral("شماره ثبت :")},
+        {QStringLiteral("CUST_ECO_Code"), QStringLiteral("کد اقتصادی :")},
+        {QStringLiteral("CUST_MeliCode"), QStringLiteral("کد/شناسه ملی :")},
+        {QStringLiteral("CUST_Phone1"), QStringLiteral("تلفن تماس :")},
+        {QStringLiteral("CUST_Phone2"), QStringLiteral("تلفن ثابت :")},
+        {QStringLiteral("CUST_FAX"), QStringLiteral("دورنگار :")},
+        {QStringLiteral("CUST_Mail"), QStringLiteral("آدرس ایمیل :")},
+        {QStringLiteral("CUST_State"), QStringLiteral("استان :")},
+        {QStringLiteral("CUST_City"), QStringLiteral("شهر :")},
+        {QStringLiteral("CUST_ZIP"), QStringLiteral("کد پستی :")},
+        {QStringLiteral("CUST_Address"), QStringLiteral("آدرس :"), RecordField::Memo},
+        {QStringLiteral("CUST_URL"), QStringLiteral("آدرس سایت :")},
+        {QStringLiteral("CUST_Comment"), QStringLiteral("توضیحات :"), RecordField::Memo},
+    };
+    spec.buttons = {
+        {"btnCustomerEdit", EditCaption, TabButton::Edit},
+        {"btnCustomerInvoices", QStringLiteral("فاکتورها ͙"), TabButton::OpenList, Pick::CustomerInvoices,
+         &SelectedCustomerCode},
+        {"btnCustomerOrders", QStringLiteral("حواله ها ̞"), TabButton::OpenList, Pick::CustomerOrders,
+         &SelectedCustomerCode},
+        {"btnCustomerSearch", SearchCaption, TabButton::Search},
+        {"btnCustomerDelete", DeleteCaption, TabButton::Delete},
+    };
+    spec.saveName = "btnCustomerAdd";
+    spec.saveCaption = AddCaption;
+    spec.updateCaption = UpdateCaption;
+
+    spec.list = &CustomerStore::list;
+    spec.get = getter(members, &CustomerStore::get);
+    spec.add = [](const RecordValues &values) {
+        return CustomerStore::add(recordOf(members, values), CurrentUserID);
+    };
+    spec.update = [](const QString &code, const RecordValues &values) {
+        return CustomerStore::update(code, recordOf(members, values), CurrentUserID);
+    };
+    spec.remove = &CustomerStore::remove;
+    spec.isInUse = &CustomerStore::isInUse;
+
+    spec.duplicate = {QStringLiteral("کد کاربری تکراری می باشد."), QStringLiteral("فهمیدم"), QString()};
+    spec.deleteQuestion = {
+        QStringLiteral("در صورت حذف مشتری، کلیه اطلاعات آن از بین خواهد رفت. آیا مطمئن هستید؟"),
+        QStringLiteral("حذف کن!"), QStringLiteral("خروج")};
+    spec.inUse = {QStringLiteral("مشتری انتخاب شده دارای گردش مالی می باشد و قابل پاک شدن نیست."), QString(),
+                  QStringLiteral("خروج")};
+    spec.codeLockedWhenUsed = &CustomerStore::isInUse; // orders and invoices name the customer by its code
+    return spec;
+}
+
+RecordTabSpec articles()
+{
+    static const Members<Article> members = {
+        {QStringLiteral("ARTC_Code"), &Article::ARTC_Code},
+        {QStringLiteral("ARTC_Name"), &Article::ARTC_Name},
+        {QStringLiteral("ARTC_Consumable"), &Article::ARTC_Consumable},
+        {QStringLiteral("ARTC_Specifications"), &Article::ARTC_Specifications},
+        {QStringLiteral("ARTC_Scale"), &Article::ARTC_Scale},
+        {QStringLiteral("ARTC_Price"), &Article::ARTC_Price},
+    };
+
+    RecordTabSpec spec;
+    spec.objectName = QStringLiteral("tabArticles");
+    spec.gridName = QStringLiteral("sgProducts");
+    spec.panelName = QStringLiteral("pnlProduct");
+    spec.scrollName = QStringLiteral("sbxProduct");
+    spec.titleName = QStringLiteral("lblProductTitle");
+    spec.title = QStringLiteral("مشخصات محصولات");
+    spec.columns = ListColumns::articles();
+    spec.fields = {
+        {QStringLiteral("ARTC_Code"), QStringLiteral("کد کالا :")},
+        {QStringLiteral("ARTC_Name"), QStringLiteral("نام کالا :")},
+        {QStringLiteral("ARTC_Consumable"), QStringLiteral("مورد مصرف کالا :"), RecordField::Memo},
+        {QStringLiteral("ARTC_Specifications"), QStringLiteral("مشخصات فنی :"), RecordField::Memo},
+        {QStringLiteral("ARTC_Scale"), QStringLiteral("مقیاس کالا :")},
+        {QStringLiteral("ARTC_Price"), QStringLiteral("قیمت محصول :"), RecordField::Amount,
+         QStringLiteral("edtARTC_AgentPrice")},
+    };
+    spec.buttons = {
+        {"btnProductEdit", EditCaption, TabButton::Edit},
+        {"btnProductSales", QStringLiteral("گزارش فروش  ͙"), TabButton::OpenList, Pick::ArticleSales,
+         &SelectedArticleCode},
+        {"btnProductSearch", SearchCaption, TabButton::Search},
+        {"btnProductDelete", DeleteCaption, TabButton::Delete},
+    };
+    spec.saveName = "btnProductAdd";
+    spec.saveCaption = AddCaption;
+    spec.updateCaption = UpdateCaption;
+
+    spec.list = &ArticleStore::list;
+    spec.get = getter(members, &ArticleStore::get); // the price as bare digits
+    spec.add = [](const RecordValues &values) { return ArticleStore::add(recordOf(members, values)); };
+    spec.update = [](const QString &code, const RecordValues &values) {
+        return ArticleStore::update(code, recordOf(members, values));
+    };
+    spec.remove = &ArticleStore::remove;
+    spec.isInUse = &ArticleStore::isInUse;
+
+    spec.duplicate = {QStringLiteral("کد کالا تکراری می باشد"), QStringLiteral("فهمیدم"), QString()};
+    spec.deleteQuestion = {
+        QStringLiteral("در صورت حذف کالا/خدمات، کلیه اطلاعات آن از بین خواهد رفت. آیا مطمئن هستید؟"),
+        QStringLiteral("حذف کن!"), QStringLiteral("خروج")};
+    spec.inUse = {QStringLiteral("کالای انتخاب شده دارای گردش می باشد. لذا قابل حذف نیست."), QString(),
+                  QStringLiteral("خروج")};
+    spec.forgetCodeOnShow = true;
+    spec.codeLockedWhenUsed = &ArticleStore::isInUse; // orders and invoice lines name the article by its code
+    return spec;
+}
+
+RecordTabSpec costGroups()
+{
+    static const Members<CostGroup> members = {
+        {QStringLiteral("CSTG_ID"), &CostGroup::CSTG_ID},
+        {QStringLiteral("CSTG_Description"), &CostGroup::CSTG_Description},
+    };
+
+    RecordTabSpec spec;
+    spec.objectName = QStringLiteral("tabCostGroup");
+    spec.gridName = QStringLiteral("sgCostsGroup");
+    spec.panelName = QStringLiteral("pnlCostsGroup");
+    spec.panel = RecordTabSpec::Panel::LabelsAbove;
+    spec.columns = ListColumns::costGroups();
+    RecordField codeField{QStringLiteral("CSTG_ID"), QStringLiteral("کد گروه هزینه ها (لازم)")};
+    codeField.hint = QStringLiteral("کد گروه هزینه ها ...");
+    spec.fields = {codeField, {QStringLiteral("CSTG_Description"), QStringLiteral("نام گروه هزینه ها")}};
+    spec.buttons = {
+        {"btnCostsGroupEdit", EditCaption, TabButton::Edit},
+        {"btnCostsGroupSearch", SearchCaption, TabButton::Search},
+        {"btnCostsGroupDelete", DeleteCaption, TabButton::Delete},
+    };
+    spec.saveName = "btnCostsGroupSave";
+    spec.saveCaption = SaveCaption;
+    spec.updateCaption = CostUpdateCaption;
+
+    spec.list = &CostGroupStore::list;
+    spec.get = getter(members, &CostGroupStore::get);
+    spec.add = [](const RecordValues &values) { return CostGroupStore::add(recordOf(members, values)); };
+    spec.update = [](const QString &code, const RecordValues &values) {
+        return CostGroupStore::update(code, recordOf(members, values));
+    };
+    spec.remove = &CostGroupStore::remove;
+    spec.codeLockedWhenUsed = &CostGroupStore::isUsedByDocuments; // documents name the group by its code
+
+    spec.codeMissing = {QStringLiteral("کد گروه هزینه های درج نشده است. لطفاً کد گروه هزینه ها را درج کنید!"),
+                        Understood, QString()};
+    spec.duplicate = {
+        QStringLiteral("گروه هزینه هایی با همین کد وجود دارد. آیا مایل به تغییر کد گروه هزینه ها هستید؟"),
+        QStringLiteral("بله"), QStringLiteral("خیر")};
+    spec.deleteQuestion = {QStringLiteral("آیا مطمئن به حذف گروه هزینه ها هستید؟"), QStringLiteral("بله"),
+                           QStringLiteral("خیر")};
+    spec.inUse = {QStringLiteral("گروه هزینه های انتخاب شده گردش مالی دارد. قابل حذف شدن نمی باشد."),
+                  Understood, QString()};
+    spec.roleCheck = true;
+    spec.duplicateKeepsEntry = true;
+    spec.markCodeLabel = true;
+    spec.keepPanelOnShow = true;
+    return spec;
+}
+
+RecordTabSpec costs()
+{
+    static const Members<Cost> members = {
+        {QStringLiteral("COST_ID"), &Cost::COST_ID},
+        {QStringLiteral("COST_Name"), &Cost::COST_Name},
+        {QStringLiteral("COST_CSTG_ID"), &Cost::COST_CSTG_ID},
+    };
+
+    RecordTabSpec spec;
+    spec.objectName = QStringLiteral("tabCosts");
+    spec.gridName = QStringLiteral("sgCosts");
+    spec.panelName = QStringLiteral("pnlCosts");
+    spec.panel = RecordTabSpec::Panel::LabelsAbove;
+    spec.columns = ListColumns::costs();
+    RecordField codeField{QStringLiteral("COST_ID"), QStringLiteral("کد هزینه (لازم)")};
+    codeField.hint = QStringLiteral("کد هزینه ...");
+    // The group is chosen by name; the hidden list holds the ids at the same positions.
+    RecordField group{QStringLiteral("COST_CSTG_ID"), QStringLiteral("کد گروه هزینه"), RecordField::Choice,
+                      QStringLiteral("cmbCSTG_Description")};
+    group.warnName = QStringLiteral("کد گروه هزینه");
+    group.idsName = QStringLiteral("cmbCOST_CSTG_ID");
+    group.choices = &CostGroupStore::list;
+    spec.fields = {codeField, {QStringLiteral("COST_Name"), QStringLiteral("نام هزینه")}, group};
+    spec.buttons = {
+        {"btnCostsEdit", EditCaption, TabButton::Edit},
+        {"btnCostsReport", QStringLiteral("گزارش هزینه ها ͙"), TabButton::OpenList, Pick::CostDocuments,
+         &SelectedCostID},
+        {"btnCostsSearch", SearchCaption, TabButton::Search},
+        {"btnCostsDelete", DeleteCaption, TabButton::Delete},
+    };
+    spec.saveName = "btnCostsSave";
+    spec.saveCaption = SaveCaption;
+    spec.updateCaption = CostUpdateCaption;
+
+    spec.list = &CostStore::list;
+    spec.get = getter(members, &CostStore::get);
+    spec.add = [](const RecordValues &values) { return CostStore::add(recordOf(members, values)); };
+    spec.update = [](const QString &code, const RecordValues &values) {
+        return CostStore::update(code, recordOf(members, values));
+    };
+    spec.remove = &CostStore::remove;
+    spec.codeLockedWhenUsed = &CostStore::isUsedByDocuments; // documents name the cost by its code
+
+    spec.codeMissing = {QStringLiteral("کد هزینه درج نشده است. لطفاً کد هزینه را درج کنید!"), Understood,
+                        QString()};
+    spec.duplicate = {QStringLiteral("هزینه ای با همین کد وجود دارد. آیا مایل به تغییر کد هزینه هستید؟"),
+                      QStringLiteral("بله"), QStringLiteral("خیر")};
+    spec.deleteQuestion = {QStringLiteral("آیا مطمئن به حذف کد هزینه هستید؟"), QStringLiteral("بله"),
+                           QStringLiteral("خیر")};
+    spec.inUse = {QStringLiteral("کد هزینه انتخاب شده گردش مالی دارد. قابل حذف شدن نمی باشد."), Understood,
+                  QString()};
+    spec.roleCheck = true;
+    spec.duplicateKeepsEntry = true;
+    spec.markCodeLabel = true;
+    spec.keepPanelOnShow = true;
+    return spec;
+}
+
+} // namespace MasterDataTabs

@@ -1,0 +1,12 @@
+#pragma once
+
+// The program's own controls as the desktop's accessibility interface sees them: the flat button
+// (TkvButton) is a button named by its caption, a clickable label (TkvLabel) a link, or a button
+// when it is a glyph only (the title bars' close, minimise and maximise, named by their hint), and
+// each offers the press action. The glyph characters never reach a screen reader.
+namespace AccessibleControls {
+
+// Installs the interface factory once; the controls call it when they are made.
+void install();
+
+} // namespace AccessibleControls

@@ -196,9 +196,10 @@ private Q_SLOTS:
             bool keepsDuplicate;
         };
         const QList<Tab> tabs = {
-            {"customers", {"1", "2"}, " 3 ", "2", "3a", "1", "2", "1", "2", "«کد مشتری» باید عدد باشد.",
+            // Customer and article 3 are named by nothing (recordTabs adds them); 1 and 2 are in use.
+            {"customers", {"1", "2", "3"}, " 4 ", "2", "3a", "3", "2", "3", "2", "«کد مشتری» باید عدد باشد.",
              CustomerDuplicate, CustomerConfirm, CustomerInUse, {}, {}, {CustomerInUse}, false},
-            {"articles", {"1", "2"}, "3", "1", "3x", "1", "2", "1", "2", "«کد کالا» باید عدد باشد.",
+            {"articles", {"1", "2", "3"}, "4", "1", "3x", "3", "2", "3", "2", "«کد کالا» باید عدد باشد.",
              ArticleDuplicate, ArticleConfirm, ArticleInUse, {}, {}, {ArticleInUse}, false},
             {"cost groups", {"1", "2", "3"}, "4", "1", "4x", "3", "1", "3", "1",
              "«کد گروه هزینه ها» باید عدد باشد.", GroupDuplicate, GroupConfirm, GroupInUse, {false},
@@ -224,9 +225,9 @@ private Q_SLOTS:
                                          << QStringList{t.notANumberMessage} << t.all << t.notANumber << false;
             row("update") << tab << "add" << t.updated << t.updated << QList<bool>() << QStringList() << t.all
                           << "" << false;
+            // A refused update keeps what was typed and stays in edit, on every tab.
             row("update to another's code") << tab << "add" << t.updated << t.another << t.duplicateAnswers
-                                            << QStringList{t.duplicateMessage} << t.all
-                                            << (t.keepsDuplicate ? t.another : QString()) << t.keepsDuplicate;
+                                            << QStringList{t.duplicateMessage} << t.all << t.another << true;
             row("delete") << tab << "delete" << t.unused << "" << QList<bool>{true} << QStringList{t.confirm}
                           << withoutUnused << "" << false;
             row("delete not confirmed") << tab << "delete" << t.unused << "" << QList<bool>{false}
@@ -265,7 +266,12 @@ private Q_SLOTS:
         RecordTab *tabs[] = {m_screen->customerTab(), m_screen->articleTab(), m_screen->costGroupTab(),
                              m_screen->costTab()};
 
+        if (tab == 0)
+            Sql::exec(QStringLiteral("INSERT INTO Customers (CUST_ID, CUST_Name) VALUES (3, 'Reza')"));
+        else if (tab == 1)
+            Sql::exec(QStringLiteral("INSERT INTO Articles (ARTC_Code, ARTC_Name) VALUES (3, 'Cement')"));
         showTab(tab);
+        tabs[tab]->load(); // the first tab read its table before the record above
         TkvMessageBox::scriptAnswers(answers);
         if (!row.isEmpty())
             select(u.grid, row);
@@ -574,7 +580,7 @@ private Q_SLOTS:
         QTest::newRow("update by a viewer")
             << "add"
             << "3"
-            << "3" << 2 << none << QStringList{Viewer, Viewer} << all << "3" << DarkRed;
+            << "3" << 2 << none << QStringList{Viewer, Viewer} << all << "3" << asDesigned;
         QTest::newRow("delete used by a document")
             << "delete"
             << "2"

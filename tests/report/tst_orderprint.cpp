@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/HandOver.h"
 #include "app/Sql.h"
+#include "data/OrderStore.h"
 #include "masterdata/List.h"
 #include "orders/OrderPrinting.h"
 #include "orders/frmOrders.h"

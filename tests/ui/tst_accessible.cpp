@@ -80,7 +80,7 @@ private Q_SLOTS:
         const Node *saveNode = find(nodes, QAccessible::Button, QStringLiteral("ذخیره"));
         QVERIFY(saveNode);
         QVERIFY(find(nodes, QAccessible::Button, QStringLiteral("جستجو")));
-        QVERIFY(find(nodes, QAccessible::Button, QStringLiteral("بستن"))); // the title bar's close glyph
+        QVERIFY(find(nodes, QAccessible::Button, QStringLiteral("خروج"))); // the title bar's close glyph
         QVERIFY(find(nodes, QAccessible::Link, QStringLiteral("کاربر جدید")));
         QVERIFY(find(nodes, QAccessible::StaticText, QStringLiteral("کد مشتری :")));
         QVERIFY(find(nodes, QAccessible::EditableText, QStringLiteral("پلاک: سه رقم")));
@@ -106,7 +106,7 @@ private Q_SLOTS:
                     .isEmpty());
 
         QSignalSpy rejected(&window, &QDialog::rejected);
-        find(nodes, QAccessible::Button, QStringLiteral("بستن"))
+        find(nodes, QAccessible::Button, QStringLiteral("خروج"))
             ->iface->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(rejected.count(), 1);

@@ -123,6 +123,8 @@ class TestBaseData : public QObject
     void type(const QString &box, const QString &text) const
     {
         QLineEdit *e = edit(box);
+        if (e->isReadOnly())
+            return; // a locked box takes no typing
         e->clear();
         keys(e, text);
     }
@@ -342,22 +344,12 @@ private Q_SLOTS:
             << ""
             << "3" << QString(256, QChar(0x0628)) << none
             << QStringList{"«نام مشتری» نباید بیشتر از 255 حرف باشد."} << both << true;
-        // Customer 1 has an order: it keeps its code.
-        QTest::newRow("update in use to a new code")
-            << "add"
-            << "1"
-            << "7"
-            << "Ali Karimi" << none << QStringList{"«کد مشتری» گردش مالی دارد و قابل تغییر نیست."} << both << true;
-        QTest::newRow("update in use to another's code")
-            << "add"
-            << "1"
-            << "2"
-            << "Ali Karimi" << none << QStringList{"«کد مشتری» گردش مالی دارد و قابل تغییر نیست."} << both << true;
-        QTest::newRow("update code not a number")
-            << "add"
-            << "1"
-            << "abc"
-            << "Ali Karimi" << none << QStringList{"«کد مشتری» باید عدد باشد."} << both << true;
+        // Customer 1 has an order: its code box is locked, so a code typed there never reaches the
+        // save and the rest of the edit is stored under the old code.
+        for (const char *typed : {"7", "2", "abc"})
+            QTest::newRow(qPrintable(QStringLiteral("update in use, code typed: %1").arg(QLatin1String(typed))))
+                << "add"
+                << "1" << QString::fromLatin1(typed) << "Ali Karimi" << none << QStringList() << both << false;
         QTest::newRow("delete with an order")
             << "delete"
             << "1"
@@ -416,7 +408,9 @@ private Q_SLOTS:
                  kept && !row.isEmpty() ? UpdateCaption : AddCaption);
 
         if (messages.isEmpty() && action == QLatin1String("add")) {
-            const Customer saved = CustomerStore::get(code.trimmed()).value();
+            // A locked code box kept the record's own code, whatever was typed there.
+            const QString savedCode = !row.isEmpty() && CustomerStore::isInUse(row) ? row : code.trimmed();
+            const Customer saved = CustomerStore::get(savedCode).value();
             QCOMPARE(saved.CUST_Name, name.trimmed());
             QCOMPARE(saved.CUST_Address, QStringLiteral("line 1\nline 2"));
             QCOMPARE(saved.CUST_Author, QStringLiteral("reza"));
@@ -472,13 +466,13 @@ private Q_SLOTS:
                                 << "1"
                                 << "300000"
                                 << "m3" << none << QStringList() << both << "300000" << false;
-        // Article 1 is on an order: it keeps its code.
-        QTest::newRow("update in use to another's code")
+        // Article 1 is on an order: its code box is locked, so the typed code never reaches the save.
+        QTest::newRow("update in use, another's code typed")
             << "add"
             << "1"
             << "2"
             << "300000"
-            << "m3" << none << QStringList{"«کد کالا» گردش مالی دارد و قابل تغییر نیست."} << both << "250000" << true;
+            << "m3" << none << QStringList() << both << "300000" << false;
         QTest::newRow("update price not a number")
             << "add"
             << "1"
@@ -535,8 +529,11 @@ private Q_SLOTS:
         QCOMPARE(gridCodes(QStringLiteral("sgProducts")), stored);
         QCOMPARE(edit(QStringLiteral("edtARTC_AgentPrice"))->text(), kept ? price : QString());
         QCOMPARE(m_screen->articleTab()->isEditing(), kept && !row.isEmpty());
-        const QString priceOf =
-            messages.isEmpty() && action == QLatin1String("add") ? code : QStringLiteral("1");
+        // A locked code box (article 1 is in use) kept the article's own code, whatever was typed.
+        const QString priceOf = messages.isEmpty() && action == QLatin1String("add") &&
+                                        !(row == QLatin1String("1") && ArticleStore::isInUse(row))
+                                    ? code
+                                    : QStringLiteral("1");
         if (!storedPrice.isEmpty())
             QCOMPARE(column(QStringLiteral("SELECT ARTC_Price FROM Articles WHERE ARTC_Code = ?"),
                             {priceOf.toDouble()}),
@@ -727,22 +724,47 @@ private Q_SLOTS:
 
     void refusedUpdateKeepsTheRecordAndTheTypedData()
     {
-        select(QStringLiteral("sgCustomers"), QStringLiteral("1"));
+        Customer third;
+        third.CUST_ID = QStringLiteral("3");
+        third.CUST_Name = QStringLiteral("Nima");
+        QVERIFY(CustomerStore::add(third, QStringLiteral("admin")).ok());
+        m_screen->customerTab()->load();
+
+        select(QStringLiteral("sgCustomers"), QStringLiteral("3"));
         press(QStringLiteral("btnCustomerEdit"));
-        type(QStringLiteral("edtCUST_ID"), QStringLiteral("1O")); // a letter O for the zero
-        edit(QStringLiteral("edtCUST_Name"))->setText(QStringLiteral("Ali Karimi"));
+        type(QStringLiteral("edtCUST_ID"), QStringLiteral("3O")); // a letter O for the zero
+        edit(QStringLiteral("edtCUST_Name"))->setText(QStringLiteral("Nima Karimi"));
         press(QStringLiteral("btnCustomerAdd"));
         QCOMPARE(::messages(), QStringList{"«کد مشتری» باید عدد باشد."});
         QCOMPARE(TkvMessageBox::scriptedUses().first().okText, QStringLiteral("متوجه شدم"));
         QVERIFY(TkvMessageBox::scriptedUses().first().abortText.isEmpty());
-        QCOMPARE(CustomerStore::get(QStringLiteral("1"))->CUST_Name, QStringLiteral("Ali"));
+        QCOMPARE(CustomerStore::get(QStringLiteral("3"))->CUST_Name, QStringLiteral("Nima"));
         QVERIFY(edit(QStringLiteral("edtCUST_ID"))->hasFocus() || !m_screen->isActiveWindow());
+        QCOMPARE(edit(QStringLiteral("edtCUST_Name"))->text(), QStringLiteral("Nima Karimi"));
 
-        // Customer 1 has an order, so its code stays what it was.
-        type(QStringLiteral("edtCUST_ID"), QStringLiteral("1"));
+        type(QStringLiteral("edtCUST_ID"), QStringLiteral("30"));
         press(QStringLiteral("btnCustomerAdd"));
-        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")), QStringList({"1", "2"}));
-        QCOMPARE(CustomerStore::get(QStringLiteral("1"))->CUST_Name, QStringLiteral("Ali Karimi"));
+        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")), QStringList({"1", "2", "30"}));
+        QCOMPARE(CustomerStore::get(QStringLiteral("30"))->CUST_Name, QStringLiteral("Nima Karimi"));
+    }
+
+    // A customer or article that orders or invoices name keeps its code: the box is locked in edit.
+    void codeOfARecordInUseIsLocked()
+    {
+        Customer third;
+        third.CUST_ID = QStringLiteral("3");
+        third.CUST_Name = QStringLiteral("Nima");
+        QVERIFY(CustomerStore::add(third, QStringLiteral("admin")).ok());
+        m_screen->customerTab()->load();
+        for (const auto &[code, locked] : {std::pair{"1", true}, std::pair{"2", true}, std::pair{"3", false}}) {
+            select(QStringLiteral("sgCustomers"), QLatin1String(code));
+            press(QStringLiteral("btnCustomerEdit"));
+            QCOMPARE(edit(QStringLiteral("edtCUST_ID"))->isReadOnly(), locked);
+        }
+        showTab(1);
+        select(QStringLiteral("sgProducts"), QStringLiteral("1"));
+        press(QStringLiteral("btnProductEdit"));
+        QVERIFY(edit(QStringLiteral("edtARTC_Code"))->isReadOnly());
     }
 
     void deleteWhileAnotherRecordIsUnderEdit()

@@ -131,6 +131,7 @@ RecordTabSpec customers()
         QStringLiteral("حذف کن!"), QStringLiteral("خروج")};
     spec.inUse = {QStringLiteral("مشتری انتخاب شده دارای گردش مالی می باشد و قابل پاک شدن نیست."), QString(),
                   QStringLiteral("خروج")};
+    spec.codeLockedWhenUsed = &CustomerStore::isInUse; // orders and invoices name the customer by its code
     return spec;
 }
 
@@ -189,6 +190,7 @@ RecordTabSpec articles()
     spec.inUse = {QStringLiteral("کالای انتخاب شده دارای گردش می باشد. لذا قابل حذف نیست."), QString(),
                   QStringLiteral("خروج")};
     spec.forgetCodeOnShow = true;
+    spec.codeLockedWhenUsed = &ArticleStore::isInUse; // orders and invoice lines name the article by its code
     return spec;
 }
 

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -230,7 +231,17 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     body->setContentsMargins(10, 10, 10, 10);
     body->setSpacing(10);
     body->addLayout(tools);
-    body->addLayout(columns, 1);
+    // On a small screen the three columns scroll inside the screen instead of stretching the window.
+    auto *content = new QWidget;
+    content->setLayout(columns);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrlSettings"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    body->addWidget(scroll, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -4,7 +4,7 @@
 
 #include "data/OrderStore.h"
 #include "orders/OrderPrinting.h"
-#include "report/ReportLayout.h"
+#include "reportlayout/ReportLayout.h"
 #include "widgets/AppFonts.h"
 #include "widgets/report/ReportPainter.h"
 #include "widgets/report/ReportPreview.h"

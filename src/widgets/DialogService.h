@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "report/ReportDocument.h"
+#include "reportlayout/ReportDocument.h"
 
 class QPrinter;
 class QWidget;

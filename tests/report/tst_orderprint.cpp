@@ -7,7 +7,7 @@
 #include "masterdata/List.h"
 #include "orders/OrderPrinting.h"
 #include "orders/frmOrders.h"
-#include "report/ReportLayout.h"
+#include "reportlayout/ReportLayout.h"
 #include "widgets/AppFonts.h"
 #include "widgets/DialogService.h"
 #include "widgets/PeriodFilterPanel.h"

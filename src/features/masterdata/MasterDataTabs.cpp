@@ -55,7 +55,7 @@ const QString Understood = QStringLiteral("متوجه شدم");
 
 namespace MasterDataTabs {
 
-RecordTabSpec customers()
+RecordTabSetup customers()
 {
     static const Members<Customer> members = {
         {QStringLiteral("CUST_ID"), &Customer::CUST_ID},
@@ -75,16 +75,16 @@ RecordTabSpec customers()
         {QStringLiteral("CUST_Comment"), &Customer::CUST_Comment},
     };
 
-    RecordTabSpec spec;
-    spec.objectName = QStringLiteral("tabCustomers");
-    spec.gridName = QStringLiteral("sgCustomers");
-    spec.panelName = QStringLiteral("pnlCustomer");
-    spec.scrollName = QStringLiteral("sbxCustomer");
-    spec.titleName = QStringLiteral("lblCustomerTitle");
-    spec.title = QStringLiteral("مشخصات مشتری ها");
-    spec.columns = ListColumns::customers();
+    RecordTabSetup setup;
+    setup.objectName = QStringLiteral("tabCustomers");
+    setup.gridName = QStringLiteral("sgCustomers");
+    setup.panelName = QStringLiteral("pnlCustomer");
+    setup.scrollName = QStringLiteral("sbxCustomer");
+    setup.titleName = QStringLiteral("lblCustomerTitle");
+    setup.title = QStringLiteral("مشخصات مشتری ها");
+    setup.columns = ListColumns::customers();
     // Entry order, grid order and table order are one; the author comes from the signed-in user.
-    spec.fields = {
+    setup.fields = {
         {QStringLiteral("CUST_ID"), QStringLiteral("کد مشتری :")},
         {QStringLiteral("CUST_Name"), QStringLiteral("نام مشتری :")},
         {QStringLiteral("CUST_Reg_Code"), QStringLiteral("شماره ثبت :")},
@@ -101,7 +101,7 @@ RecordTabSpec customers()
         {QStringLiteral("CUST_URL"), QStringLiteral("آدرس سایت :")},
         {QStringLiteral("CUST_Comment"), QStringLiteral("توضیحات :"), RecordField::Memo},
     };
-    spec.buttons = {
+    setup.buttons = {
         {"btnCustomerEdit", EditCaption, TabButton::Edit},
         {"btnCustomerInvoices", QStringLiteral("فاکتورها ͙"), TabButton::OpenList, Pick::CustomerInvoices,
          &SelectedCustomerCode},
@@ -110,32 +110,32 @@ RecordTabSpec customers()
         {"btnCustomerSearch", SearchCaption, TabButton::Search},
         {"btnCustomerDelete", DeleteCaption, TabButton::Delete},
     };
-    spec.saveName = "btnCustomerAdd";
-    spec.saveCaption = AddCaption;
-    spec.updateCaption = UpdateCaption;
+    setup.saveName = "btnCustomerAdd";
+    setup.saveCaption = AddCaption;
+    setup.updateCaption = UpdateCaption;
 
-    spec.list = &CustomerStore::list;
-    spec.get = getter(members, &CustomerStore::get);
-    spec.add = [](const RecordValues &values) {
+    setup.list = &CustomerStore::list;
+    setup.get = getter(members, &CustomerStore::get);
+    setup.add = [](const RecordValues &values) {
         return CustomerStore::add(recordOf(members, values), CurrentUserID);
     };
-    spec.update = [](const QString &code, const RecordValues &values) {
+    setup.update = [](const QString &code, const RecordValues &values) {
         return CustomerStore::update(code, recordOf(members, values), CurrentUserID);
     };
-    spec.remove = &CustomerStore::remove;
-    spec.isInUse = &CustomerStore::isInUse;
+    setup.remove = &CustomerStore::remove;
+    setup.isInUse = &CustomerStore::isInUse;
 
-    spec.duplicate = {QStringLiteral("کد کاربری تکراری می باشد."), QStringLiteral("فهمیدم"), QString()};
-    spec.deleteQuestion = {
+    setup.duplicate = {QStringLiteral("کد کاربری تکراری می باشد."), QStringLiteral("فهمیدم"), QString()};
+    setup.deleteQuestion = {
         QStringLiteral("در صورت حذف مشتری، کلیه اطلاعات آن از بین خواهد رفت. آیا مطمئن هستید؟"),
         QStringLiteral("حذف کن!"), QStringLiteral("خروج")};
-    spec.inUse = {QStringLiteral("مشتری انتخاب شده دارای گردش مالی می باشد و قابل پاک شدن نیست."), QString(),
+    setup.inUse = {QStringLiteral("مشتری انتخاب شده دارای گردش مالی می باشد و قابل پاک شدن نیست."), QString(),
                   QStringLiteral("خروج")};
-    spec.codeLockedWhenUsed = &CustomerStore::isInUse; // orders and invoices name the customer by its code
-    return spec;
+    setup.codeLockedWhenUsed = &CustomerStore::isInUse; // orders and invoices name the customer by its code
+    return setup;
 }
 
-RecordTabSpec articles()
+RecordTabSetup articles()
 {
     static const Members<Article> members = {
         {QStringLiteral("ARTC_Code"), &Article::ARTC_Code},
@@ -146,15 +146,15 @@ RecordTabSpec articles()
         {QStringLiteral("ARTC_Price"), &Article::ARTC_Price},
     };
 
-    RecordTabSpec spec;
-    spec.objectName = QStringLiteral("tabArticles");
-    spec.gridName = QStringLiteral("sgProducts");
-    spec.panelName = QStringLiteral("pnlProduct");
-    spec.scrollName = QStringLiteral("sbxProduct");
-    spec.titleName = QStringLiteral("lblProductTitle");
-    spec.title = QStringLiteral("مشخصات محصولات");
-    spec.columns = ListColumns::articles();
-    spec.fields = {
+    RecordTabSetup setup;
+    setup.objectName = QStringLiteral("tabArticles");
+    setup.gridName = QStringLiteral("sgProducts");
+    setup.panelName = QStringLiteral("pnlProduct");
+    setup.scrollName = QStringLiteral("sbxProduct");
+    setup.titleName = QStringLiteral("lblProductTitle");
+    setup.title = QStringLiteral("مشخصات محصولات");
+    setup.columns = ListColumns::articles();
+    setup.fields = {
         {QStringLiteral("ARTC_Code"), QStringLiteral("کد کالا :")},
         {QStringLiteral("ARTC_Name"), QStringLiteral("نام کالا :")},
         {QStringLiteral("ARTC_Consumable"), QStringLiteral("مورد مصرف کالا :"), RecordField::Memo},
@@ -163,88 +163,88 @@ RecordTabSpec articles()
         {QStringLiteral("ARTC_Price"), QStringLiteral("قیمت محصول :"), RecordField::Amount,
          QStringLiteral("edtARTC_AgentPrice")},
     };
-    spec.buttons = {
+    setup.buttons = {
         {"btnProductEdit", EditCaption, TabButton::Edit},
         {"btnProductSales", QStringLiteral("گزارش فروش  ͙"), TabButton::OpenList, Pick::ArticleSales,
          &SelectedArticleCode},
         {"btnProductSearch", SearchCaption, TabButton::Search},
         {"btnProductDelete", DeleteCaption, TabButton::Delete},
     };
-    spec.saveName = "btnProductAdd";
-    spec.saveCaption = AddCaption;
-    spec.updateCaption = UpdateCaption;
+    setup.saveName = "btnProductAdd";
+    setup.saveCaption = AddCaption;
+    setup.updateCaption = UpdateCaption;
 
-    spec.list = &ArticleStore::list;
-    spec.get = getter(members, &ArticleStore::get); // the price as bare digits
-    spec.add = [](const RecordValues &values) { return ArticleStore::add(recordOf(members, values)); };
-    spec.update = [](const QString &code, const RecordValues &values) {
+    setup.list = &ArticleStore::list;
+    setup.get = getter(members, &ArticleStore::get); // the price as bare digits
+    setup.add = [](const RecordValues &values) { return ArticleStore::add(recordOf(members, values)); };
+    setup.update = [](const QString &code, const RecordValues &values) {
         return ArticleStore::update(code, recordOf(members, values));
     };
-    spec.remove = &ArticleStore::remove;
-    spec.isInUse = &ArticleStore::isInUse;
+    setup.remove = &ArticleStore::remove;
+    setup.isInUse = &ArticleStore::isInUse;
 
-    spec.duplicate = {QStringLiteral("کد کالا تکراری می باشد"), QStringLiteral("فهمیدم"), QString()};
-    spec.deleteQuestion = {
+    setup.duplicate = {QStringLiteral("کد کالا تکراری می باشد"), QStringLiteral("فهمیدم"), QString()};
+    setup.deleteQuestion = {
         QStringLiteral("در صورت حذف کالا/خدمات، کلیه اطلاعات آن از بین خواهد رفت. آیا مطمئن هستید؟"),
         QStringLiteral("حذف کن!"), QStringLiteral("خروج")};
-    spec.inUse = {QStringLiteral("کالای انتخاب شده دارای گردش می باشد. لذا قابل حذف نیست."), QString(),
+    setup.inUse = {QStringLiteral("کالای انتخاب شده دارای گردش می باشد. لذا قابل حذف نیست."), QString(),
                   QStringLiteral("خروج")};
-    spec.forgetCodeOnShow = true;
-    spec.codeLockedWhenUsed = &ArticleStore::isInUse; // orders and invoice lines name the article by its code
-    return spec;
+    setup.forgetCodeOnShow = true;
+    setup.codeLockedWhenUsed = &ArticleStore::isInUse; // orders and invoice lines name the article by its code
+    return setup;
 }
 
-RecordTabSpec costGroups()
+RecordTabSetup costGroups()
 {
     static const Members<CostGroup> members = {
         {QStringLiteral("CSTG_ID"), &CostGroup::CSTG_ID},
         {QStringLiteral("CSTG_Description"), &CostGroup::CSTG_Description},
     };
 
-    RecordTabSpec spec;
-    spec.objectName = QStringLiteral("tabCostGroup");
-    spec.gridName = QStringLiteral("sgCostsGroup");
-    spec.panelName = QStringLiteral("pnlCostsGroup");
-    spec.panel = RecordTabSpec::Panel::LabelsAbove;
-    spec.columns = ListColumns::costGroups();
+    RecordTabSetup setup;
+    setup.objectName = QStringLiteral("tabCostGroup");
+    setup.gridName = QStringLiteral("sgCostsGroup");
+    setup.panelName = QStringLiteral("pnlCostsGroup");
+    setup.panel = RecordTabSetup::Panel::LabelsAbove;
+    setup.columns = ListColumns::costGroups();
     RecordField codeField{QStringLiteral("CSTG_ID"), QStringLiteral("کد گروه هزینه ها (لازم)")};
     codeField.hint = QStringLiteral("کد گروه هزینه ها ...");
-    spec.fields = {codeField, {QStringLiteral("CSTG_Description"), QStringLiteral("نام گروه هزینه ها")}};
-    spec.buttons = {
+    setup.fields = {codeField, {QStringLiteral("CSTG_Description"), QStringLiteral("نام گروه هزینه ها")}};
+    setup.buttons = {
         {"btnCostsGroupEdit", EditCaption, TabButton::Edit},
         {"btnCostsGroupSearch", SearchCaption, TabButton::Search},
         {"btnCostsGroupDelete", DeleteCaption, TabButton::Delete},
     };
-    spec.saveName = "btnCostsGroupSave";
-    spec.saveCaption = SaveCaption;
-    spec.updateCaption = CostUpdateCaption;
+    setup.saveName = "btnCostsGroupSave";
+    setup.saveCaption = SaveCaption;
+    setup.updateCaption = CostUpdateCaption;
 
-    spec.list = &CostGroupStore::list;
-    spec.get = getter(members, &CostGroupStore::get);
-    spec.add = [](const RecordValues &values) { return CostGroupStore::add(recordOf(members, values)); };
-    spec.update = [](const QString &code, const RecordValues &values) {
+    setup.list = &CostGroupStore::list;
+    setup.get = getter(members, &CostGroupStore::get);
+    setup.add = [](const RecordValues &values) { return CostGroupStore::add(recordOf(members, values)); };
+    setup.update = [](const QString &code, const RecordValues &values) {
         return CostGroupStore::update(code, recordOf(members, values));
     };
-    spec.remove = &CostGroupStore::remove;
-    spec.codeLockedWhenUsed = &CostGroupStore::isUsedByDocuments; // documents name the group by its code
+    setup.remove = &CostGroupStore::remove;
+    setup.codeLockedWhenUsed = &CostGroupStore::isUsedByDocuments; // documents name the group by its code
 
-    spec.codeMissing = {QStringLiteral("کد گروه هزینه های درج نشده است. لطفاً کد گروه هزینه ها را درج کنید!"),
+    setup.codeMissing = {QStringLiteral("کد گروه هزینه های درج نشده است. لطفاً کد گروه هزینه ها را درج کنید!"),
                         Understood, QString()};
-    spec.duplicate = {
+    setup.duplicate = {
         QStringLiteral("گروه هزینه هایی با همین کد وجود دارد. آیا مایل به تغییر کد گروه هزینه ها هستید؟"),
         QStringLiteral("بله"), QStringLiteral("خیر")};
-    spec.deleteQuestion = {QStringLiteral("آیا مطمئن به حذف گروه هزینه ها هستید؟"), QStringLiteral("بله"),
+    setup.deleteQuestion = {QStringLiteral("آیا مطمئن به حذف گروه هزینه ها هستید؟"), QStringLiteral("بله"),
                            QStringLiteral("خیر")};
-    spec.inUse = {QStringLiteral("گروه هزینه های انتخاب شده گردش مالی دارد. قابل حذف شدن نمی باشد."),
+    setup.inUse = {QStringLiteral("گروه هزینه های انتخاب شده گردش مالی دارد. قابل حذف شدن نمی باشد."),
                   Understood, QString()};
-    spec.roleCheck = true;
-    spec.duplicateKeepsEntry = true;
-    spec.markCodeLabel = true;
-    spec.keepPanelOnShow = true;
-    return spec;
+    setup.roleCheck = true;
+    setup.duplicateKeepsEntry = true;
+    setup.markCodeLabel = true;
+    setup.keepPanelOnShow = true;
+    return setup;
 }
 
-RecordTabSpec costs()
+RecordTabSetup costs()
 {
     static const Members<Cost> members = {
         {QStringLiteral("COST_ID"), &Cost::COST_ID},
@@ -252,12 +252,12 @@ RecordTabSpec costs()
         {QStringLiteral("COST_CSTG_ID"), &Cost::COST_CSTG_ID},
     };
 
-    RecordTabSpec spec;
-    spec.objectName = QStringLiteral("tabCosts");
-    spec.gridName = QStringLiteral("sgCosts");
-    spec.panelName = QStringLiteral("pnlCosts");
-    spec.panel = RecordTabSpec::Panel::LabelsAbove;
-    spec.columns = ListColumns::costs();
+    RecordTabSetup setup;
+    setup.objectName = QStringLiteral("tabCosts");
+    setup.gridName = QStringLiteral("sgCosts");
+    setup.panelName = QStringLiteral("pnlCosts");
+    setup.panel = RecordTabSetup::Panel::LabelsAbove;
+    setup.columns = ListColumns::costs();
     RecordField codeField{QStringLiteral("COST_ID"), QStringLiteral("کد هزینه (لازم)")};
     codeField.hint = QStringLiteral("کد هزینه ...");
     // The group is chosen by name; the hidden list holds the ids at the same positions.
@@ -266,40 +266,40 @@ RecordTabSpec costs()
     group.warnName = QStringLiteral("کد گروه هزینه");
     group.idsName = QStringLiteral("cmbCOST_CSTG_ID");
     group.choices = &CostGroupStore::list;
-    spec.fields = {codeField, {QStringLiteral("COST_Name"), QStringLiteral("نام هزینه")}, group};
-    spec.buttons = {
+    setup.fields = {codeField, {QStringLiteral("COST_Name"), QStringLiteral("نام هزینه")}, group};
+    setup.buttons = {
         {"btnCostsEdit", EditCaption, TabButton::Edit},
         {"btnCostsReport", QStringLiteral("گزارش هزینه ها ͙"), TabButton::OpenList, Pick::CostDocuments,
          &SelectedCostID},
         {"btnCostsSearch", SearchCaption, TabButton::Search},
         {"btnCostsDelete", DeleteCaption, TabButton::Delete},
     };
-    spec.saveName = "btnCostsSave";
-    spec.saveCaption = SaveCaption;
-    spec.updateCaption = CostUpdateCaption;
+    setup.saveName = "btnCostsSave";
+    setup.saveCaption = SaveCaption;
+    setup.updateCaption = CostUpdateCaption;
 
-    spec.list = &CostStore::list;
-    spec.get = getter(members, &CostStore::get);
-    spec.add = [](const RecordValues &values) { return CostStore::add(recordOf(members, values)); };
-    spec.update = [](const QString &code, const RecordValues &values) {
+    setup.list = &CostStore::list;
+    setup.get = getter(members, &CostStore::get);
+    setup.add = [](const RecordValues &values) { return CostStore::add(recordOf(members, values)); };
+    setup.update = [](const QString &code, const RecordValues &values) {
         return CostStore::update(code, recordOf(members, values));
     };
-    spec.remove = &CostStore::remove;
-    spec.codeLockedWhenUsed = &CostStore::isUsedByDocuments; // documents name the cost by its code
+    setup.remove = &CostStore::remove;
+    setup.codeLockedWhenUsed = &CostStore::isUsedByDocuments; // documents name the cost by its code
 
-    spec.codeMissing = {QStringLiteral("کد هزینه درج نشده است. لطفاً کد هزینه را درج کنید!"), Understood,
+    setup.codeMissing = {QStringLiteral("کد هزینه درج نشده است. لطفاً کد هزینه را درج کنید!"), Understood,
                         QString()};
-    spec.duplicate = {QStringLiteral("هزینه ای با همین کد وجود دارد. آیا مایل به تغییر کد هزینه هستید؟"),
+    setup.duplicate = {QStringLiteral("هزینه ای با همین کد وجود دارد. آیا مایل به تغییر کد هزینه هستید؟"),
                       QStringLiteral("بله"), QStringLiteral("خیر")};
-    spec.deleteQuestion = {QStringLiteral("آیا مطمئن به حذف کد هزینه هستید؟"), QStringLiteral("بله"),
+    setup.deleteQuestion = {QStringLiteral("آیا مطمئن به حذف کد هزینه هستید؟"), QStringLiteral("بله"),
                            QStringLiteral("خیر")};
-    spec.inUse = {QStringLiteral("کد هزینه انتخاب شده گردش مالی دارد. قابل حذف شدن نمی باشد."), Understood,
+    setup.inUse = {QStringLiteral("کد هزینه انتخاب شده گردش مالی دارد. قابل حذف شدن نمی باشد."), Understood,
                   QString()};
-    spec.roleCheck = true;
-    spec.duplicateKeepsEntry = true;
-    spec.markCodeLabel = true;
-    spec.keepPanelOnShow = true;
-    return spec;
+    setup.roleCheck = true;
+    setup.duplicateKeepsEntry = true;
+    setup.markCodeLabel = true;
+    setup.keepPanelOnShow = true;
+    return setup;
 }
 
 } // namespace MasterDataTabs

@@ -6,9 +6,9 @@
 // one more function here: its names and texts, its fields, its store calls and its flags.
 namespace MasterDataTabs {
 
-RecordTabSpec customers();  // "مشتری ها"
-RecordTabSpec articles();   // "محصولات"
-RecordTabSpec costGroups(); // "گروه هزینه ها"
-RecordTabSpec costs();      // "هزینه ها"
+RecordTabSetup customers();  // "مشتری ها"
+RecordTabSetup articles();   // "محصولات"
+RecordTabSetup costGroups(); // "گروه هزینه ها"
+RecordTabSetup costs();      // "هزینه ها"
 
 } // namespace MasterDataTabs

@@ -27,20 +27,20 @@ const int EntryPanelWidth = 340;
 const QString Warning = QStringLiteral("هشدار");
 } // namespace
 
-RecordTab::RecordTab(RecordTabSpec spec, TkvMessageBox *messageBox, QWidget *parent)
-    : QWidget(parent), m_spec(std::move(spec)), msgBox(messageBox)
+RecordTab::RecordTab(RecordTabSetup setup, TkvMessageBox *messageBox, QWidget *parent)
+    : QWidget(parent), m_setup(std::move(setup)), msgBox(messageBox)
 {
     setLayoutDirection(Qt::RightToLeft);
-    setObjectName(m_spec.objectName);
+    setObjectName(m_setup.objectName);
     m_grid = new TkvGrid(this);
-    m_grid->setObjectName(m_spec.gridName);
+    m_grid->setObjectName(m_setup.gridName);
     addButtons();
 
     QWidget *panel = buildPanel();
     QWidget *side = panel;
-    if (m_spec.panel == RecordTabSpec::Panel::LabelsBeside) {
+    if (m_setup.panel == RecordTabSetup::Panel::LabelsBeside) {
         m_scroll = new QScrollArea(this);
-        m_scroll->setObjectName(m_spec.scrollName);
+        m_scroll->setObjectName(m_setup.scrollName);
         m_scroll->setWidget(panel);
         m_scroll->setWidgetResizable(true);
         m_scroll->setFrameShape(QFrame::NoFrame);
@@ -65,13 +65,13 @@ RecordTab::RecordTab(RecordTabSpec spec, TkvMessageBox *messageBox, QWidget *par
     page->addWidget(side); // first is rightmost, right to left
     page->addLayout(listSide, 1);
 
-    m_grid->setColumns(m_spec.columns);
+    m_grid->setColumns(m_setup.columns);
     m_grid->setRows(RowSet{});
 }
 
 void RecordTab::addButtons()
 {
-    for (const TabButton &b : m_spec.buttons) {
+    for (const TabButton &b : m_setup.buttons) {
         TkvButton *button = FormParts::toolButton(b.name, b.caption, this);
         switch (b.action) {
         case TabButton::Edit:
@@ -94,18 +94,18 @@ void RecordTab::addButtons()
 
 QWidget *RecordTab::buildPanel()
 {
-    auto *panel = new QWidget(m_spec.panel == RecordTabSpec::Panel::LabelsAbove ? this : nullptr);
-    panel->setObjectName(m_spec.panelName);
-    const bool beside = m_spec.panel == RecordTabSpec::Panel::LabelsBeside;
+    auto *panel = new QWidget(m_setup.panel == RecordTabSetup::Panel::LabelsAbove ? this : nullptr);
+    panel->setObjectName(m_setup.panelName);
+    const bool beside = m_setup.panel == RecordTabSetup::Panel::LabelsBeside;
 
     auto *rows = new QGridLayout;
     rows->setHorizontalSpacing(8);
     rows->setVerticalSpacing(6);
     auto *column = new QVBoxLayout;
     column->setSpacing(6);
-    m_entries.reserve(m_spec.fields.size());
+    m_entries.reserve(m_setup.fields.size());
     QWidget *previous = nullptr;
-    for (const RecordField &field : m_spec.fields) {
+    for (const RecordField &field : m_setup.fields) {
         Entry entry;
         entry.field = field;
         const QString name =
@@ -171,13 +171,13 @@ QWidget *RecordTab::buildPanel()
                 [this, i](const QString &text) { choiceEdited(m_entries[i], text); });
     }
 
-    m_save = FormParts::primaryButton(m_spec.saveName, m_spec.saveCaption, panel);
+    m_save = FormParts::primaryButton(m_setup.saveName, m_setup.saveCaption, panel);
     setTabOrder(previous, m_save);
     connect(m_save, &TkvButton::OnClick, this, &RecordTab::save);
 
     auto *layout = new QVBoxLayout(panel);
     if (beside) {
-        auto *title = FormParts::label(m_spec.titleName, m_spec.title, panel);
+        auto *title = FormParts::label(m_setup.titleName, m_setup.title, panel);
         title->setFont(AppFonts::melisa(16, true));
         title->setTextColor(Look::Red);
         layout->setContentsMargins(4, 4, 12, 4);
@@ -220,7 +220,7 @@ QString RecordTab::warnName(const RecordField &field) const
 {
     if (!field.warnName.isEmpty())
         return field.warnName;
-    for (const GridColumn &column : m_spec.columns) {
+    for (const GridColumn &column : m_setup.columns) {
         if (column.field == field.column)
             return column.header;
     }
@@ -257,25 +257,25 @@ bool RecordTab::ask(const TabMessage &message)
 
 void RecordTab::markCode(const QColor &color)
 {
-    if (m_spec.markCodeLabel)
+    if (m_setup.markCodeLabel)
         m_codeLabel->setTextColor(color);
 }
 
 void RecordTab::tabShow()
 {
-    if (m_spec.forgetCodeOnShow)
+    if (m_setup.forgetCodeOnShow)
         m_code.clear();
     EditMode = 0;
     m_editing = false;
     unlockCode();
-    load(!m_spec.keepPanelOnShow);
-    if (m_spec.keepPanelOnShow)
+    load(!m_setup.keepPanelOnShow);
+    if (m_setup.keepPanelOnShow)
         m_grid->view()->setFocus();
 }
 
 void RecordTab::unlockCode()
 {
-    if (m_spec.codeLockedWhenUsed)
+    if (m_setup.codeLockedWhenUsed)
         FormParts::setLocked(m_entries.first().box, false, true);
 }
 
@@ -332,9 +332,9 @@ void RecordTab::load(bool emptyIt)
     if (emptyIt)
         emptyPanel();
     fillChoices();
-    m_grid->setColumns(m_spec.columns);
+    m_grid->setColumns(m_setup.columns);
     m_grid->setRows(RowSet{});
-    m_grid->setRows(m_spec.list());
+    m_grid->setRows(m_setup.list());
 }
 
 void RecordTab::emptyPanel()
@@ -375,25 +375,25 @@ void RecordTab::edit()
     // A row without a code leaves whatever edit is going on as it is.
     if (code.isEmpty())
         return;
-    if (m_spec.roleCheck && !RoleGate::check())
+    if (m_setup.roleCheck && !RoleGate::check())
         return;
     m_code = code;
     m_editing = true;
     EditMode = 1;
-    if (const std::optional<RecordValues> record = m_spec.get(code)) {
+    if (const std::optional<RecordValues> record = m_setup.get(code)) {
         show(*record);
-        m_save->setCaption(m_spec.updateCaption);
+        m_save->setCaption(m_setup.updateCaption);
     }
     // A record that others name by its code keeps it.
-    if (m_spec.codeLockedWhenUsed)
-        FormParts::setLocked(m_entries.first().box, m_spec.codeLockedWhenUsed(code), true);
+    if (m_setup.codeLockedWhenUsed)
+        FormParts::setLocked(m_entries.first().box, m_setup.codeLockedWhenUsed(code), true);
 }
 
 void RecordTab::save()
 {
     QWidget *codeBox = m_entries.first().box;
-    if (!m_spec.codeMissing.text.isEmpty() && FormParts::textOf(codeBox).trimmed().isEmpty()) {
-        if (ask(m_spec.codeMissing)) {
+    if (!m_setup.codeMissing.text.isEmpty() && FormParts::textOf(codeBox).trimmed().isEmpty()) {
+        if (ask(m_setup.codeMissing)) {
             markCode(FormParts::RefusedLabel);
             FormParts::setTextOf(codeBox, QString());
             codeBox->setFocus();
@@ -402,11 +402,11 @@ void RecordTab::save()
     }
 
     const RecordValues values = entered();
-    const StoreResult result = m_editing ? m_spec.update(m_code, values) : m_spec.add(values);
+    const StoreResult result = m_editing ? m_setup.update(m_code, values) : m_setup.add(values);
     if (result.status == StoreResult::Duplicate) {
-        const bool changeCode = ask(m_spec.duplicate);
+        const bool changeCode = ask(m_setup.duplicate);
         // A refused update keeps what was typed and stays in edit, whatever the tab does for a new record.
-        if (m_spec.duplicateKeepsEntry || m_editing) {
+        if (m_setup.duplicateKeepsEntry || m_editing) {
             if (changeCode) {
                 FormParts::setTextOf(codeBox, QString());
                 codeBox->setFocus();
@@ -435,7 +435,7 @@ void RecordTab::save()
 
 void RecordTab::endEdit()
 {
-    m_save->setCaption(m_spec.saveCaption);
+    m_save->setCaption(m_setup.saveCaption);
     EditMode = 0;
     m_editing = false;
     unlockCode();
@@ -449,22 +449,22 @@ void RecordTab::remove()
     const QString code = selectedCode(m_grid);
     if (code.isEmpty())
         return;
-    if (m_spec.roleCheck && !RoleGate::check())
+    if (m_setup.roleCheck && !RoleGate::check())
         return;
-    if (m_spec.isInUse && m_spec.isInUse(code)) {
-        ask(m_spec.inUse);
+    if (m_setup.isInUse && m_setup.isInUse(code)) {
+        ask(m_setup.inUse);
         return;
     }
-    if (!ask(m_spec.deleteQuestion))
+    if (!ask(m_setup.deleteQuestion))
         return;
-    if (m_spec.remove(code).status == StoreResult::InUse) {
-        ask(m_spec.inUse);
+    if (m_setup.remove(code).status == StoreResult::InUse) {
+        ask(m_setup.inUse);
         return;
     }
     if (m_editing && sameCode(code, m_code))
         endEdit(); // the record under edit is gone: a later save must not bring it back as an update
     else
-        load(!m_editing && !m_spec.keepPanelOnShow); // an edit of another record keeps what was typed
+        load(!m_editing && !m_setup.keepPanelOnShow); // an edit of another record keeps what was typed
 }
 
 void RecordTab::search()

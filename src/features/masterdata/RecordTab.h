@@ -66,7 +66,7 @@ struct TabButton
 
 // Everything that sets one master data tab apart: its names and texts, its fields and grid, its
 // store calls, its messages and a few flags. RecordTab does the rest the same for every tab.
-struct RecordTabSpec
+struct RecordTabSetup
 {
     enum class Panel {
         LabelsBeside, // headed and scrolling, each label beside its box
@@ -120,9 +120,9 @@ class RecordTab : public QWidget
 {
     Q_OBJECT
 public:
-    RecordTab(RecordTabSpec spec, TkvMessageBox *msgBox, QWidget *parent);
+    RecordTab(RecordTabSetup setup, TkvMessageBox *msgBox, QWidget *parent);
 
-    const RecordTabSpec &spec() const { return m_spec; }
+    const RecordTabSetup &setup() const { return m_setup; }
     // The code of the record taken into edit (kept after the edit ends unless forgetCodeOnShow).
     QString editedCode() const { return m_code; }
     bool isEditing() const { return m_editing; }
@@ -171,7 +171,7 @@ private:
     QString warnName(const RecordField &field) const;
     bool ask(const TabMessage &message);
 
-    RecordTabSpec m_spec;
+    RecordTabSetup m_setup;
     TkvMessageBox *msgBox = nullptr;
     QList<Entry> m_entries;
     QList<TkvButton *> m_buttons;

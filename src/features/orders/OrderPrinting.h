@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ReportLayout.h"
+#include "reportlayout/ReportLayout.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ReportDocument.h"
+#include "reportlayout/ReportDocument.h"
 
 #include <QImage>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "report/ReportExpression.h"
+#include "reportlayout/ReportExpression.h"
 
 #include "util/NumberText.h"
 

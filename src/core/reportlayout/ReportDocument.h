@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ReportTemplate.h"
+#include "reportlayout/ReportTemplate.h"
 
 #include <QImage>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "report/ReportLayout.h"
+#include "reportlayout/ReportLayout.h"
 
 #include "app/AppFolders.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "report/ReportData.h"
-#include "report/ReportDocument.h"
-#include "report/ReportExpression.h"
+#include "reportlayout/ReportData.h"
+#include "reportlayout/ReportDocument.h"
+#include "reportlayout/ReportExpression.h"
 
 #include <QHash>
 #include <QList>

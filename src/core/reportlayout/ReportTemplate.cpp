@@ -1,4 +1,4 @@
-#include "report/ReportTemplate.h"
+#include "reportlayout/ReportTemplate.h"
 
 #include <QFile>
 #include <QFileInfo>

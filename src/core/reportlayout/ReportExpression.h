@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ReportData.h"
+#include "reportlayout/ReportData.h"
 
 #include <QList>
 #include <QString>

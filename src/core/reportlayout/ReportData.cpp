@@ -1,4 +1,4 @@
-#include "report/ReportData.h"
+#include "reportlayout/ReportData.h"
 
 #include "app/Sql.h"
 

@@ -8,6 +8,7 @@
 #include "widgets/kvButton.h"
 #include "widgets/kvLabel.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFrame>
@@ -81,6 +82,8 @@ void setLocked(QWidget *box, bool locked, bool greyText)
         line->setReadOnly(locked);
     else if (auto *memo = qobject_cast<QPlainTextEdit *>(box))
         memo->setReadOnly(locked);
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(box))
+        spin->setReadOnly(locked);
     QPalette p = box->palette();
     p.setColor(QPalette::Base, locked ? Look::Background : QColor(Qt::white));
     if (greyText)

@@ -6,6 +6,7 @@
 #include "util/LineMath.h"
 #include "util/NumberText.h"
 #include "widgets/AppFonts.h"
+#include "widgets/FormParts.h"
 #include "widgets/Glyphs.h"
 #include "widgets/GridLook.h"
 #include "widgets/LineEntry.h"
@@ -33,7 +34,7 @@ namespace {
 
 const QString WarningCaption = QStringLiteral("هشدار");
 const QString WarningOK = QStringLiteral("متوجه شدم!");
-const int FieldHeight = 30;
+const int FieldHeight = FormParts::BoxHeight;
 
 // The VAT percent: steps of a half, a whole percent a page; Persian digits are taken as ASCII.
 class VatSpinBox : public QDoubleSpinBox
@@ -69,72 +70,12 @@ protected:
     }
 };
 
-TkvLabel *fieldLabel(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *label = new TkvLabel(caption, parent);
-    label->setObjectName(name);
-    label->setFont(AppFonts::melisa(13));
-    label->setTextColor(Look::Text);
-    return label;
-}
-
-QLineEdit *lineEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setFont(AppFonts::melisa(13));
-    edit->setFixedHeight(FieldHeight);
-    return edit;
-}
-
-void takeAsciiDigits(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        const QString ascii = NumberText::asciiDigits(text);
-        if (ascii == text)
-            return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(ascii);
-        edit->setCursorPosition(cursor);
-    });
-}
-
-// Read-only boxes look greyed, so the clerk sees at once what cannot be typed into.
+// Read-only boxes look greyed; the header frame's style sheet would otherwise paint a box locked
+// after it was styled white.
 void setLocked(QWidget *edit, bool locked)
 {
-    if (auto *line = qobject_cast<QLineEdit *>(edit))
-        line->setReadOnly(locked);
-    else if (auto *memo = qobject_cast<QPlainTextEdit *>(edit))
-        memo->setReadOnly(locked);
-    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(edit))
-        spin->setReadOnly(locked);
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, locked ? Look::Background : QColor(Qt::white));
-    edit->setPalette(p);
-    // The header frame's style sheet would otherwise paint a box locked after it was styled white.
+    FormParts::setLocked(edit, locked);
     edit->setStyleSheet(locked ? QStringLiteral("background: %1;").arg(Look::Background.name()) : QString());
-}
-
-TkvButton *searchButton(const char *name, QWidget *parent)
-{
-    auto *button = new TkvButton(QString(Glyphs::glyph(QStringLiteral("search"))), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(FieldHeight, FieldHeight);
-    button->setFlat(true);
-    button->setAnimate(false);
-    button->setFont(AppFonts::melisa(16));
-    button->setColor(Look::Red);
-    button->setHotColor(Look::Red.darker(115));
-    button->setDownColor(Look::PaleRed);
-    button->setTextColor(Qt::white);
-    button->setHotTextColor(Qt::white);
-    button->setDownTextColor(Qt::white);
-    TCustomApearance noGlyph;
-    noGlyph.Visible = false;
-    button->setLeftLabelAppearance(noGlyph);
-    button->setRightLabelAppearance(noGlyph);
-    button->setFocusPolicy(Qt::NoFocus); // Enter in the code box does the same
-    return button;
 }
 
 QString cellText(const TkvGrid *grid, int row, int column)
@@ -237,9 +178,9 @@ QWidget *TfrmInvoice::headerSection()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
 
-    edtILST_Index = lineEdit("edtILST_Index", frame);
+    edtILST_Index = FormParts::lineBox(QStringLiteral("edtILST_Index"), frame);
     edtILST_Index->setPlaceholderText(QStringLiteral("شماره فاکتور..."));
-    takeAsciiDigits(edtILST_Index);
+    FormParts::takeAsciiDigits(edtILST_Index);
     dtpckrILST_Date = new TkvDateEdit(frame);
     dtpckrILST_Date->setObjectName(QStringLiteral("dtpckrILST_Date"));
     dtpckrILST_Date->setFont(AppFonts::melisa(13));
@@ -261,28 +202,28 @@ QWidget *TfrmInvoice::headerSection()
     edtILST_TaxPrecent->setFixedHeight(FieldHeight);
     connect(edtILST_TaxPrecent, &QDoubleSpinBox::valueChanged, this, &TfrmInvoice::RecalcInvoiceLines);
 
-    edtSTRD_CUST_Code = lineEdit("edtSTRD_CUST_Code", frame);
+    edtSTRD_CUST_Code = FormParts::lineBox(QStringLiteral("edtSTRD_CUST_Code"), frame);
     edtSTRD_CUST_Code->setPlaceholderText(QStringLiteral("انتخاب مشتری..."));
-    takeAsciiDigits(edtSTRD_CUST_Code);
+    FormParts::takeAsciiDigits(edtSTRD_CUST_Code);
     edtSTRD_CUST_Code->installEventFilter(this);
     // A code typed over a picked customer no longer names that customer.
     connect(edtSTRD_CUST_Code, &QLineEdit::textEdited, this, &TfrmInvoice::clearCustomer);
-    btnSearchCustomer = searchButton("btnSearchCustomer", frame);
+    btnSearchCustomer = FormParts::searchButton("btnSearchCustomer", frame);
     connect(btnSearchCustomer, &TkvButton::OnClick, this, &TfrmInvoice::btnSearchCustomerClick);
     auto *code = new QHBoxLayout;
     code->setSpacing(4);
     code->addWidget(edtSTRD_CUST_Code, 1);
     code->addWidget(btnSearchCustomer);
 
-    edtILST_CoName = lineEdit("edtILST_CoName", frame);
-    edtILST_CoEcoNo = lineEdit("edtILST_CoEcoNo", frame);
-    edtILST_MeliCode = lineEdit("edtILST_MeliCode", frame);
-    edtILST_State = lineEdit("edtILST_State", frame);
-    edtILST_Unite = lineEdit("edtILST_Unite", frame);
-    edtILST_City = lineEdit("edtILST_City", frame);
-    edtILST_Post = lineEdit("edtILST_Post", frame);
-    edtILST_TelFax = lineEdit("edtILST_TelFax", frame);
-    edtILST_Address = lineEdit("edtILST_Address", frame);
+    edtILST_CoName = FormParts::lineBox(QStringLiteral("edtILST_CoName"), frame);
+    edtILST_CoEcoNo = FormParts::lineBox(QStringLiteral("edtILST_CoEcoNo"), frame);
+    edtILST_MeliCode = FormParts::lineBox(QStringLiteral("edtILST_MeliCode"), frame);
+    edtILST_State = FormParts::lineBox(QStringLiteral("edtILST_State"), frame);
+    edtILST_Unite = FormParts::lineBox(QStringLiteral("edtILST_Unite"), frame);
+    edtILST_City = FormParts::lineBox(QStringLiteral("edtILST_City"), frame);
+    edtILST_Post = FormParts::lineBox(QStringLiteral("edtILST_Post"), frame);
+    edtILST_TelFax = FormParts::lineBox(QStringLiteral("edtILST_TelFax"), frame);
+    edtILST_Address = FormParts::lineBox(QStringLiteral("edtILST_Address"), frame);
     for (QLineEdit *edit : {edtILST_CoName, edtILST_CoEcoNo, edtILST_MeliCode, edtILST_State, edtILST_Unite,
                             edtILST_City, edtILST_Post, edtILST_TelFax, edtILST_Address}) {
         setLocked(edit, true);
@@ -300,7 +241,7 @@ QWidget *TfrmInvoice::headerSection()
     edtILST_Comment->setFixedHeight(FieldHeight * 2);
 
     auto label = [frame](const char *name, const QString &caption) {
-        return fieldLabel(QLatin1String(name), caption, frame);
+        return FormParts::label(QLatin1String(name), caption, frame);
     };
     // Four label/box pairs a row; the first pair stands rightmost.
     grid->addWidget(label("lblILST_Index", QStringLiteral("شماره فاکتور :")), 0, 0);

@@ -4,7 +4,7 @@
 
 #include "data/OrderStore.h"
 #include "orders/frmOrders.h"
-#include "widgets/kvGrid.h"
+#include "widgets/DataGrid.h"
 
 #include <memory>
 
@@ -27,7 +27,7 @@ inline GridColumns columns()
 }
 
 // The list screen's path: the store's cursor for the period, its first batch in the grid at once.
-inline void open(TkvGrid *grid, const Bench::Context &context, const QString &keyword, const QString &first)
+inline void open(DataGrid *grid, const Bench::Context &context, const QString &keyword, const QString &first)
 {
     auto cursor =
         std::make_shared<QueryCursor>(OrderStore::openList(keyword, first, QString(), today(context)));

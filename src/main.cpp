@@ -2,7 +2,7 @@
 #include "app/DataModule.h"
 #include "widgets/AppFonts.h"
 #include "widgets/ErrorReportWindow.h"
-#include "widgets/TApplication.h"
+#include "widgets/Application.h"
 #include "shell/ScreenTable.h"
 #include "widgets/Screens.h"
 #include "shell/frmMainForm.h"
@@ -10,9 +10,9 @@
 
 int main(int argc, char *argv[])
 {
-    TApplication app(argc, argv);
-    TApplication::setApplicationName(QStringLiteral("KalvorSandInvoice"));
-    TApplication::setApplicationDisplayName(AppInfo::ApplicationTitle());
+    Application app(argc, argv);
+    Application::setApplicationName(QStringLiteral("KalvorSandInvoice"));
+    Application::setApplicationDisplayName(AppInfo::ApplicationTitle());
     LoadAppFonts();
     InstallErrorReportWindow();
     Screens::registerAll();
@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
         return 0;
     auto *mainForm = new TfrmMainForm; // deletes itself when closed, which ends the event loop
     mainForm->show();
-    const int result = TApplication::exec();
+    const int result = Application::exec();
     DM = nullptr;
     return result;
 }

@@ -10,7 +10,7 @@
 #include "masterdata/ListKinds.h"
 #include "masterdata/frmExList.h"
 #include "data/OrderStore.h"
-#include "widgets/kvGrid.h"
+#include "widgets/DataGrid.h"
 #include "util/NumberText.h"
 
 #include <QCoreApplication>
@@ -49,10 +49,10 @@ void showUntilPainted(QWidget *window, QWidget *viewport)
 }
 
 // A new grid with the rows, shown and painted once; deleted by the case's cleanup.
-qint64 openGrid(std::unique_ptr<TkvGrid> *holder, const RowSet &rows)
+qint64 openGrid(std::unique_ptr<DataGrid> *holder, const RowSet &rows)
 {
-    *holder = std::make_unique<TkvGrid>();
-    TkvGrid *grid = holder->get();
+    *holder = std::make_unique<DataGrid>();
+    DataGrid *grid = holder->get();
     grid->resize(1200, 800);
     grid->setColumns(OrderGrid::columns());
     grid->setRows(rows);
@@ -67,10 +67,10 @@ Bench::Register cases(20, "grid", [](const Bench::Context &context) {
     constexpr int Rows = 100000;
     auto rows = std::make_shared<RowSet>();
     auto screenful = std::make_shared<RowSet>();
-    auto holder = std::make_shared<std::unique_ptr<TkvGrid>>();
+    auto holder = std::make_shared<std::unique_ptr<DataGrid>>();
     Bench::Case fill;
     fill.name =
-        QStringLiteral("fill the order grid with 100,000 rows (TkvGrid::setRows, shown, first paint)");
+        QStringLiteral("fill the order grid with 100,000 rows (DataGrid::setRows, shown, first paint)");
     fill.prepare = [rows, screenful, context] {
         *rows = OrderStore::openList(PeriodFilter::All, {}, {}, OrderGrid::today(context)).fetch(Rows);
         screenful->columns = rows->columns;
@@ -91,11 +91,11 @@ Bench::Register cases(20, "grid", [](const Bench::Context &context) {
     // The picker of customers as the order entry opens it: kind 2, the typed code preselected.
     const QString code = NumberText::fromDouble(context.typicalCustomerCode);
     auto raw = std::make_shared<RawSqlite>(context.databaseFile);
-    auto picker = std::make_shared<std::unique_ptr<TkvGrid>>();
+    auto picker = std::make_shared<std::unique_ptr<DataGrid>>();
     const QString customers = QStringLiteral("SELECT * FROM Customers ORDER BY CUST_ID");
     Bench::Case store;
     store.name = QStringLiteral("picker's customer list (ListKinds::load + ListGrid::show)");
-    store.prepare = [picker] { *picker = std::make_unique<TkvGrid>(); };
+    store.prepare = [picker] { *picker = std::make_unique<DataGrid>(); };
     store.program = [picker, code] {
         ListInput input;
         input.customerCode = code;

@@ -1,5 +1,5 @@
 // The order list as the order list screen shows it: OrderStore::openList gives a cursor, and the grid
-// (TkvGrid::setRowSource) takes its rows in batches, the first batch at once. Two figures per period:
+// (DataGrid::setRowSource) takes its rows in batches, the first batch at once. Two figures per period:
 // the first screen (cursor opened, first batch in the model) and the complete list (every batch in
 // the model), each beside the same statement on raw SQLite.
 #include "BenchHarness.h"
@@ -8,7 +8,7 @@
 
 #include "app/Sql.h"
 #include "data/OrderStore.h"
-#include "widgets/kvGrid.h"
+#include "widgets/DataGrid.h"
 #include "util/NumberText.h"
 #include "util/PeriodFilter.h"
 
@@ -42,7 +42,7 @@ Statement statementOf(const Bench::Context &context, const Period &period)
 }
 
 // Every batch into the model, as scrolling to the end (or a search) does.
-qint64 fetchRest(TkvGrid *grid)
+qint64 fetchRest(DataGrid *grid)
 {
     RowTableModel *model = grid->model();
     while (model->canFetchMore({}))
@@ -52,7 +52,7 @@ qint64 fetchRest(TkvGrid *grid)
 
 QString memoryPerRow(const Bench::Context &context, const Period &period)
 {
-    TkvGrid grid;
+    DataGrid grid;
     grid.setColumns(OrderGrid::columns());
     const qint64 before = Bench::residentBytes();
     OrderGrid::open(&grid, context, period.keyword, period.first);
@@ -68,10 +68,10 @@ QString memoryPerRow(const Bench::Context &context, const Period &period)
 Bench::Register cases(15, "orders", [](const Bench::Context &context) {
     auto raw = std::make_shared<RawSqlite>(context.databaseFile);
     // One grid for every case, as the order list screen keeps one; made in the first case's prepare.
-    auto grid = std::make_shared<std::unique_ptr<TkvGrid>>();
+    auto grid = std::make_shared<std::unique_ptr<DataGrid>>();
     auto makeGrid = [grid] {
         if (!*grid) {
-            *grid = std::make_unique<TkvGrid>();
+            *grid = std::make_unique<DataGrid>();
             (*grid)->setColumns(OrderGrid::columns());
         }
     };
@@ -104,7 +104,7 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
         const Statement s = statementOf(context, period);
 
         Bench::Case first;
-        first.name = QStringLiteral("order list %1, first screen (openList + %2 rows into TkvGrid)")
+        first.name = QStringLiteral("order list %1, first screen (openList + %2 rows into DataGrid)")
                          .arg(period.label)
                          .arg(OrderGrid::BatchSize);
         first.program = [grid, context, period] {
@@ -120,7 +120,7 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
 
         Bench::Case complete;
         complete.name =
-            QStringLiteral("order list %1, complete (openList + every batch into TkvGrid)").arg(period.label);
+            QStringLiteral("order list %1, complete (openList + every batch into DataGrid)").arg(period.label);
         complete.program = [grid, context, period] {
             OrderGrid::open(grid->get(), context, period.keyword, period.first);
             return fetchRest(grid->get());
@@ -156,7 +156,7 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
         Bench::Case c;
         c.name = QStringLiteral("order list All, %1").arg(action.label);
         c.program = [grid, context, all, action] {
-            TkvGrid *g = grid->get();
+            DataGrid *g = grid->get();
             OrderGrid::open(g, context, all.keyword, all.first);
             if (action.column >= 0)
                 Q_EMIT g->view()->horizontalHeader()->sectionClicked(action.column);
@@ -182,7 +182,7 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
         Bench::Case loaded = c;
         loaded.name = QStringLiteral("order list All read to the end, %1").arg(action.label);
         loaded.program = [grid, action] {
-            TkvGrid *g = grid->get();
+            DataGrid *g = grid->get();
             if (action.column >= 0)
                 Q_EMIT g->view()->horizontalHeader()->sectionClicked(action.column);
             else
@@ -202,7 +202,7 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
     for (const Period &period : {Period{QStringLiteral("All"), PeriodFilter::All, {}},
                                  Period{QStringLiteral("ThisYear"), PeriodFilter::ThisYear, {}}}) {
         Bench::Case memory;
-        memory.name = QStringLiteral("memory, order list %1 complete in TkvGrid").arg(period.label);
+        memory.name = QStringLiteral("memory, order list %1 complete in DataGrid").arg(period.label);
         memory.figure = [context, period] { return memoryPerRow(context, period); };
         list << memory;
     }

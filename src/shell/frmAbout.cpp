@@ -5,7 +5,7 @@
 #include "widgets/DialogService.h"
 #include "widgets/Look.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvLabel.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/Pictures.h"
 #include "widgets/ScreenParts.h"
 #include "widgets/Screens.h"
@@ -39,12 +39,12 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QWidget(parent)
         "هزینه ها، چاپ حواله و فاکتور و گزارش ها، خروجی اکسل و پشتیبان گیری از اطلاعات.\n\n"
         "همه اطلاعات در یک پرونده پایگاه داده در پوشه DataBase کنار برنامه نگهداری می شود."));
 
-    auto *folderLink = new TkvLabel(QStringLiteral("باز کردن پوشه برنامه"), this);
+    auto *folderLink = new GlyphLabel(QStringLiteral("باز کردن پوشه برنامه"), this);
     folderLink->setObjectName(QStringLiteral("lblProgramFolder"));
     folderLink->setTextColor(QColor(0x15, 0x1C, 0x55));
     folderLink->setHotTextColor(QColor(0x07, 0x4A, 0xE5));
     folderLink->setCursor(Qt::PointingHandCursor);
-    connect(folderLink, &TkvLabel::clicked, this, [] {
+    connect(folderLink, &GlyphLabel::clicked, this, [] {
         InitAppFolders();
         DialogService::openWithSystem(AppPath);
     });

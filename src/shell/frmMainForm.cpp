@@ -8,7 +8,7 @@
 #include "widgets/Look.h"
 #include "widgets/kvButton.h"
 #include "widgets/kvMessageBox.h"
-#include "widgets/kvTitleBar.h"
+#include "widgets/TitleBar.h"
 #include "widgets/Pictures.h"
 #include "widgets/Screens.h"
 #include "widgets/RoleGate.h"
@@ -29,7 +29,7 @@ QStackedLayout *stackOf(QWidget *area)
 }
 } // namespace
 
-TfrmMainForm::TfrmMainForm(QWidget *parent) : TkvFramelessWindow(parent)
+TfrmMainForm::TfrmMainForm(QWidget *parent) : FramelessWindow(parent)
 {
     frmMainForm = this;
     Screens::installFrameShower([this](const QString &name) { ShowFrame(name); });
@@ -47,7 +47,7 @@ TfrmMainForm::TfrmMainForm(QWidget *parent) : TkvFramelessWindow(parent)
     titleBar()->setCaptionBold(true);
     msgBox = new TkvMessageBox(this);
     msgBox->setObjectName(QStringLiteral("msgBox"));
-    connect(this, &TkvFramelessWindow::closeRequested, this, &TfrmMainForm::btnCloseClick);
+    connect(this, &FramelessWindow::closeRequested, this, &TfrmMainForm::btnCloseClick);
 
     pnlHeader = new QWidget(body());
     pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
@@ -160,11 +160,11 @@ TkvButton *TfrmMainForm::addMenuButton(const char *name, const QString &caption,
 
 void TfrmMainForm::showEvent(QShowEvent *event)
 {
-    TkvFramelessWindow::showEvent(event);
+    FramelessWindow::showEvent(event);
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    TkvTitleBar::maximizeToScreen(this);
+    TitleBar::maximizeToScreen(this);
     // The header photo is taken when the window first shows and again when another user signs in.
     showUserPhoto();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/kvFramelessWindow.h"
+#include "widgets/FramelessWindow.h"
 
 #include <QList>
 
@@ -10,7 +10,7 @@ class TkvMessageBox;
 
 // The one top-level window after sign-in: red title bar, header with logo, menu and the user's photo,
 // the screen area where one screen at a time is in front, and a footer.
-class TfrmMainForm : public TkvFramelessWindow
+class TfrmMainForm : public FramelessWindow
 {
     Q_OBJECT
 public:

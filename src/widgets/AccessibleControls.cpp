@@ -2,7 +2,7 @@
 
 #include "widgets/Glyphs.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvLabel.h"
+#include "widgets/GlyphLabel.h"
 
 #include <QAccessibleWidget>
 
@@ -54,9 +54,9 @@ public:
 class LabelAccessible : public ControlAccessible
 {
 public:
-    explicit LabelAccessible(TkvLabel *label) : ControlAccessible(label, QAccessible::StaticText) {}
+    explicit LabelAccessible(GlyphLabel *label) : ControlAccessible(label, QAccessible::StaticText) {}
 
-    TkvLabel *label() const { return static_cast<TkvLabel *>(object()); }
+    GlyphLabel *label() const { return static_cast<GlyphLabel *>(object()); }
     bool clickable() const { return label()->isButtonLike() || label()->hotTextColor().isValid(); }
 
     QAccessible::Role role() const override
@@ -94,8 +94,8 @@ QAccessibleInterface *controlFactory(const QString &className, QObject *object)
         return nullptr;
     if (className == QLatin1String("TkvButton"))
         return new ButtonAccessible(static_cast<TkvButton *>(object));
-    if (className == QLatin1String("TkvLabel"))
-        return new LabelAccessible(static_cast<TkvLabel *>(object));
+    if (className == QLatin1String("GlyphLabel"))
+        return new LabelAccessible(static_cast<GlyphLabel *>(object));
     return nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include "widgets/Look.h"
 #include "widgets/ScreenParts.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvLabel.h"
+#include "widgets/GlyphLabel.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -20,9 +20,9 @@
 
 namespace FormParts {
 
-TkvLabel *label(const QString &name, const QString &caption, QWidget *parent, int pointSize)
+GlyphLabel *label(const QString &name, const QString &caption, QWidget *parent, int pointSize)
 {
-    auto *label = new TkvLabel(caption, parent);
+    auto *label = new GlyphLabel(caption, parent);
     label->setObjectName(name);
     label->setFont(AppFonts::melisa(pointSize));
     label->setTextColor(Look::Text);

@@ -11,7 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 class TkvButton;
-class TkvLabel;
+class GlyphLabel;
 
 // The pieces entry screens are built from: labelled boxes, the locked (read-only) look, the search
 // button beside a code box, framed sections and the named button styles. Every entry screen takes
@@ -26,7 +26,7 @@ inline constexpr int BoxHeight = 30;
 inline const QColor RefusedLabel = QColor(0x80, 0x00, 0x00);
 inline const QColor QuietLabel = QColor(0x80, 0x80, 0x80);
 
-TkvLabel *label(const QString &name, const QString &caption, QWidget *parent, int pointSize = 13);
+GlyphLabel *label(const QString &name, const QString &caption, QWidget *parent, int pointSize = 13);
 // A single-line box, BoxHeight high; the hint shows while it is empty.
 QLineEdit *lineBox(const QString &name, QWidget *parent, const QString &hint = QString(), int pointSize = 13);
 // A several-line box; Tab moves on to the next box as in every other one.

@@ -8,7 +8,7 @@ class QTableView;
 // text, the arrow cursor, both scroll bars when needed.
 
 // Styles every grid (table view) of a window or screen, the window itself included; called once
-// when the window is created. Grids made later style themselves (TkvGrid does).
+// when the window is created. Grids made later style themselves (DataGrid does).
 void ApplyGridLook(QWidget *window);
 void ApplyGridLook(QTableView *grid);
 

@@ -5,15 +5,15 @@
 #include "widgets/AppFonts.h"
 #include "widgets/Look.h"
 #include "widgets/Screens.h"
-#include "widgets/kvGrid.h"
-#include "widgets/kvLabel.h"
+#include "widgets/DataGrid.h"
+#include "widgets/GlyphLabel.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QTimer>
 
-TAmountFooter::TAmountFooter(int amountsPerRow, QWidget *parent) : QWidget(parent), m_perRow(qMax(1, amountsPerRow))
+AmountFooter::AmountFooter(int amountsPerRow, QWidget *parent) : QWidget(parent), m_perRow(qMax(1, amountsPerRow))
 {
     setObjectName(QStringLiteral("pnlFooter"));
     m_grid = new QGridLayout(this);
@@ -24,9 +24,9 @@ TAmountFooter::TAmountFooter(int amountsPerRow, QWidget *parent) : QWidget(paren
         m_grid->setColumnStretch(c * 2 + 1, 1);
 }
 
-QLineEdit *TAmountFooter::box(const char *name, const QString &caption, int row, int column, int span)
+QLineEdit *AmountFooter::box(const char *name, const QString &caption, int row, int column, int span)
 {
-    auto *label = new TkvLabel(caption, this);
+    auto *label = new GlyphLabel(caption, this);
     label->setObjectName(QStringLiteral("lbl") + QLatin1String(name).mid(3));
     label->setFont(AppFonts::melisa(13));
     label->setTextColor(Look::Text);
@@ -44,7 +44,7 @@ QLineEdit *TAmountFooter::box(const char *name, const QString &caption, int row,
     return edit;
 }
 
-QLineEdit *TAmountFooter::addAmount(const char *name, const QString &caption)
+QLineEdit *AmountFooter::addAmount(const char *name, const QString &caption)
 {
     const int index = m_amounts++;
     QLineEdit *edit = box(name, caption, index / m_perRow, index % m_perRow, 1);
@@ -54,36 +54,36 @@ QLineEdit *TAmountFooter::addAmount(const char *name, const QString &caption)
     return edit;
 }
 
-QLineEdit *TAmountFooter::addWords(const char *name, const QString &caption)
+QLineEdit *AmountFooter::addWords(const char *name, const QString &caption)
 {
     const int row = (m_amounts + m_perRow - 1) / m_perRow;
     return box(name, caption, row, 0, m_perRow * 2 - 1);
 }
 
-void TAmountFooter::showAmount(QLineEdit *box, double exact)
+void AmountFooter::showAmount(QLineEdit *box, double exact)
 {
     box->setText(NumberText::money(LineMath::roundRial(exact)));
 }
 
-void TAmountFooter::showWords(QLineEdit *box, double exact)
+void AmountFooter::showWords(QLineEdit *box, double exact)
 {
     box->setText(LineMath::rialWords(exact));
     box->setCursorPosition(0);
 }
 
-TLinePicks::TLinePicks(TkvGrid *grid, QWidget *screen) : QObject(screen), m_grid(grid), m_screen(screen)
+LinePicks::LinePicks(DataGrid *grid, QWidget *screen) : QObject(screen), m_grid(grid), m_screen(screen)
 {
-    connect(grid, &TkvGrid::cellEdited, this, [this](int row, int column) { cellCommitted(row, column); });
-    connect(HandOver::notifier(), &HandOverNotifier::raised, this, &TLinePicks::handOverRaised);
+    connect(grid, &DataGrid::cellEdited, this, [this](int row, int column) { cellCommitted(row, column); });
+    connect(HandOver::notifier(), &HandOverNotifier::raised, this, &LinePicks::handOverRaised);
     screen->installEventFilter(this);
 }
 
-void TLinePicks::add(const Pick &pick)
+void LinePicks::add(const Pick &pick)
 {
     m_picks << pick;
 }
 
-void TLinePicks::cellCommitted(int row, int column)
+void LinePicks::cellCommitted(int row, int column)
 {
     for (int i = 0; i < m_picks.size(); ++i) {
         if (m_picks.at(i).column != column)
@@ -102,7 +102,7 @@ void TLinePicks::cellCommitted(int row, int column)
     }
 }
 
-void TLinePicks::handOverRaised(HandOver::Flag flag)
+void LinePicks::handOverRaised(HandOver::Flag flag)
 {
     if (m_pending < 0)
         return;
@@ -120,7 +120,7 @@ void TLinePicks::handOverRaised(HandOver::Flag flag)
         m_editOnShow = true;
 }
 
-void TLinePicks::editCurrentCell()
+void LinePicks::editCurrentCell()
 {
     m_editOnShow = false;
     m_grid->view()->setFocus();
@@ -129,7 +129,7 @@ void TLinePicks::editCurrentCell()
         m_grid->view()->edit(current);
 }
 
-bool TLinePicks::eventFilter(QObject *watched, QEvent *event)
+bool LinePicks::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_screen && event->type() == QEvent::Show && m_editOnShow)
         QTimer::singleShot(0, this, [this] {

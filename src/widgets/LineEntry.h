@@ -10,18 +10,18 @@
 
 class QGridLayout;
 class QLineEdit;
-class TkvGrid;
+class DataGrid;
 
 // Pieces of the document entry screens (sales invoice, cost document): a header, an editable line
 // grid whose code cells are picked through the list screen, and a footer of totals in rials.
 
 // The footer: read-only amount boxes with their labels, a given number per row, and under them the
 // amount in words across the whole width.
-class TAmountFooter : public QWidget
+class AmountFooter : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TAmountFooter(int amountsPerRow, QWidget *parent = nullptr);
+    explicit AmountFooter(int amountsPerRow, QWidget *parent = nullptr);
 
     // A read-only box named `name` (for example "edtSum") after its label.
     QLineEdit *addAmount(const char *name, const QString &caption);
@@ -45,7 +45,7 @@ private:
 // kind's slot from the line and shows the list screen ("List"); when the user chooses there, the line
 // that asked is filled, and the grid gets the keyboard back with its cell editor open on the cell the
 // fill made current. Closing the list without a choice leaves the line as it is.
-class TLinePicks : public QObject
+class LinePicks : public QObject
 {
     Q_OBJECT
 public:
@@ -62,7 +62,7 @@ public:
     };
 
     // The grid's screen gets the keyboard back when it shows again.
-    TLinePicks(TkvGrid *grid, QWidget *screen);
+    LinePicks(DataGrid *grid, QWidget *screen);
 
     void add(const Pick &pick);
 
@@ -77,7 +77,7 @@ private:
     void handOverRaised(HandOver::Flag flag);
     void editCurrentCell();
 
-    TkvGrid *m_grid = nullptr;
+    DataGrid *m_grid = nullptr;
     QWidget *m_screen = nullptr;
     QList<Pick> m_picks;
     int m_pending = -1; // index into m_picks

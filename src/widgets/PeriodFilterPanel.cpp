@@ -6,8 +6,8 @@
 #include "widgets/Look.h"
 #include "widgets/ScreenParts.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvDateEdit.h"
-#include "widgets/kvLabel.h"
+#include "widgets/DateEdit.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/Screens.h"
 #include "util/NumberText.h"
 #include "util/PeriodFilter.h"
@@ -23,11 +23,11 @@
 namespace {
 
 // The panel that asked the list screen for a customer last: the pick answers that one only.
-QPointer<TPeriodFilterPanel> customerRequester;
+QPointer<PeriodFilterPanel> customerRequester;
 
-TkvLabel *heading(const QString &text, QWidget *parent)
+GlyphLabel *heading(const QString &text, QWidget *parent)
 {
-    auto *label = new TkvLabel(text, parent);
+    auto *label = new GlyphLabel(text, parent);
     label->setFont(AppFonts::melisa(14, true));
     label->setTextColor(Look::Red);
     return label;
@@ -68,7 +68,7 @@ QLineEdit *lineEdit(const char *name, QWidget *parent, bool readOnly)
 
 } // namespace
 
-TPeriodFilterPanel::TPeriodFilterPanel(const QList<PeriodChoice> &choices, const QString &customerHeading,
+PeriodFilterPanel::PeriodFilterPanel(const QList<PeriodChoice> &choices, const QString &customerHeading,
                                        CustomerLookup lookup, QWidget *parent)
     : QScrollArea(parent), m_choices(choices), m_lookup(std::move(lookup))
 {
@@ -93,9 +93,9 @@ TPeriodFilterPanel::TPeriodFilterPanel(const QList<PeriodChoice> &choices, const
 
     pnlSelectionDate = section("pnlSelectionDate", content);
     QFormLayout *dateForm = formOf(pnlSelectionDate, QStringLiteral("انتخاب تاریخ"));
-    dtpckrFromDate = new TkvDateEdit(pnlSelectionDate);
+    dtpckrFromDate = new DateEdit(pnlSelectionDate);
     dtpckrFromDate->setObjectName(QStringLiteral("dtpckrFromDate"));
-    dtpckrToDate = new TkvDateEdit(pnlSelectionDate);
+    dtpckrToDate = new DateEdit(pnlSelectionDate);
     dtpckrToDate->setObjectName(QStringLiteral("dtpckrToDate"));
     btnApplyFilter =
         ScreenParts::toolButton("btnApplyFilter", QStringLiteral("فیلتر کن Ғ"), pnlSelectionDate);
@@ -138,22 +138,22 @@ TPeriodFilterPanel::TPeriodFilterPanel(const QList<PeriodChoice> &choices, const
     setWidget(content);
 
     connect(cbbDateSelect, qOverload<int>(&QComboBox::activated), this,
-            &TPeriodFilterPanel::cbbDateSelectChange);
-    connect(btnApplyFilter, &TkvButton::OnClick, this, &TPeriodFilterPanel::btnApplyFilterClick);
-    connect(btnCUST_Code_Select, &TkvButton::OnClick, this, &TPeriodFilterPanel::btnCUST_Code_SelectClick);
+            &PeriodFilterPanel::cbbDateSelectChange);
+    connect(btnApplyFilter, &TkvButton::OnClick, this, &PeriodFilterPanel::btnApplyFilterClick);
+    connect(btnCUST_Code_Select, &TkvButton::OnClick, this, &PeriodFilterPanel::btnCUST_Code_SelectClick);
     connect(HandOver::notifier(), &HandOverNotifier::raised, this, [this](HandOver::Flag flag) {
         if (flag == HandOver::Flag::FilterCustomerPicked)
             customerPicked();
     });
 }
 
-void TPeriodFilterPanel::setDatesToToday()
+void PeriodFilterPanel::setDatesToToday()
 {
     dtpckrFromDate->setToday();
     dtpckrToDate->setToday();
 }
 
-void TPeriodFilterPanel::cbbDateSelectChange(int index)
+void PeriodFilterPanel::cbbDateSelectChange(int index)
 {
     pnlSelectionDate->hide();
     pnlCustomerSelect->hide();
@@ -168,14 +168,14 @@ void TPeriodFilterPanel::cbbDateSelectChange(int index)
         Q_EMIT filterRequested(keyword, QString(), QString());
 }
 
-void TPeriodFilterPanel::btnApplyFilterClick()
+void PeriodFilterPanel::btnApplyFilterClick()
 {
     // A from-date after the to-date simply lists nothing.
     Q_EMIT filterRequested(PeriodFilter::SelectedDate, dtpckrFromDate->hijriText(),
                            dtpckrToDate->hijriText());
 }
 
-void TPeriodFilterPanel::btnCUST_Code_SelectClick()
+void PeriodFilterPanel::btnCUST_Code_SelectClick()
 {
     PickKind = Pick::FilterCustomers;
     SelectedCustomerCode = NumberText::asciiDigits(edtCUST_Code->text());
@@ -183,7 +183,7 @@ void TPeriodFilterPanel::btnCUST_Code_SelectClick()
     ShowFrame(QStringLiteral("List"));
 }
 
-void TPeriodFilterPanel::customerPicked()
+void PeriodFilterPanel::customerPicked()
 {
     if (customerRequester != this || PickKind != Pick::FilterCustomers || !FilterCustomerPicked.take())
         return;

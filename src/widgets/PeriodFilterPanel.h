@@ -11,7 +11,7 @@ class QComboBox;
 class QFrame;
 class QLineEdit;
 class TkvButton;
-class TkvDateEdit;
+class DateEdit;
 
 // One item of the period drop-down: its caption and the period keyword it stands for. The keywords
 // SelectedDate and CustomerSelected show their sub-panel instead of applying anything.
@@ -24,7 +24,7 @@ struct PeriodChoice
 // The filter panel of the order and invoice lists (objectName scrlbxFilter, 300 pixels wide): the
 // period drop-down, a date range with two Solar Hijri date boxes, and a customer chosen through the
 // list screen. It asks its screen to apply a filter with filterRequested; the screen owns the list.
-class TPeriodFilterPanel : public QScrollArea
+class PeriodFilterPanel : public QScrollArea
 {
     Q_OBJECT
 public:
@@ -38,14 +38,14 @@ public:
     using CustomerLookup = std::function<std::optional<CustomerCard>(const QString &code)>;
 
     // customerHeading: the heading over the customer choice.
-    TPeriodFilterPanel(const QList<PeriodChoice> &choices, const QString &customerHeading,
+    PeriodFilterPanel(const QList<PeriodChoice> &choices, const QString &customerHeading,
                        CustomerLookup lookup, QWidget *parent);
 
     void setDatesToToday();
 
     QComboBox *dateSelect() const { return cbbDateSelect; }
-    TkvDateEdit *fromDate() const { return dtpckrFromDate; }
-    TkvDateEdit *toDate() const { return dtpckrToDate; }
+    DateEdit *fromDate() const { return dtpckrFromDate; }
+    DateEdit *toDate() const { return dtpckrToDate; }
 
 public Q_SLOTS:
     void cbbDateSelectChange(int index);
@@ -62,8 +62,8 @@ private:
     CustomerLookup m_lookup;
     QComboBox *cbbDateSelect = nullptr;
     QFrame *pnlSelectionDate = nullptr;
-    TkvDateEdit *dtpckrFromDate = nullptr;
-    TkvDateEdit *dtpckrToDate = nullptr;
+    DateEdit *dtpckrFromDate = nullptr;
+    DateEdit *dtpckrToDate = nullptr;
     TkvButton *btnApplyFilter = nullptr;
     QFrame *pnlCustomerSelect = nullptr;
     QLineEdit *edtCUST_Code = nullptr;

@@ -9,7 +9,7 @@
 #include "widgets/ScreenParts.h"
 #include "widgets/Screens.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvGrid.h"
+#include "widgets/DataGrid.h"
 #include "widgets/kvMessageBox.h"
 
 #include <QHBoxLayout>
@@ -48,7 +48,7 @@ RegisterScreen::RegisterScreen(Setup setup, QWidget *parent) : QWidget(parent), 
     toolRow->setSpacing(6);
     toolRow->addStretch();
 
-    m_grid = new TkvGrid(this);
+    m_grid = new DataGrid(this);
     m_grid->setObjectName(m_setup.gridName);
     m_grid->setColumns(m_setup.columns);
     m_grid->setRowHeight(m_setup.rowHeight);
@@ -57,10 +57,10 @@ RegisterScreen::RegisterScreen(Setup setup, QWidget *parent) : QWidget(parent), 
     body->setContentsMargins(8, 0, 8, 8);
     body->setSpacing(8);
     if (!m_setup.periods.isEmpty()) {
-        m_filter = new TPeriodFilterPanel(m_setup.periods, m_setup.customerHeading, m_setup.customerLookup, this);
+        m_filter = new PeriodFilterPanel(m_setup.periods, m_setup.customerHeading, m_setup.customerLookup, this);
         m_filter->hide();
         body->addWidget(m_filter); // first is rightmost, right to left
-        connect(m_filter, &TPeriodFilterPanel::filterRequested, this,
+        connect(m_filter, &PeriodFilterPanel::filterRequested, this,
                 [this](const QString &keyword, const QString &first, const QString &second) {
                     applyFilter(keyword, first, second);
                 });

@@ -13,7 +13,7 @@
 #include <functional>
 
 class TkvButton;
-class TkvGrid;
+class DataGrid;
 class TkvMessageBox;
 
 // A register of the main window's screen area: the red title bar with its back button, a bar of tool
@@ -44,7 +44,7 @@ public:
         // the customer choice and how a chosen customer is looked up.
         QList<PeriodChoice> periods;
         QString customerHeading;
-        TPeriodFilterPanel::CustomerLookup customerLookup;
+        PeriodFilterPanel::CustomerLookup customerLookup;
         QString firstKeyword = PeriodFilter::All; // the period shown when the screen opens
         // The register's "changed" flag: lowered when the screen opens; when it rises the list is
         // read anew with reloadKeyword (the drop-down keeps whatever it showed).
@@ -57,8 +57,8 @@ public:
     explicit RegisterScreen(Setup setup, QWidget *parent = nullptr);
     ~RegisterScreen() override;
 
-    TkvGrid *grid() const { return m_grid; }
-    TPeriodFilterPanel *filterPanel() const { return m_filter; }
+    DataGrid *grid() const { return m_grid; }
+    PeriodFilterPanel *filterPanel() const { return m_filter; }
     TkvMessageBox *messageBox() const { return m_msgBox; }
 
     // A tool bar button, placed after the ones added before it (first is rightmost).
@@ -97,10 +97,10 @@ private:
     void readNextBatch();
 
     Setup m_setup;
-    TkvGrid *m_grid = nullptr;
+    DataGrid *m_grid = nullptr;
     QWidget *m_tools = nullptr;
     TkvButton *m_btnClose = nullptr;
-    TPeriodFilterPanel *m_filter = nullptr;
+    PeriodFilterPanel *m_filter = nullptr;
     TkvMessageBox *m_msgBox = nullptr;
     QueryCursor m_cursor;
     QStringList m_applied{QString(), QString(), QString()};

@@ -5,7 +5,7 @@
 #include "widgets/DialogService.h"
 #include "widgets/Look.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvLabel.h"
+#include "widgets/GlyphLabel.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -13,14 +13,14 @@
 
 namespace ScreenParts {
 
-QWidget *titleBar(QWidget *screen, const QString &caption, TkvButton **back, TkvLabel **title)
+QWidget *titleBar(QWidget *screen, const QString &caption, TkvButton **back, GlyphLabel **title)
 {
     auto *bar = new QWidget(screen);
     bar->setObjectName(QStringLiteral("pnlTitle"));
     bar->setFixedHeight(50);
     Look::fill(bar, Look::Red);
 
-    auto *label = new TkvLabel(caption, bar);
+    auto *label = new GlyphLabel(caption, bar);
     label->setObjectName(QStringLiteral("lblTitle"));
     label->setFont(AppFonts::melisa(22, true));
     label->setTextColor(Qt::white);
@@ -90,14 +90,14 @@ void ScreenParts::fillMakerFooter(QWidget *footer)
     notice->setObjectName(QStringLiteral("lblMakerNotice"));
     notice->setFont(AppFonts::melisa(12));
     notice->setStyleSheet(QStringLiteral("color: #808080;"));
-    auto *link = new TkvLabel(QStringLiteral("راهنما و پرسش ها"), footer);
+    auto *link = new GlyphLabel(QStringLiteral("راهنما و پرسش ها"), footer);
     link->setObjectName(QStringLiteral("lblMakerLink"));
     link->setFont(AppFonts::melisa(12));
     link->setTextColor(QColor(0x15, 0x1C, 0x55));
     link->setHotTextColor(QColor(0x07, 0x4A, 0xE5));
     link->setCursor(Qt::PointingHandCursor);
     link->setToolTip(QStringLiteral("README.md"));
-    QObject::connect(link, &TkvLabel::clicked, footer, [] {
+    QObject::connect(link, &GlyphLabel::clicked, footer, [] {
         DialogService::openWithSystem(QCoreApplication::applicationDirPath() + QStringLiteral("/README.md"));
     });
     row->addStretch();

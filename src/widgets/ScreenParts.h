@@ -6,14 +6,14 @@ class QColor;
 
 class QWidget;
 class TkvButton;
-class TkvLabel;
+class GlyphLabel;
 
 // The pieces every screen of the main window's screen area shares: the red title bar with the
 // screen's name and its back button, and the white flat buttons of a tool bar.
 namespace ScreenParts {
 
 // A 50-pixel red bar: the caption at the right, "بازگشت" (objectName btnClose) at the left.
-QWidget *titleBar(QWidget *screen, const QString &caption, TkvButton **back, TkvLabel **title = nullptr);
+QWidget *titleBar(QWidget *screen, const QString &caption, TkvButton **back, GlyphLabel **title = nullptr);
 
 // A tool bar button: the caption keeps its glyph (drawn as an icon), red when the mouse is over it.
 TkvButton *toolButton(const char *name, const QString &caption, QWidget *parent);

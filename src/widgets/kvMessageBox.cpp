@@ -10,7 +10,7 @@ struct Script
 {
     bool active = false;
     QList<bool> answers;
-    QList<TkvMessageUse> uses;
+    QList<MessageUse> uses;
 };
 
 Script &script()
@@ -57,7 +57,7 @@ bool TkvMessageBox::Execute()
 {
     Script &s = script();
     if (s.active) {
-        TkvMessageUse use{m_mode, m_caption, m_messageText, m_okText, m_abortText, false};
+        MessageUse use{m_mode, m_caption, m_messageText, m_okText, m_abortText, false};
         if (s.answers.isEmpty())
             qWarning().noquote() << "message box without a scripted answer, answered no:" << m_messageText;
         else
@@ -99,7 +99,7 @@ int TkvMessageBox::pendingAnswers()
     return int(script().answers.size());
 }
 
-QList<TkvMessageUse> TkvMessageBox::scriptedUses()
+QList<MessageUse> TkvMessageBox::scriptedUses()
 {
     return script().uses;
 }

@@ -9,7 +9,7 @@ enum TMessageMode { maConfirm = 0, maHelp = 1, maInfo = 2, maWarning = 3, maNone
 
 // One use of a message box while answers are scripted: what the dialog would have shown and the
 // answer it gave.
-struct TkvMessageUse
+struct MessageUse
 {
     TMessageMode mode = maNone;
     QString caption;
@@ -65,7 +65,7 @@ public:
     static void scriptAnswers(const QList<bool> &answers);
     static bool isScripted();
     static int pendingAnswers();
-    static QList<TkvMessageUse> scriptedUses();
+    static QList<MessageUse> scriptedUses();
     static void clearScript();
 
 private:

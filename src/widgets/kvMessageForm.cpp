@@ -17,7 +17,7 @@ constexpr char16_t InfoIcon = 0xF2FC;    // information
 constexpr char16_t WarningIcon = 0xF026; // alert
 } // namespace
 
-TFkvMessageForm::TFkvMessageForm(QWidget *parent) : TkvFramelessDialog(parent)
+TFkvMessageForm::TFkvMessageForm(QWidget *parent) : FramelessDialog(parent)
 {
     setObjectName(QStringLiteral("FkvMessageForm"));
     setClientSize(404, 180);
@@ -134,5 +134,5 @@ void TFkvMessageForm::keyPressEvent(QKeyEvent *event)
         accept();
         return;
     }
-    TkvFramelessDialog::keyPressEvent(event);
+    FramelessDialog::keyPressEvent(event);
 }

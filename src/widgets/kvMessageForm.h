@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/kvFramelessDialog.h"
+#include "widgets/FramelessDialog.h"
 #include "widgets/kvMessageBox.h"
 
 class QLabel;
@@ -10,7 +10,7 @@ class TkvButton;
 // message beside it (it never grows the window), and the bottom strip with the confirming button
 // ("FOK", right end) and the second button ("FAbort", left end). FOK accepts; FAbort, the close glyph,
 // Escape and the platform's close reject. Enter presses FOK when it is shown.
-class TFkvMessageForm : public TkvFramelessDialog
+class TFkvMessageForm : public FramelessDialog
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 #include "app/DbError.h"
 #include "app/ErrorReport.h"
 #include "app/Sql.h"
-#include "widgets/TApplication.h"
+#include "widgets/Application.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -101,7 +101,7 @@ private Q_SLOTS:
             return true;
         });
         int runs = 0;
-        const bool done = TApplication::guarded([&runs] {
+        const bool done = Application::guarded([&runs] {
             ++runs;
             Transaction transaction;
             Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND) VALUES (1)"));

@@ -17,7 +17,7 @@
 #include "users/frmLogin.h"
 #include "widgets/Screens.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvGrid.h"
+#include "widgets/DataGrid.h"
 #include "widgets/kvMessageBox.h"
 
 #include <QLineEdit>

@@ -13,8 +13,8 @@
 #include "util/HijriDate.h"
 #include "widgets/Screens.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvDateEdit.h"
-#include "widgets/kvGrid.h"
+#include "widgets/DateEdit.h"
+#include "widgets/DataGrid.h"
 #include "widgets/kvMessageBox.h"
 
 #include <QApplication>
@@ -57,7 +57,7 @@ QString cell(TfrmInvoice *screen, int row, int column)
 QStringList warnings()
 {
     QStringList texts;
-    for (const TkvMessageUse &use : TkvMessageBox::scriptedUses())
+    for (const MessageUse &use : TkvMessageBox::scriptedUses())
         texts << use.message;
     return texts;
 }
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(edit(screen, "edtILST_Index")->text(), number);
         QVERIFY(!edit(screen, "edtILST_Index")->isReadOnly());
         QCOMPARE(child<QDoubleSpinBox>(screen, "edtILST_TaxPrecent")->value(), vat);
-        QCOMPARE(child<TkvDateEdit>(screen, "dtpckrILST_Date")->hijriText(), THijriDate().HijriDate());
+        QCOMPARE(child<DateEdit>(screen, "dtpckrILST_Date")->hijriText(), THijriDate().HijriDate());
         QCOMPARE(child<QComboBox>(screen, "cbbILST_SellMode")->currentText(), QStringLiteral("نقدی"));
         QCOMPARE(screen->grid()->columns().size(), 11);
         QCOMPARE(screen->grid()->columns().at(10).header, QStringLiteral("جمع کل مبلغ، مالیات و عوارض (ريال)"));
@@ -285,7 +285,7 @@ private Q_SLOTS:
         TfrmInvoice *screen = open(mode, "4");
         QCOMPARE(screen->mode(), mode);
         QCOMPARE(edit(screen, "edtILST_Index")->text(), QStringLiteral("4"));
-        QCOMPARE(child<TkvDateEdit>(screen, "dtpckrILST_Date")->hijriText(), QStringLiteral("1402/01/12"));
+        QCOMPARE(child<DateEdit>(screen, "dtpckrILST_Date")->hijriText(), QStringLiteral("1402/01/12"));
         QCOMPARE(child<QComboBox>(screen, "cbbILST_SellMode")->currentText(), QStringLiteral("غیرنقدی"));
         QCOMPARE(child<QDoubleSpinBox>(screen, "edtILST_TaxPrecent")->value(), 10.0);
         QCOMPARE(child<QPlainTextEdit>(screen, "edtILST_Comment")->toPlainText(), QStringLiteral("cash at the gate"));
@@ -295,7 +295,7 @@ private Q_SLOTS:
 
         QVERIFY(edit(screen, "edtILST_Index")->isReadOnly());
         QVERIFY(edit(screen, "edtSTRD_CUST_Code")->isReadOnly());
-        QVERIFY(!child<TkvDateEdit>(screen, "dtpckrILST_Date")->isEnabled());
+        QVERIFY(!child<DateEdit>(screen, "dtpckrILST_Date")->isEnabled());
         QVERIFY(!child<TkvButton>(screen, "btnSearchCustomer")->isEnabled());
         const bool view = mode == 3;
         QCOMPARE(child<QComboBox>(screen, "cbbILST_SellMode")->isEnabled(), !view);

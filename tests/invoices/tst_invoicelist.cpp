@@ -11,7 +11,7 @@
 #include "widgets/PeriodFilterPanel.h"
 #include "widgets/Screens.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvGrid.h"
+#include "widgets/DataGrid.h"
 #include "widgets/kvMessageBox.h"
 
 #include <QComboBox>

@@ -9,8 +9,8 @@
 #include "masterdata/RecordTab.h"
 #include "masterdata/frmBaseData.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvGrid.h"
-#include "widgets/kvLabel.h"
+#include "widgets/DataGrid.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 #include "shell/ScreenTable.h"
 #include "widgets/Screens.h"
@@ -69,7 +69,7 @@ QString column(const QString &sql, const QVariantList &values)
 QStringList messages()
 {
     QStringList texts;
-    for (const TkvMessageUse &use : TkvMessageBox::scriptedUses())
+    for (const MessageUse &use : TkvMessageBox::scriptedUses())
         texts << use.message;
     return texts;
 }
@@ -116,7 +116,7 @@ class TestBaseData : public QObject
         return widget;
     }
     QLineEdit *edit(const QString &name) const { return find<QLineEdit>(name); }
-    TkvGrid *grid(const QString &name) const { return find<TkvGrid>(name); }
+    DataGrid *grid(const QString &name) const { return find<DataGrid>(name); }
     QString caption(const QString &button) const { return find<TkvButton>(button)->caption(); }
 
     void press(const QString &button) const { QTest::mouseClick(find<TkvButton>(button), Qt::LeftButton); }
@@ -136,14 +136,14 @@ class TestBaseData : public QObject
     }
     void select(const QString &gridName, const QString &code) const
     {
-        TkvGrid *g = grid(gridName);
+        DataGrid *g = grid(gridName);
         QVERIFY2(g->selectValue(g->columns().first().field, code), qPrintable(code));
     }
     void showTab(int index) const { m_screen->pages()->setCurrentIndex(index); }
     QStringList gridCodes(const QString &gridName) const
     {
         QStringList result;
-        TkvGrid *g = grid(gridName);
+        DataGrid *g = grid(gridName);
         for (int row = 0; row < g->rowCount(); ++row)
             result << g->text(row, 0);
         return result;
@@ -304,7 +304,7 @@ private Q_SLOTS:
         }
 
         QCOMPARE(::messages(), messages);
-        for (const TkvMessageUse &use : TkvMessageBox::scriptedUses()) {
+        for (const MessageUse &use : TkvMessageBox::scriptedUses()) {
             QCOMPARE(use.mode, maWarning);
             QCOMPARE(use.caption, QStringLiteral("هشدار"));
         }
@@ -396,7 +396,7 @@ private Q_SLOTS:
         }
 
         QCOMPARE(::messages(), messages);
-        for (const TkvMessageUse &use : TkvMessageBox::scriptedUses()) {
+        for (const MessageUse &use : TkvMessageBox::scriptedUses()) {
             QCOMPARE(use.mode, maWarning);
             QCOMPARE(use.caption, QStringLiteral("هشدار"));
         }
@@ -620,7 +620,7 @@ private Q_SLOTS:
         QCOMPARE(codes(QStringLiteral("CostsGroup"), QStringLiteral("CSTG_ID")), stored);
         QCOMPARE(gridCodes(QStringLiteral("sgCostsGroup")), stored);
         QCOMPARE(edit(QStringLiteral("edtCSTG_ID"))->text(), codeField);
-        QCOMPARE(find<TkvLabel>(QStringLiteral("lblCSTG_ID"))->currentTextColor(), label);
+        QCOMPARE(find<GlyphLabel>(QStringLiteral("lblCSTG_ID"))->currentTextColor(), label);
         if (action == QLatin1String("add") && messages.isEmpty()) {
             QCOMPARE(column(QStringLiteral("SELECT CSTG_Description FROM CostsGroup WHERE CSTG_ID = ?"),
                             {code.toDouble()}),
@@ -718,7 +718,7 @@ private Q_SLOTS:
                 QStringLiteral("Oil"));
             QCOMPARE(edit(QStringLiteral("edtCOST_ID"))->text(), QString());
             QCOMPARE(find<QComboBox>(QStringLiteral("cmbCOST_CSTG_ID"))->currentIndex(), 0);
-            QCOMPARE(find<TkvLabel>(QStringLiteral("lblCOST_ID"))->currentTextColor(), Grey);
+            QCOMPARE(find<GlyphLabel>(QStringLiteral("lblCOST_ID"))->currentTextColor(), Grey);
         }
     }
 
@@ -899,7 +899,7 @@ private Q_SLOTS:
                            "(31, 'Loose', NULL)"));
         showTab(3);
         QCOMPARE(gridCodes(QStringLiteral("sgCosts")), QStringList({"10", "11", "20"}));
-        TkvGrid *costs = grid(QStringLiteral("sgCosts"));
+        DataGrid *costs = grid(QStringLiteral("sgCosts"));
         QCOMPARE(costs->text(2, 3), QStringLiteral("Office"));
         QVERIFY(costs->view()->isColumnHidden(2));
     }
@@ -946,7 +946,7 @@ private Q_SLOTS:
 
     void gridsShowNumbersAsStored()
     {
-        TkvGrid *customers = grid(QStringLiteral("sgCustomers"));
+        DataGrid *customers = grid(QStringLiteral("sgCustomers"));
         QCOMPARE(customers->text(0, 0), QStringLiteral("1"));
         QCOMPARE(customers->columns().size(), 16);
         QVERIFY(customers->view()->isColumnHidden(15));
@@ -956,7 +956,7 @@ private Q_SLOTS:
         QVERIFY(!customers->isFindBarVisible());
 
         showTab(1);
-        TkvGrid *articles = grid(QStringLiteral("sgProducts"));
+        DataGrid *articles = grid(QStringLiteral("sgProducts"));
         QCOMPARE(articles->text(1, 0), QStringLiteral("2"));
         QCOMPARE(articles->text(1, 5), QStringLiteral("1,500,000"));
         select(QStringLiteral("sgProducts"), QStringLiteral("2"));
@@ -1028,7 +1028,7 @@ private Q_SLOTS:
         form.btnBaseDataClick();
         QPointer<QWidget> screen = form.currentScreen();
         QCOMPARE(screen->objectName(), QStringLiteral("frmBaseData1"));
-        auto *customers = screen->findChild<TkvGrid *>(QStringLiteral("sgCustomers"));
+        auto *customers = screen->findChild<DataGrid *>(QStringLiteral("sgCustomers"));
         QCOMPARE(customers->rowCount(), 2);
 
         customers->selectValue(QStringLiteral("CUST_ID"), QStringLiteral("1"));

@@ -5,8 +5,8 @@
 #include "app/HandOver.h"
 #include "masterdata/List.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvGrid.h"
-#include "widgets/kvLabel.h"
+#include "widgets/DataGrid.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 #include "shell/ScreenTable.h"
 #include "widgets/Screens.h"
@@ -128,7 +128,7 @@ private Q_SLOTS:
         PickKind = kind;
         setSlots(inputs[0], inputs[1], inputs[2], inputs[3]);
         TList list;
-        QCOMPARE(list.findChild<TkvLabel *>(QStringLiteral("lblListName"))->caption(), title);
+        QCOMPARE(list.findChild<GlyphLabel *>(QStringLiteral("lblListName"))->caption(), title);
         QCOMPARE(shownCodes(list), codes);
         QCOMPARE(selectedCode(list), selected);
         int visible = 0;
@@ -275,7 +275,7 @@ private Q_SLOTS:
         SelectedCostID = QStringLiteral("12");
         TList list;
         list.findChild<TkvButton *>(QStringLiteral("btnPrint"))->click();
-        const QList<TkvMessageUse> uses = TkvMessageBox::scriptedUses();
+        const QList<MessageUse> uses = TkvMessageBox::scriptedUses();
         QCOMPARE(uses.size(), 1);
         QCOMPARE(uses.first().mode, maWarning);
         QCOMPARE(uses.first().caption, QStringLiteral("هشدار"));

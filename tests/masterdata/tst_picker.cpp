@@ -4,9 +4,9 @@
 #include "app/HandOver.h"
 #include "masterdata/frmExList.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvGrid.h"
-#include "widgets/kvGridFindBar.h"
-#include "widgets/kvLabel.h"
+#include "widgets/DataGrid.h"
+#include "widgets/DataGridFindBar.h"
+#include "widgets/GlyphLabel.h"
 #include "shell/ScreenTable.h"
 #include "widgets/Screens.h"
 
@@ -22,7 +22,7 @@ const QList<Flag> PickFlags = {Flag::ArticlePicked,   Flag::CustomerPicked, Flag
 
 QString selectedCode(const TfrmExList &picker)
 {
-    const TkvGrid *grid = picker.grid();
+    const DataGrid *grid = picker.grid();
     return grid->selectedRow() < 0 ? QString() : grid->text(grid->selectedRow(), 0);
 }
 
@@ -123,7 +123,7 @@ private Q_SLOTS:
         (kind == 1 ? SelectedArticleCode : SelectedCustomerCode) = code;
         SelectedCostGroupID = code;
         TfrmExList picker;
-        QCOMPARE(picker.findChild<TkvLabel *>(QStringLiteral("Label1"))->caption(), title);
+        QCOMPARE(picker.findChild<GlyphLabel *>(QStringLiteral("Label1"))->caption(), title);
         QCOMPARE(picker.grid()->rowCount(), rows);
         QCOMPARE(selectedCode(picker), selected);
         QCOMPARE(EditMode, 3);
@@ -222,7 +222,7 @@ private Q_SLOTS:
                 QTest::keyClick(picker.grid()->findBar()->edit(), Qt::Key_Escape);
                 break;
             case 2:
-                QTest::mouseClick(picker.findChild<TkvLabel *>(QStringLiteral("FClose")), Qt::LeftButton);
+                QTest::mouseClick(picker.findChild<GlyphLabel *>(QStringLiteral("FClose")), Qt::LeftButton);
                 break;
             }
         };

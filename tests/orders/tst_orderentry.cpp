@@ -9,11 +9,11 @@
 #include "orders/frmOrder.h"
 #include "widgets/DialogService.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvDateEdit.h"
-#include "widgets/kvLabel.h"
+#include "widgets/DateEdit.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
-#include "widgets/kvNumberEdit.h"
-#include "widgets/kvTitleBar.h"
+#include "widgets/NumberEdit.h"
+#include "widgets/TitleBar.h"
 #include "shell/ScreenTable.h"
 #include "widgets/Screens.h"
 #include "util/HijriDate.h"
@@ -81,9 +81,9 @@ QLineEdit *edit(const QWidget &d, const char *name)
 {
     return child<QLineEdit>(d, QLatin1String(name));
 }
-TkvNumberEdit *weight(const QWidget &d, const char *name)
+NumberEdit *weight(const QWidget &d, const char *name)
 {
-    return child<TkvNumberEdit>(d, QLatin1String(name));
+    return child<NumberEdit>(d, QLatin1String(name));
 }
 QComboBox *combo(const QWidget &d, const char *name)
 {
@@ -174,11 +174,11 @@ class TestOrderEntry : public QObject
 
     std::unique_ptr<TestProgramFolder> m_folder;
 
-    static QList<TkvMessageUse> uses() { return TkvMessageBox::scriptedUses(); }
+    static QList<MessageUse> uses() { return TkvMessageBox::scriptedUses(); }
 
     static void checkWarning(const QString &message)
     {
-        const QList<TkvMessageUse> all = uses();
+        const QList<MessageUse> all = uses();
         QCOMPARE(all.size(), 1);
         QCOMPARE(all.first().mode, maWarning);
         QCOMPARE(all.first().caption, QStringLiteral("هشدار"));
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.caption(), QStringLiteral("صدور حواله"));
         QCOMPARE(edit(dialog, "edtORD_IND")->text(), number);
         QVERIFY(!edit(dialog, "edtORD_IND")->isReadOnly());
-        QCOMPARE(child<TkvDateEdit>(dialog, "dtpckrORD_Date")->hijriText(), THijriDate().HijriDate());
+        QCOMPARE(child<DateEdit>(dialog, "dtpckrORD_Date")->hijriText(), THijriDate().HijriDate());
         auto *time = child<QTimeEdit>(dialog, "dtpORD_Time");
         QCOMPARE(time->displayFormat(), QStringLiteral("HH:mm:ss"));
         QVERIFY(qAbs(time->time().secsTo(before)) <= 2);
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(edit(dialog, "edtORD_Car_P3")->maxLength(), 3);
         QCOMPARE(edit(dialog, "edtORD_Car_P4")->maxLength(), 2);
         QCOMPARE(edit(dialog, "edtORD_CUST_Code")->placeholderText(), QStringLiteral("انتخاب مشتری..."));
-        QCOMPARE(child<TkvLabel>(dialog, "lblORD_NetWeight")->caption(), QStringLiteral("وزن خالی :"));
+        QCOMPARE(child<GlyphLabel>(dialog, "lblORD_NetWeight")->caption(), QStringLiteral("وزن خالی :"));
     }
 
     // Tab walks the controls in the order of the sections, skipping the total and search buttons.
@@ -308,7 +308,7 @@ private Q_SLOTS:
         fillComplete(dialog);
         if (missing == QLatin1String("blank"))
             edit(dialog, "edtORD_CUST_Code")->setText(QStringLiteral("  "));
-        else if (auto *number = dialog.findChild<TkvNumberEdit *>(missing))
+        else if (auto *number = dialog.findChild<NumberEdit *>(missing))
             number->setValue(0);
         else
             child<QLineEdit>(dialog, missing)->clear();
@@ -392,7 +392,7 @@ private Q_SLOTS:
         QCOMPARE(weight(dialog, "edtORD_TotalWeight")->text(), QStringLiteral("18,000 ") + Ton);
         QCOMPARE(focusName(), QStringLiteral("btnSavePrint"));
 
-        const QString date = child<TkvDateEdit>(dialog, "dtpckrORD_Date")->hijriText();
+        const QString date = child<DateEdit>(dialog, "dtpckrORD_Date")->hijriText();
         const QString time =
             child<QTimeEdit>(dialog, "dtpORD_Time")->time().toString(QStringLiteral("HH:mm:ss"));
         button(dialog, "btnSave")->click();
@@ -448,7 +448,7 @@ private Q_SLOTS:
         enter();
         QCOMPARE(weight(dialog, "edtORD_TotalWeight")->value(), 500.0);
 
-        child<TkvNumberEdit>(dialog, box)->setFocus();
+        child<NumberEdit>(dialog, box)->setFocus();
         weight(dialog, "edtORD_NetWeight")->setValue(empty);
         weight(dialog, "edtORD_FullWeight")->setValue(full);
         enter();
@@ -518,7 +518,7 @@ private Q_SLOTS:
         showActive(dialog);
         QCOMPARE(edit(dialog, "edtORD_IND")->text(), QStringLiteral("5"));
         QVERIFY(edit(dialog, "edtORD_IND")->isReadOnly());
-        auto *date = child<TkvDateEdit>(dialog, "dtpckrORD_Date");
+        auto *date = child<DateEdit>(dialog, "dtpckrORD_Date");
         auto *time = child<QTimeEdit>(dialog, "dtpORD_Time");
         QVERIFY(!date->isEnabled());
         QVERIFY(!time->isEnabled());
@@ -579,7 +579,7 @@ private Q_SLOTS:
         TfrmOrder dialog;
         showActive(dialog);
         QCOMPARE(edit(dialog, "edtORD_IND")->text(), QStringLiteral("5"));
-        QVERIFY(!child<TkvDateEdit>(dialog, "dtpckrORD_Date")->isEnabled());
+        QVERIFY(!child<DateEdit>(dialog, "dtpckrORD_Date")->isEnabled());
         QVERIFY(!child<QTimeEdit>(dialog, "dtpORD_Time")->isEnabled());
         for (const char *name : {"cbbORD_Car_Type", "cbbORD_Car_Name", "cbbORD_Driver_Name"})
             QVERIFY2(!combo(dialog, name)->isEnabled(), name);
@@ -699,7 +699,7 @@ private Q_SLOTS:
         weight(dialog, "edtORD_FullWeight")->setValue(8000);
         TkvMessageBox::scriptAnswers({answer});
         button(dialog, "btnSave")->click();
-        const QList<TkvMessageUse> all = uses();
+        const QList<MessageUse> all = uses();
         QCOMPARE(all.size(), 1);
         QCOMPARE(all.first().message, QStringLiteral("وزن پر کمتر از وزن خالی است. با این حال ذخیره شود؟"));
         QCOMPARE(orderCount(), answer ? 1 : 0);
@@ -742,7 +742,7 @@ private Q_SLOTS:
         fillComplete(dialog);
         TkvMessageBox::scriptAnswers({true});
         button(dialog, "btnSave")->click();
-        const QList<TkvMessageUse> all = uses();
+        const QList<MessageUse> all = uses();
         QCOMPARE(all.size(), 1);
         QCOMPARE(all.first().mode, maInfo);
         QCOMPARE(all.first().message, QStringLiteral("شماره حواله « 1 » در این فاصله در ایستگاه دیگری ثبت شد. "

@@ -10,10 +10,10 @@
 #include "orders/frmOrders.h"
 #include "widgets/PeriodFilterPanel.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvDateEdit.h"
-#include "widgets/kvGrid.h"
+#include "widgets/DateEdit.h"
+#include "widgets/DataGrid.h"
 #include "widgets/kvMessageBox.h"
-#include "widgets/kvNumberEdit.h"
+#include "widgets/NumberEdit.h"
 #include "shell/ScreenTable.h"
 #include "widgets/Screens.h"
 #include "shell/frmMainForm.h"
@@ -121,7 +121,7 @@ private Q_SLOTS:
     void emptyListOffersNoOrder()
     {
         TfrmOrders screen;
-        TkvGrid *grid = screen.grid();
+        DataGrid *grid = screen.grid();
         QCOMPARE(grid->objectName(), QStringLiteral("sgOrders"));
         QCOMPARE(grid->model()->columnCount(), 14);
         QCOMPARE(grid->model()->rowCount(), 1);
@@ -145,7 +145,7 @@ private Q_SLOTS:
         addOrder(11, today(), 99); // no such customer
         TfrmOrders screen;
         QCOMPARE(shownNumbers(screen), (QStringList{"9", "5"}));
-        const TkvGrid *grid = screen.grid();
+        const DataGrid *grid = screen.grid();
         QCOMPARE(grid->text(0, 5), QStringLiteral("67 - 345 ب 12"));
         QCOMPARE(grid->text(0, 8), QStringLiteral("12,000"));
         QCOMPARE(grid->text(0, 9), QStringLiteral("30,000"));
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(dialogCalls.first().mode, mode);
         if (mode != 0)
             QCOMPARE(dialogCalls.first().number, QStringLiteral("4"));
-        const QList<TkvMessageUse> uses = TkvMessageBox::scriptedUses();
+        const QList<MessageUse> uses = TkvMessageBox::scriptedUses();
         QCOMPARE(uses.size(), warning.isEmpty() ? 0 : 1);
         if (!warning.isEmpty()) {
             QCOMPARE(uses.first().caption, QStringLiteral("هشدار!"));
@@ -219,7 +219,7 @@ private Q_SLOTS:
         screen.grid()->selectValue(QStringLiteral("ORD_IND"), 1.0);
         TkvMessageBox::scriptAnswers({false});
         button(screen, "btnInvoiceDelete")->click();
-        const TkvMessageUse question = TkvMessageBox::scriptedUses().last();
+        const MessageUse question = TkvMessageBox::scriptedUses().last();
         QCOMPARE(question.caption, QStringLiteral("هشدار"));
         QCOMPARE(question.message, QStringLiteral("آیا مطمئن به حذف حواله فروش هستید؟"));
         QCOMPARE(question.okText, QStringLiteral("بله"));
@@ -359,8 +359,8 @@ private Q_SLOTS:
             QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("edtORD_IND"))->text(), QStringLiteral("3"));
             dialog->findChild<QLineEdit *>(QStringLiteral("edtORD_CUST_Code"))->setText(QStringLiteral("13"));
             dialog->findChild<QLineEdit *>(QStringLiteral("edtORD_Article_Code"))->setText(QStringLiteral("1"));
-            dialog->findChild<TkvNumberEdit *>(QStringLiteral("edtORD_NetWeight"))->setValue(10000);
-            dialog->findChild<TkvNumberEdit *>(QStringLiteral("edtORD_FullWeight"))->setValue(25000);
+            dialog->findChild<NumberEdit *>(QStringLiteral("edtORD_NetWeight"))->setValue(10000);
+            dialog->findChild<NumberEdit *>(QStringLiteral("edtORD_FullWeight"))->setValue(25000);
             dialog->findChild<TkvButton *>(QStringLiteral("btnSave"))->click();
             saved = !dialog->isVisible();
         });

@@ -12,8 +12,8 @@
 #include "widgets/DialogService.h"
 #include "widgets/PeriodFilterPanel.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvDateEdit.h"
-#include "widgets/kvGrid.h"
+#include "widgets/DateEdit.h"
+#include "widgets/DataGrid.h"
 #include "widgets/kvMessageBox.h"
 #include "widgets/report/ReportPainter.h"
 #include "widgets/report/ReportPreview.h"
@@ -237,7 +237,7 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         QFETCH(QString, caption);
-        TPeriodFilterPanel panel({{QStringLiteral("a"), PeriodFilter::All},
+        PeriodFilterPanel panel({{QStringLiteral("a"), PeriodFilter::All},
                                   {QStringLiteral("b"), PeriodFilter::Today},
                                   {QStringLiteral("c"), PeriodFilter::ThisYear},
                                   {QStringLiteral("d"), PeriodFilter::FirstSeason},

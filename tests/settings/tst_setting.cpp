@@ -97,7 +97,7 @@ class TestSetting : public QObject
     QStringList messages() const
     {
         QStringList texts;
-        for (const TkvMessageUse &use : TkvMessageBox::scriptedUses())
+        for (const MessageUse &use : TkvMessageBox::scriptedUses())
             texts << use.message;
         return texts;
     }

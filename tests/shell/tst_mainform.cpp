@@ -109,7 +109,7 @@ private Q_SLOTS:
         TfrmMainForm form;
         QTRY_VERIFY(form.currentScreen());
         press(form, qPrintable(button));
-        const QList<TkvMessageUse> uses = TkvMessageBox::scriptedUses();
+        const QList<MessageUse> uses = TkvMessageBox::scriptedUses();
         if (message.isEmpty()) {
             QCOMPARE(uses.size(), 0);
         } else {
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QTRY_VERIFY(form.currentScreen());
         ModalHandler order(QStringLiteral("frmOrder"), [](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
         form.currentScreen()->findChild<QToolButton *>(button)->click();
-        const QList<TkvMessageUse> uses = TkvMessageBox::scriptedUses();
+        const QList<MessageUse> uses = TkvMessageBox::scriptedUses();
         QCOMPARE(uses.size(), 1);
         QCOMPARE(uses.first().message, Viewer);
         QVERIFY(!order.seen());

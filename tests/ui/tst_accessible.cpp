@@ -3,8 +3,8 @@
 #include "widgets/FormParts.h"
 #include "widgets/Glyphs.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvFramelessDialog.h"
-#include "widgets/kvLabel.h"
+#include "widgets/FramelessDialog.h"
+#include "widgets/GlyphLabel.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -61,13 +61,13 @@ private Q_SLOTS:
 
     void controlsSayWhatTheyAre()
     {
-        TkvFramelessDialog window;
+        FramelessDialog window;
         window.setCaption(QStringLiteral("صدور حواله"));
         auto *save = FormParts::primaryButton("btnSave", QStringLiteral("ذخیره ΁"), window.body());
         auto *search = FormParts::searchButton("btnSearchCustomer", window.body());
-        auto *link = new TkvLabel(QStringLiteral("کاربر جدید"), window.body());
+        auto *link = new GlyphLabel(QStringLiteral("کاربر جدید"), window.body());
         link->setHotTextColor(Qt::blue);
-        auto *text = new TkvLabel(QStringLiteral("کد مشتری :"), window.body());
+        auto *text = new GlyphLabel(QStringLiteral("کد مشتری :"), window.body());
         auto *plate = new PlateEdit(window.body());
         auto *layout = new QVBoxLayout(window.body());
         for (QWidget *w : std::initializer_list<QWidget *>{save, search, link, text, plate})
@@ -95,7 +95,7 @@ private Q_SLOTS:
         actions->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(saved.count(), 1);
 
-        QSignalSpy followed(link, &TkvLabel::clicked);
+        QSignalSpy followed(link, &GlyphLabel::clicked);
         find(nodes, QAccessible::Link, QStringLiteral("کاربر جدید"))
             ->iface->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());

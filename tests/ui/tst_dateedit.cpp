@@ -1,4 +1,4 @@
-#include "widgets/kvDateEdit.h"
+#include "widgets/DateEdit.h"
 #include "util/HijriDate.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@ private Q_SLOTS:
     {
         QWidget window;
         window.setLayoutDirection(Qt::RightToLeft);
-        auto *edit = new TkvDateEdit(&window);
+        auto *edit = new DateEdit(&window);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(edit);
         window.show();
@@ -30,7 +30,7 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), QStringLiteral("1402/07/15"));
         QCOMPARE(edit->findChild<QLineEdit *>()->text(), QStringLiteral("1402/07/15"));
         QCOMPARE(edit->hijriText(), QStringLiteral("1402/07/15"));
-        QCOMPARE(edit->date(), QDate(1402, 7, 15, TkvDateEdit::jalali()));
+        QCOMPARE(edit->date(), QDate(1402, 7, 15, DateEdit::jalali()));
         QCOMPARE(edit->date(), QDate(2023, 10, 7));
     }
 
@@ -74,7 +74,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        TkvDateEdit edit;
+        DateEdit edit;
         QVERIFY(edit.setHijriText(QStringLiteral("1390/01/02")));
         QCOMPARE(edit.setHijriText(text), !expected.isEmpty());
         QCOMPARE(edit.hijriText(), expected.isEmpty() ? QStringLiteral("1390/01/02") : expected);
@@ -85,28 +85,28 @@ private Q_SLOTS:
     // as text until the user picks another day; today's date never is such a day.
     void aRuleDayMissingFromQtsCalendarKeepsItsText()
     {
-        TkvDateEdit edit;
-        QVERIFY(!QDate(1407, 12, 30, TkvDateEdit::jalali()).isValid());
+        DateEdit edit;
+        QVERIFY(!QDate(1407, 12, 30, DateEdit::jalali()).isValid());
         QCOMPARE(THijriDate::DateText(QDate(2029, 3, 20)), QStringLiteral("1408/01/01"));
         QVERIFY(edit.setHijriText(QStringLiteral("1407/12/30")));
         QCOMPARE(edit.hijriText(), QStringLiteral("1407/12/30"));
         QCOMPARE(edit.text(), QStringLiteral("1407/12/29"));
-        edit.setDate(QDate(1407, 12, 28, TkvDateEdit::jalali()));
+        edit.setDate(QDate(1407, 12, 28, DateEdit::jalali()));
         QCOMPARE(edit.hijriText(), QStringLiteral("1407/12/28"));
     }
 
     void todayIsTheRulesToday()
     {
-        TkvDateEdit edit;
+        DateEdit edit;
         QVERIFY(edit.setHijriText(QStringLiteral("1390/01/02")));
         edit.setToday();
         QCOMPARE(edit.hijriText(), THijriDate().HijriDate());
-        QCOMPARE(TkvDateEdit().hijriText(), THijriDate().HijriDate()); // a new box opens on today
+        QCOMPARE(DateEdit().hijriText(), THijriDate().HijriDate()); // a new box opens on today
     }
 
     void typedPersianDigitsCount()
     {
-        TkvDateEdit edit;
+        DateEdit edit;
         edit.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
         QVERIFY(edit.setHijriText(QStringLiteral("1402/07/15")));
@@ -124,8 +124,8 @@ private Q_SLOTS:
     {
         QWidget window;
         window.setLayoutDirection(Qt::RightToLeft);
-        auto *date = new TkvDateEdit(&window);
-        auto *time = new TkvTimeEdit(&window);
+        auto *date = new DateEdit(&window);
+        auto *time = new TimeEdit(&window);
         auto *after = new QLineEdit(&window);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(date);
@@ -150,7 +150,7 @@ private Q_SLOTS:
     {
         QWidget window;
         window.resize(600, 400);
-        auto *date = new TkvDateEdit(&window);
+        auto *date = new DateEdit(&window);
         date->setGeometry(300, 20, 150, 30);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -163,8 +163,8 @@ private Q_SLOTS:
 
     void monthSheet()
     {
-        TkvDateEdit edit;
-        auto *sheet = qobject_cast<TkvJalaliCalendar *>(edit.calendarWidget());
+        DateEdit edit;
+        auto *sheet = qobject_cast<JalaliCalendar *>(edit.calendarWidget());
         QVERIFY(sheet);
         QCOMPARE(sheet->calendar().name(), QStringLiteral("Jalali"));
         QCOMPARE(sheet->firstDayOfWeek(), Qt::Saturday);
@@ -172,9 +172,9 @@ private Q_SLOTS:
         QCOMPARE(sheet->weekdayTextFormat(Qt::Friday).foreground().color(), QColor(0xE2, 0x00, 0x1A));
         for (Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday, Qt::Thursday})
             QVERIFY(sheet->weekdayTextFormat(day).foreground().color() != QColor(0xE2, 0x00, 0x1A));
-        QCOMPARE(sheet->minimumDate(), QDate(1300, 1, 1, TkvDateEdit::jalali()));
-        QCOMPARE(edit.minimumDate(), QDate(1300, 1, 1, TkvDateEdit::jalali()));
-        QCOMPARE(edit.maximumDate(), QDate(1499, 12, 29, TkvDateEdit::jalali()));
+        QCOMPARE(sheet->minimumDate(), QDate(1300, 1, 1, DateEdit::jalali()));
+        QCOMPARE(edit.minimumDate(), QDate(1300, 1, 1, DateEdit::jalali()));
+        QCOMPARE(edit.maximumDate(), QDate(1499, 12, 29, DateEdit::jalali()));
     }
 
     // A clerk selects the whole box and types or pastes a date; a day that does not exist is
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, paste);
         QFETCH(QString, expected);
-        TkvDateEdit edit;
+        DateEdit edit;
         edit.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
         edit.activateWindow();

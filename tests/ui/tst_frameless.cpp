@@ -1,8 +1,8 @@
 #include "widgets/AppFonts.h"
 #include "widgets/Glyphs.h"
-#include "widgets/kvFramelessDialog.h"
-#include "widgets/kvFramelessWindow.h"
-#include "widgets/kvLabel.h"
+#include "widgets/FramelessDialog.h"
+#include "widgets/FramelessWindow.h"
+#include "widgets/GlyphLabel.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -21,7 +21,7 @@ private Q_SLOTS:
 
     void mainWindowTitleBar()
     {
-        TkvFramelessWindow window;
+        FramelessWindow window;
         window.setCaption(QStringLiteral("نرم افزار فاکتور شن و ماسه"));
         window.resize(600, 400);
         window.show();
@@ -31,14 +31,14 @@ private Q_SLOTS:
         auto *bar = window.findChild<QWidget *>("FTitleBar");
         QCOMPARE(bar->height(), 28);
         QCOMPARE(bar->palette().color(QPalette::Window), QColor(0xE2, 0x00, 0x1A));
-        auto *close = window.findChild<TkvLabel *>("FClose");
-        auto *minimize = window.findChild<TkvLabel *>("FMinimize");
-        auto *maximize = window.findChild<TkvLabel *>("FMaximize");
+        auto *close = window.findChild<GlyphLabel *>("FClose");
+        auto *minimize = window.findChild<GlyphLabel *>("FMinimize");
+        auto *maximize = window.findChild<GlyphLabel *>("FMaximize");
         QCOMPARE(minimize->caption(), QStringLiteral(" ͷ "));
         QCOMPARE(maximize->caption(), QStringLiteral(" Ͷ "));
         QCOMPARE(minimize->toolTip(), QStringLiteral("کمینه"));
         QCOMPARE(maximize->toolTip(), QStringLiteral("بیشینه"));
-        for (TkvLabel *glyph : {close, minimize, maximize}) {
+        for (GlyphLabel *glyph : {close, minimize, maximize}) {
             QVERIFY(glyph->isVisible());
             QVERIFY(!Glyphs::containsGlyph(glyph->text()));
         }
@@ -47,7 +47,7 @@ private Q_SLOTS:
         QVERIFY(minimize->x() > maximize->x());
         QVERIFY(maximize->x() > window.findChild<QWidget *>("FFormCaption")->x());
 
-        QSignalSpy closeRequested(&window, &TkvFramelessWindow::closeRequested);
+        QSignalSpy closeRequested(&window, &FramelessWindow::closeRequested);
         QTest::mouseClick(close, Qt::LeftButton);
         QCOMPARE(closeRequested.size(), 1);
         QVERIFY(window.isVisible()); // closing is the window's own decision
@@ -58,7 +58,7 @@ private Q_SLOTS:
 
     void dialogCloseGlyphRejects()
     {
-        TkvFramelessDialog dialog;
+        FramelessDialog dialog;
         dialog.setCaption(QStringLiteral("Ѻ لیست محصولات"));
         QCOMPARE(dialog.caption(), QStringLiteral("Ѻ لیست محصولات"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("لیست محصولات"));

@@ -2,10 +2,10 @@
 #include "widgets/Glyphs.h"
 #include "widgets/Look.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvGrid.h"
-#include "widgets/kvGridFindBar.h"
-#include "widgets/kvFramelessDialog.h"
-#include "widgets/kvLabel.h"
+#include "widgets/DataGrid.h"
+#include "widgets/DataGridFindBar.h"
+#include "widgets/FramelessDialog.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 #include "widgets/kvMessageForm.h"
 
@@ -63,7 +63,7 @@ class TestGallery : public QObject
 
     QWidget *buildButtons()
     {
-        auto *window = new TkvFramelessDialog(nullptr, TkvTitleBar::Close | TkvTitleBar::Minimize | TkvTitleBar::Maximize);
+        auto *window = new FramelessDialog(nullptr, TitleBar::Close | TitleBar::Minimize | TitleBar::Maximize);
         window->setCaption(QStringLiteral("نرم افزار فاکتور شن و ماسه"));
         window->titleBar()->setCaptionBold(true);
         auto *grid = new QGridLayout(window->body());
@@ -86,11 +86,11 @@ class TestGallery : public QObject
                 ++row;
             }
         }
-        auto *title = new TkvLabel(QStringLiteral("Ѻ لیست مشتری ها"), window->body());
+        auto *title = new GlyphLabel(QStringLiteral("Ѻ لیست مشتری ها"), window->body());
         title->setFont(AppFonts::melisa(22, true));
         title->setTextColor(Look::Red);
         grid->addWidget(title, row + 1, 0, 1, 4);
-        auto *home = new TkvLabel(QStringLiteral("֏  ъ  ߞ  Ӧ  ռ"), window->body());
+        auto *home = new GlyphLabel(QStringLiteral("֏  ъ  ߞ  Ӧ  ռ"), window->body());
         home->setFont(AppFonts::melisa(30));
         home->setTextColor(Look::HomeButton);
         grid->addWidget(home, row + 1, 4, 1, 5);
@@ -100,9 +100,9 @@ class TestGallery : public QObject
 
     QWidget *buildGrid()
     {
-        auto *window = new TkvFramelessDialog;
+        auto *window = new FramelessDialog;
         window->setCaption(QStringLiteral("Ѻ لیست حواله ها"));
-        auto *grid = new TkvGrid(window->body());
+        auto *grid = new DataGrid(window->body());
         grid->setObjectName(QStringLiteral("sgOrders"));
         auto *layout = new QGridLayout(window->body());
         layout->setContentsMargins(0, 0, 0, 0);

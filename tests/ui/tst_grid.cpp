@@ -1,9 +1,9 @@
 #include "widgets/AppFonts.h"
 #include "widgets/GridLook.h"
-#include "widgets/kvGrid.h"
-#include "widgets/kvGridDelegate.h"
-#include "widgets/kvGridFindBar.h"
-#include "widgets/kvGridView.h"
+#include "widgets/DataGrid.h"
+#include "widgets/DataGridDelegate.h"
+#include "widgets/DataGridFindBar.h"
+#include "widgets/DataGridView.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -48,7 +48,7 @@ void typeText(QWidget *widget, const QString &text)
     }
 }
 
-QStringList column(const TkvGrid &grid, int c)
+QStringList column(const DataGrid &grid, int c)
 {
     QStringList texts;
     for (int r = 0; r < grid.rowCount(); ++r)
@@ -99,7 +99,7 @@ private Q_SLOTS:
 
     void columnsRowsAndHiddenCodes()
     {
-        TkvGrid grid;
+        DataGrid grid;
         grid.setColumns(orderColumns());
         grid.setRows(orders());
         QCOMPARE(grid.rowCount(), 4);
@@ -132,7 +132,7 @@ private Q_SLOTS:
 
     void emptyListShowsOneBlankRow()
     {
-        TkvGrid grid;
+        DataGrid grid;
         grid.setColumns(orderColumns());
         grid.setRows(RowSet{{"ORD_IND"}, {}});
         QCOMPARE(grid.model()->rowCount(), 1);
@@ -153,7 +153,7 @@ private Q_SLOTS:
 
     void sortsNumbersAsNumbersAndTextInPersianOrder()
     {
-        TkvGrid grid;
+        DataGrid grid;
         grid.setColumns(orderColumns());
         RowSet rows = orders();
         rows.rows[1][0] = QStringLiteral("9"); // a number stored as text still sorts as a number
@@ -180,7 +180,7 @@ private Q_SLOTS:
 
     void findNextAndPreviousFoldPersianLetters()
     {
-        TkvGrid grid;
+        DataGrid grid;
         grid.setColumns(orderColumns());
         grid.setRows(orders());
         grid.selectRow(0);
@@ -220,7 +220,7 @@ private Q_SLOTS:
 
     void findBarShowsItsCaptionsAndSearchesAsYouType()
     {
-        TkvGrid grid;
+        DataGrid grid;
         grid.setColumns(orderColumns());
         grid.setRows(orders());
         grid.show();
@@ -228,7 +228,7 @@ private Q_SLOTS:
         grid.toggleFindBar();
         QVERIFY(grid.isFindBarVisible());
 
-        TkvGridFindBar *bar = grid.findBar();
+        DataGridFindBar *bar = grid.findBar();
         auto *next = bar->findChild<QToolButton *>("btnFindNext");
         auto *previous = bar->findChild<QToolButton *>("btnFindPrevious");
         auto *close = bar->findChild<QToolButton *>("btnFindClose");
@@ -259,12 +259,12 @@ private Q_SLOTS:
 
     void enterAndDoubleClickActivateTheRow()
     {
-        TkvGrid grid;
+        DataGrid grid;
         grid.setColumns(orderColumns());
         grid.setRows(orders());
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        QSignalSpy activated(&grid, &TkvGrid::rowActivated);
+        QSignalSpy activated(&grid, &DataGrid::rowActivated);
         grid.selectRow(2);
         QTest::keyClick(grid.view(), Qt::Key_Return);
         QCOMPARE(activated.size(), 1);
@@ -278,7 +278,7 @@ private Q_SLOTS:
 
     void editingGridCommitsCellsAndAppendsRows()
     {
-        TkvGrid grid;
+        DataGrid grid;
         grid.setEditable(true);
         grid.setColumns({{"ردیف", "", 60},
                          {"کد کالا", "", 120, GridColumn::AsStored, GridColumn::FreeText},
@@ -287,9 +287,9 @@ private Q_SLOTS:
         QCOMPARE(grid.appendRow({"1", QVariant(), "0"}), 0);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        QSignalSpy edited(&grid, &TkvGrid::cellEdited);
-        QSignalSpy appended(&grid, &TkvGrid::rowAppended);
-        connect(&grid, &TkvGrid::rowAppended, &grid,
+        QSignalSpy edited(&grid, &DataGrid::cellEdited);
+        QSignalSpy appended(&grid, &DataGrid::rowAppended);
+        connect(&grid, &DataGrid::rowAppended, &grid,
                 [&grid](int row) { grid.setValue(row, 0, QString::number(row + 1)); });
 
         QVERIFY(!(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable));
@@ -325,9 +325,9 @@ private Q_SLOTS:
         grid.setValue(2, 1, "55");
         QCOMPARE(edited.size(), 1);
 
-        QCOMPARE(TkvGridDelegate::decimalText(QStringLiteral(" 12,000 ")), QStringLiteral("12000"));
-        QCOMPARE(TkvGridDelegate::decimalText(QStringLiteral("")), QString());
-        QCOMPARE(TkvGridDelegate::decimalText(QStringLiteral("-")), QStringLiteral("-"));
+        QCOMPARE(DataGridDelegate::decimalText(QStringLiteral(" 12,000 ")), QStringLiteral("12000"));
+        QCOMPARE(DataGridDelegate::decimalText(QStringLiteral("")), QString());
+        QCOMPARE(DataGridDelegate::decimalText(QStringLiteral("-")), QStringLiteral("-"));
     }
 
     void longListsComeInBatches()
@@ -340,7 +340,7 @@ private Q_SLOTS:
                 batch.append(QVariantList{double(served + 1), QStringLiteral("راننده %1").arg(served + 1)});
             return batch;
         };
-        TkvGrid grid;
+        DataGrid grid;
         grid.setColumns({{"شماره", "N", 80}, {"نام", "Name", 150}});
         grid.setRowSource({"N", "Name"}, source, 1000);
         QCOMPARE(grid.rowCount(), 1000);
@@ -398,7 +398,7 @@ private Q_SLOTS:
         QCOMPARE(plain->palette().color(QPalette::Text), QColor(0x4B, 0x4B, 0x4B));
         QCOMPARE(plain->palette().color(QPalette::Highlight), QColor(0x26, 0xA0, 0xDA));
 
-        TkvGrid grid; // styles itself
+        DataGrid grid; // styles itself
         QCOMPARE(grid.view()->font().pointSize(), 10);
         QVERIFY(grid.view()->horizontalHeader()->font().bold());
     }

@@ -1,6 +1,6 @@
 #include "widgets/AppFonts.h"
 #include "widgets/Glyphs.h"
-#include "widgets/kvLabel.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/TextDirection.h"
 
 #include <QApplication>
@@ -78,7 +78,7 @@ private Q_SLOTS:
 
     void labelKeepsItsCaption()
     {
-        TkvLabel label;
+        GlyphLabel label;
         label.setCaption(QStringLiteral("Ѻ لیست محصولات"));
         QCOMPARE(label.caption(), QStringLiteral("Ѻ لیست محصولات"));
         QVERIFY(!Glyphs::containsGlyph(label.text()));

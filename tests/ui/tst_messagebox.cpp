@@ -4,9 +4,9 @@
 #include "app/ErrorReport.h"
 #include "widgets/AppFonts.h"
 #include "widgets/ErrorReportWindow.h"
-#include "widgets/TApplication.h"
+#include "widgets/Application.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvLabel.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 #include "widgets/kvMessageForm.h"
 
@@ -180,7 +180,7 @@ private Q_SLOTS:
         TFkvMessageForm form;
         form.prepare(box);
 
-        QCOMPARE(form.findChild<TkvLabel *>(QStringLiteral("FFormCaption"))->caption(), title);
+        QCOMPARE(form.findChild<GlyphLabel *>(QStringLiteral("FFormCaption"))->caption(), title);
         QCOMPARE(form.okButton()->isVisibleTo(&form), !ok.isEmpty());
         QCOMPARE(form.abortButton()->isVisibleTo(&form), !abort.isEmpty());
         if (!ok.isEmpty())
@@ -266,7 +266,7 @@ private Q_SLOTS:
         moveTo(caption, QPoint(90, 40), QPoint(500, 400)); // released: no more dragging
         QCOMPARE(form.pos(), start + QPoint(30, 20));
 
-        auto *close = form.findChild<TkvLabel *>(QStringLiteral("FClose"));
+        auto *close = form.findChild<GlyphLabel *>(QStringLiteral("FClose"));
         QCOMPARE(close->caption(), QStringLiteral(" X "));
         QCOMPARE(close->currentTextColor(), QColor(0xFF, 0xA6, 0xB1));
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("without a scripted answer"));
         QVERIFY(!first.Execute()); // queue empty: recorded, answered no, no window
 
-        const QList<TkvMessageUse> uses = TkvMessageBox::scriptedUses();
+        const QList<MessageUse> uses = TkvMessageBox::scriptedUses();
         QCOMPARE(uses.size(), 3);
         QCOMPARE(uses[0].mode, maWarning);
         QCOMPARE(uses[0].caption, Warning);
@@ -315,9 +315,9 @@ private Q_SLOTS:
     {
         InstallErrorReportWindow();
         TkvMessageBox::scriptAnswers({true});
-        const bool ok = TApplication::guarded([] { throw DbError(QStringLiteral("no such table: Orderz")); });
+        const bool ok = Application::guarded([] { throw DbError(QStringLiteral("no such table: Orderz")); });
         QVERIFY(!ok);
-        const QList<TkvMessageUse> uses = TkvMessageBox::scriptedUses();
+        const QList<MessageUse> uses = TkvMessageBox::scriptedUses();
         QCOMPARE(uses.size(), 1);
         QCOMPARE(uses[0].mode, maWarning);
         QCOMPARE(uses[0].caption, QStringLiteral("خطا"));

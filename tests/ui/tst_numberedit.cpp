@@ -1,4 +1,4 @@
-#include "widgets/kvNumberEdit.h"
+#include "widgets/NumberEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,7 +23,7 @@ class TestNumberEdit : public QObject
     Q_OBJECT
 
     std::unique_ptr<QWidget> m_window;
-    TkvNumberEdit *m_edit = nullptr;
+    NumberEdit *m_edit = nullptr;
     QLineEdit *m_other = nullptr;
 
     void focusBox()
@@ -44,7 +44,7 @@ private Q_SLOTS:
     {
         m_window = std::make_unique<QWidget>();
         m_other = new QLineEdit(m_window.get());
-        m_edit = new TkvNumberEdit(m_window.get());
+        m_edit = new NumberEdit(m_window.get());
         m_edit->move(0, 40);
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
@@ -128,7 +128,7 @@ private Q_SLOTS:
 
     void halfTypedKeepsTheLastValue()
     {
-        QSignalSpy changes(m_edit, &TkvNumberEdit::valueChanged);
+        QSignalSpy changes(m_edit, &NumberEdit::valueChanged);
         focusBox();
         keys(m_edit, QStringLiteral("-"));
         QCOMPARE(m_edit->value(), 0.0);

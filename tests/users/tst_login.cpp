@@ -6,7 +6,7 @@
 #include "app/LoginThrottle.h"
 #include "app/Sql.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvLabel.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 #include "users/UserInfoFile.h"
 #include "data/UserStore.h"
@@ -295,7 +295,7 @@ private Q_SLOTS:
         type(login, QStringLiteral("admin"), QStringLiteral("secret"));
         login.btnLoginClick(); // right password, but too soon
         QCOMPARE(login.result(), 0);
-        const QList<TkvMessageUse> uses = TkvMessageBox::scriptedUses();
+        const QList<MessageUse> uses = TkvMessageBox::scriptedUses();
         QCOMPARE(uses.size(), 4);
         QCOMPARE(uses.at(2).message, WrongLogin);
         QVERIFY2(uses.at(3).message.contains(QStringLiteral(" 1 ثانیه")), qPrintable(uses.at(3).message));

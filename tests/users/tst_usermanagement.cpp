@@ -6,8 +6,8 @@
 #include "app/Sql.h"
 #include "widgets/DialogService.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvGrid.h"
-#include "widgets/kvLabel.h"
+#include "widgets/DataGrid.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 #include "shell/ScreenTable.h"
 #include "widgets/Screens.h"
@@ -94,8 +94,8 @@ class TestUserManagement : public QObject
         return widget;
     }
     QLineEdit *edit(const char *name) const { return find<QLineEdit>(name); }
-    TkvGrid *grid() const { return find<TkvGrid>("sgUsers"); }
-    QColor labelColour(const char *name) const { return find<TkvLabel>(name)->textColor(); }
+    DataGrid *grid() const { return find<DataGrid>("sgUsers"); }
+    QColor labelColour(const char *name) const { return find<GlyphLabel>(name)->textColor(); }
     void click(const char *button) { QTest::mouseClick(find<TkvButton>(button), Qt::LeftButton); }
 
     void type(const QString &loginName, const QString &password, const QString &repeated, int role = 1)
@@ -170,7 +170,7 @@ private Q_SLOTS:
         addStoredUser(QStringLiteral("zahra"), QStringLiteral("z"), 2);
         openScreen();
         QCOMPARE(EditMode, 0);
-        TkvGrid *list = grid();
+        DataGrid *list = grid();
         QCOMPARE(list->columns().size(), 11);
         QCOMPARE(list->view()->verticalHeader()->defaultSectionSize(), 80);
         QCOMPARE(list->rowCount(), 2);
@@ -179,7 +179,7 @@ private Q_SLOTS:
         const QByteArray photo = picture(QSize(64, 48));
         DialogService::setNextFileName(pictureFile(QStringLiteral("ali.png"), photo));
         click("btnInsertImage");
-        QVERIFY(!m_screen->findChild<TUserEntryPanel *>()->showsDefaultPhoto());
+        QVERIFY(!m_screen->findChild<UserEntryPanel *>()->showsDefaultPhoto());
 
         type(QStringLiteral("ali"), QStringLiteral("pw 1"), QStringLiteral("pw 1"), 1);
         click("btnSave");
@@ -212,7 +212,7 @@ private Q_SLOTS:
                                  "edtUSER_Password", "edtUSER_RePassword"})
             QVERIFY2(edit(name)->text().isEmpty(), name);
         QCOMPARE(find<QComboBox>("cmbUSER_Roll")->currentIndex(), 0);
-        QVERIFY(m_screen->findChild<TUserEntryPanel *>()->showsDefaultPhoto());
+        QVERIFY(m_screen->findChild<UserEntryPanel *>()->showsDefaultPhoto());
         QVERIFY(m_screen->imageFilePath().isEmpty());
         QCOMPARE(find<TkvButton>("btnSave")->caption(), Saved);
     }
@@ -273,7 +273,7 @@ private Q_SLOTS:
         click("btnSave");
 
         QCOMPARE(TkvMessageBox::scriptedUses().size(), 1);
-        const TkvMessageUse use = TkvMessageBox::scriptedUses().first();
+        const MessageUse use = TkvMessageBox::scriptedUses().first();
         QCOMPARE(use.mode, maWarning);
         QCOMPARE(use.caption, QStringLiteral("هشدار"));
         QCOMPARE(use.message, message);
@@ -316,7 +316,7 @@ private Q_SLOTS:
         QVERIFY(edit("edtUSER_RePassword")->text().isEmpty());
         QCOMPARE(find<QComboBox>("cmbUSER_Roll")->currentIndex(), 1);
         QCOMPARE(find<TkvButton>("btnSave")->caption(), Updating);
-        QVERIFY(!m_screen->findChild<TUserEntryPanel *>()->showsDefaultPhoto());
+        QVERIFY(!m_screen->findChild<UserEntryPanel *>()->showsDefaultPhoto());
         QCOMPARE(m_screen->imageFilePath(), TempPath + QStringLiteral("ali.png"));
         QVERIFY(QFileInfo::exists(TempPath + QStringLiteral("ali.png")));
 
@@ -428,7 +428,7 @@ private Q_SLOTS:
         QFETCH(int, bytes);
         QFETCH(bool, accepted);
         openScreen();
-        auto *panel = m_screen->findChild<TUserEntryPanel *>();
+        auto *panel = m_screen->findChild<UserEntryPanel *>();
 
         // An earlier good choice, which a refused one must leave in place.
         const QString earlier = pictureFile(QStringLiteral("earlier.png"), picture(QSize(10, 10)));
@@ -448,7 +448,7 @@ private Q_SLOTS:
             QCOMPARE(m_screen->imageFilePath(), file);
         } else {
             QCOMPARE(TkvMessageBox::scriptedUses().size(), 1);
-            const TkvMessageUse use = TkvMessageBox::scriptedUses().first();
+            const MessageUse use = TkvMessageBox::scriptedUses().first();
             QCOMPARE(use.message, TooLarge);
             QCOMPARE(use.okText, QStringLiteral("متوجه شدم"));
             QVERIFY(use.abortText.isEmpty());
@@ -486,7 +486,7 @@ private Q_SLOTS:
         for (const char *button : {"btnEdit", "btnDelete", "btnInsertImage"})
             click(button);
         QCOMPARE(TkvMessageBox::scriptedUses().size(), 3);
-        for (const TkvMessageUse &use : TkvMessageBox::scriptedUses())
+        for (const MessageUse &use : TkvMessageBox::scriptedUses())
             QCOMPARE(use.message, Viewer);
         QCOMPARE(m_screen->editMode(), 0);
         QCOMPARE(userCount(), 1);

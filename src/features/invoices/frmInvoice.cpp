@@ -14,9 +14,9 @@
 #include "widgets/ScreenParts.h"
 #include "widgets/Screens.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvDateEdit.h"
-#include "widgets/kvGrid.h"
-#include "widgets/kvLabel.h"
+#include "widgets/DateEdit.h"
+#include "widgets/DataGrid.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 
 #include <QComboBox>
@@ -78,7 +78,7 @@ void setLocked(QWidget *edit, bool locked)
     edit->setStyleSheet(locked ? QStringLiteral("background: %1;").arg(Look::Background.name()) : QString());
 }
 
-QString cellText(const TkvGrid *grid, int row, int column)
+QString cellText(const DataGrid *grid, int row, int column)
 {
     return NumberText::fromValue(grid->value(row, column)).trimmed();
 }
@@ -120,12 +120,12 @@ TfrmInvoice::TfrmInvoice(QWidget *parent) : QWidget(parent)
 
     QWidget *title = ScreenParts::titleBar(this, QStringLiteral("ߞ فاکتور فروش"), &btnClose);
 
-    sgInvoiceData = new TkvGrid(this);
+    sgInvoiceData = new DataGrid(this);
     sgInvoiceData->setObjectName(QStringLiteral("sgInvoiceData"));
     sgInvoiceData->setColumns(gridColumns());
     sgInvoiceData->setEditable(true);
 
-    m_footer = new TAmountFooter(5, this);
+    m_footer = new AmountFooter(5, this);
     edtSum = m_footer->addAmount("edtSum", QStringLiteral("جمع مبلغ کل (ریال) :"));
     edtDiscountSum = m_footer->addAmount("edtDiscountSum", QStringLiteral("جمع مبلغ تخفیف (ریال) :"));
     edtAfterDiscountSum =
@@ -147,14 +147,14 @@ TfrmInvoice::TfrmInvoice(QWidget *parent) : QWidget(parent)
     layout->addWidget(buttonBar());
 
     connect(btnClose, &TkvButton::OnClick, this, &TfrmInvoice::btnCloseClick);
-    connect(sgInvoiceData, &TkvGrid::cellEdited, this, [this](int row, int column) { cellEdited(row, column); });
-    connect(sgInvoiceData, &TkvGrid::rowAppended, this, [this](int row) {
+    connect(sgInvoiceData, &DataGrid::cellEdited, this, [this](int row, int column) { cellEdited(row, column); });
+    connect(sgInvoiceData, &DataGrid::rowAppended, this, [this](int row) {
         startLine(row);
         UpdateInvoiceTotals();
     });
     connect(HandOver::notifier(), &HandOverNotifier::raised, this, &TfrmInvoice::handOverRaised);
 
-    m_picks = new TLinePicks(sgInvoiceData, this);
+    m_picks = new LinePicks(sgInvoiceData, this);
     m_picks->add({ColArticleCode, 1, HandOver::Flag::ArticlePicked,
                   [this](int row) {
                       SelectedArticleCode = cellText(sgInvoiceData, row, ColArticleCode);
@@ -181,7 +181,7 @@ QWidget *TfrmInvoice::headerSection()
     edtILST_Index = FormParts::lineBox(QStringLiteral("edtILST_Index"), frame);
     edtILST_Index->setPlaceholderText(QStringLiteral("شماره فاکتور..."));
     FormParts::takeAsciiDigits(edtILST_Index);
-    dtpckrILST_Date = new TkvDateEdit(frame);
+    dtpckrILST_Date = new DateEdit(frame);
     dtpckrILST_Date->setObjectName(QStringLiteral("dtpckrILST_Date"));
     dtpckrILST_Date->setFont(AppFonts::melisa(13));
     dtpckrILST_Date->setFixedHeight(FieldHeight);
@@ -482,12 +482,12 @@ void TfrmInvoice::UpdateInvoiceTotals()
         sums.tax += LineMath::number(sgInvoiceData->value(row, ColTax));
         sums.grandTotal += LineMath::number(sgInvoiceData->value(row, ColGrandTotal));
     }
-    TAmountFooter::showAmount(edtSum, sums.total);
-    TAmountFooter::showAmount(edtDiscountSum, sums.discount);
-    TAmountFooter::showAmount(edtAfterDiscountSum, sums.afterDiscount);
-    TAmountFooter::showAmount(edtTaxSum, sums.tax);
-    TAmountFooter::showAmount(edtTotalPrice, sums.grandTotal);
-    TAmountFooter::showWords(edtTotalSumStr, sums.grandTotal);
+    AmountFooter::showAmount(edtSum, sums.total);
+    AmountFooter::showAmount(edtDiscountSum, sums.discount);
+    AmountFooter::showAmount(edtAfterDiscountSum, sums.afterDiscount);
+    AmountFooter::showAmount(edtTaxSum, sums.tax);
+    AmountFooter::showAmount(edtTotalPrice, sums.grandTotal);
+    AmountFooter::showWords(edtTotalSumStr, sums.grandTotal);
 }
 
 void TfrmInvoice::cellEdited(int row, int column)

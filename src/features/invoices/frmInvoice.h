@@ -10,11 +10,11 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPlainTextEdit;
-class TAmountFooter;
-class TLinePicks;
+class AmountFooter;
+class LinePicks;
 class TkvButton;
-class TkvDateEdit;
-class TkvGrid;
+class DateEdit;
+class DataGrid;
 class TkvMessageBox;
 
 // The sales invoice screen "فاکتور فروش", shown in the main window as "frmInvoice": a new invoice
@@ -45,7 +45,7 @@ public:
     explicit TfrmInvoice(QWidget *parent = nullptr);
 
     int mode() const { return m_mode; }
-    TkvGrid *grid() const { return sgInvoiceData; }
+    DataGrid *grid() const { return sgInvoiceData; }
     static const GridColumns &gridColumns();
 
     // Replaces the lines with the customer's open orders, one line per article; with no open orders
@@ -93,7 +93,7 @@ private:
     TkvMessageBox *msgBox = nullptr;
     TkvButton *btnClose = nullptr;
     QLineEdit *edtILST_Index = nullptr;
-    TkvDateEdit *dtpckrILST_Date = nullptr;
+    DateEdit *dtpckrILST_Date = nullptr;
     QComboBox *cbbILST_SellMode = nullptr;
     QComboBox *cbbILST_SellMode_Index = nullptr;
     QDoubleSpinBox *edtILST_TaxPrecent = nullptr;
@@ -109,9 +109,9 @@ private:
     QLineEdit *edtILST_TelFax = nullptr;
     QLineEdit *edtILST_Address = nullptr;
     QPlainTextEdit *edtILST_Comment = nullptr;
-    TkvGrid *sgInvoiceData = nullptr;
-    TLinePicks *m_picks = nullptr;
-    TAmountFooter *m_footer = nullptr;
+    DataGrid *sgInvoiceData = nullptr;
+    LinePicks *m_picks = nullptr;
+    AmountFooter *m_footer = nullptr;
     QLineEdit *edtSum = nullptr;
     QLineEdit *edtDiscountSum = nullptr;
     QLineEdit *edtAfterDiscountSum = nullptr;

@@ -13,7 +13,7 @@
 #include "widgets/ScreenParts.h"
 #include "widgets/Screens.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvGrid.h"
+#include "widgets/DataGrid.h"
 #include "widgets/kvMessageBox.h"
 
 #include <QHBoxLayout>
@@ -36,10 +36,10 @@ const QList<PeriodChoice> &invoiceChoices()
     return choices;
 }
 
-std::optional<TPeriodFilterPanel::CustomerCard> customerCard(const QString &code)
+std::optional<PeriodFilterPanel::CustomerCard> customerCard(const QString &code)
 {
     if (const std::optional<Customer> customer = CustomerStore::get(code))
-        return TPeriodFilterPanel::CustomerCard{customer->CUST_ID, customer->CUST_Name, customer->CUST_Phone1};
+        return PeriodFilterPanel::CustomerCard{customer->CUST_ID, customer->CUST_Name, customer->CUST_Phone1};
     return std::nullopt;
 }
 
@@ -90,12 +90,12 @@ TfrmInvoices::TfrmInvoices(QWidget *parent) : QWidget(parent)
         toolRow->addWidget(button);
     toolRow->addStretch();
 
-    sgInvoices = new TkvGrid(this);
+    sgInvoices = new DataGrid(this);
     sgInvoices->setObjectName(QStringLiteral("sgInvoices"));
     sgInvoices->setColumns(gridColumns());
     sgInvoices->setRowHeight(28);
 
-    m_filter = new TPeriodFilterPanel(invoiceChoices(), QStringLiteral("نمایش فاکتورهای مشتری"), customerCard, this);
+    m_filter = new PeriodFilterPanel(invoiceChoices(), QStringLiteral("نمایش فاکتورهای مشتری"), customerCard, this);
     m_filter->hide();
 
     auto *body = new QHBoxLayout;
@@ -120,8 +120,8 @@ TfrmInvoices::TfrmInvoices(QWidget *parent) : QWidget(parent)
     connect(btnInvoiceListPrint, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoiceListPrintClick);
     connect(btnExportExcel, &TkvButton::OnClick, this, &TfrmInvoices::btnExportExcelClick);
     connect(btnFilter, &TkvButton::OnClick, this, &TfrmInvoices::btnFilterClick);
-    connect(sgInvoices, &TkvGrid::rowActivated, this, &TfrmInvoices::btnInvoiceViewClick);
-    connect(m_filter, &TPeriodFilterPanel::filterRequested, this,
+    connect(sgInvoices, &DataGrid::rowActivated, this, &TfrmInvoices::btnInvoiceViewClick);
+    connect(m_filter, &PeriodFilterPanel::filterRequested, this,
             [this](const QString &keyword, const QString &first, const QString &second) {
                 ApplyInvoiceFilter(keyword, first, second);
             });

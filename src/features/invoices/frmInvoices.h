@@ -5,9 +5,9 @@
 #include <QWidget>
 
 class TkvButton;
-class TkvGrid;
+class DataGrid;
 class TkvMessageBox;
-class TPeriodFilterPanel;
+class PeriodFilterPanel;
 
 // The register of sales invoices, shown in the main window as "frmInvoices": every invoice at first,
 // newest first, with the period filter panel, add, edit, view, delete (which opens the invoice's
@@ -18,8 +18,8 @@ class TfrmInvoices : public QWidget
 public:
     explicit TfrmInvoices(QWidget *parent = nullptr);
 
-    TkvGrid *grid() const { return sgInvoices; }
-    TPeriodFilterPanel *filterPanel() const { return m_filter; }
+    DataGrid *grid() const { return sgInvoices; }
+    PeriodFilterPanel *filterPanel() const { return m_filter; }
 
     // Reloads the grid with the invoices of a period keyword (first/second: the from and to dates
     // of SelectedDate, or the customer code of CustomerSelected).
@@ -48,7 +48,7 @@ private:
     void openInvoice(int mode);
     void notAvailableYet(const QString &what);
 
-    TkvGrid *sgInvoices = nullptr;
+    DataGrid *sgInvoices = nullptr;
     TkvButton *btnInvoiceAdd = nullptr;
     TkvButton *btnInvoiceEdit = nullptr;
     TkvButton *btnInvoiceView = nullptr;
@@ -58,7 +58,7 @@ private:
     TkvButton *btnExportExcel = nullptr;
     TkvButton *btnFilter = nullptr;
     TkvButton *btnClose = nullptr;
-    TPeriodFilterPanel *m_filter = nullptr;
+    PeriodFilterPanel *m_filter = nullptr;
     TkvMessageBox *msgBox = nullptr;
     bool m_closing = false;
 };

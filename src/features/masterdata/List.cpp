@@ -8,8 +8,8 @@
 #include "widgets/Look.h"
 #include "widgets/ScreenParts.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvGrid.h"
-#include "widgets/kvLabel.h"
+#include "widgets/DataGrid.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 #include "widgets/Screens.h"
 
@@ -29,7 +29,7 @@ TList::TList(QWidget *parent) : QWidget(parent), m_kind(PickKind), m_input(ListI
     lblListName->setObjectName(QStringLiteral("lblListName"));
     lblListName->setFont(AppFonts::melisa(20, true));
 
-    sgList = new TkvGrid(this);
+    sgList = new DataGrid(this);
     sgList->setObjectName(QStringLiteral("sgList"));
 
     auto *pnlBottom = new QWidget(this);
@@ -58,7 +58,7 @@ TList::TList(QWidget *parent) : QWidget(parent), m_kind(PickKind), m_input(ListI
     connect(btnSearch, &TkvButton::OnClick, this, &TList::btnSearchClick);
     connect(btnPrint, &TkvButton::OnClick, this, &TList::btnPrintClick);
     // Enter and a double click act as the select button in every kind: a report closes on them.
-    connect(sgList->view(), &TkvGridView::enterPressed, this, &TList::btnSelectClick);
+    connect(sgList->view(), &DataGridView::enterPressed, this, &TList::btnSelectClick);
     connect(sgList->view(), &QAbstractItemView::doubleClicked, this, &TList::btnSelectClick);
 
     ApplyGridLook(this);

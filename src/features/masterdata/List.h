@@ -5,8 +5,8 @@
 #include <QWidget>
 
 class TkvButton;
-class TkvGrid;
-class TkvLabel;
+class DataGrid;
+class GlyphLabel;
 class TkvMessageBox;
 
 // The list screen "List": a chooser (PickKind 1 articles, 2 and 3 customers, 4 cost groups, 5 the
@@ -26,7 +26,7 @@ public:
     explicit TList(QWidget *parent = nullptr);
 
     int kind() const { return m_kind; }
-    TkvGrid *grid() const { return sgList; }
+    DataGrid *grid() const { return sgList; }
     // True when a request for this kind with these inputs would show the same list.
     bool serves(int kind, const ListInput &input) const;
 
@@ -47,9 +47,9 @@ private:
     bool m_closing = false;
 
     TkvMessageBox *msgBox = nullptr;
-    TkvLabel *lblListName = nullptr;
+    GlyphLabel *lblListName = nullptr;
     TkvButton *btnClose = nullptr;
-    TkvGrid *sgList = nullptr;
+    DataGrid *sgList = nullptr;
     TkvButton *btnSelect = nullptr;
     TkvButton *btnSearch = nullptr;
     TkvButton *btnPrint = nullptr;

@@ -1,11 +1,11 @@
 #include "masterdata/ListGrid.h"
 
-#include "widgets/kvGrid.h"
+#include "widgets/DataGrid.h"
 #include "util/NumberText.h"
 
 namespace ListGrid {
 
-void show(TkvGrid *grid, const ListResult &result)
+void show(DataGrid *grid, const ListResult &result)
 {
     grid->setColumns(result.columns);
     grid->setRows(result.rows);
@@ -13,7 +13,7 @@ void show(TkvGrid *grid, const ListResult &result)
         grid->selectRow(result.selectedRow);
 }
 
-QString selectedCode(const TkvGrid *grid)
+QString selectedCode(const DataGrid *grid)
 {
     const int row = grid->selectedRow();
     if (row < 0 || grid->columns().isEmpty())

@@ -8,8 +8,8 @@
 #include "widgets/RoleGate.h"
 #include "widgets/Screens.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvGrid.h"
-#include "widgets/kvLabel.h"
+#include "widgets/DataGrid.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 
 #include <QComboBox>
@@ -32,7 +32,7 @@ RecordTab::RecordTab(RecordTabSetup setup, TkvMessageBox *messageBox, QWidget *p
 {
     setLayoutDirection(Qt::RightToLeft);
     setObjectName(m_setup.objectName);
-    m_grid = new TkvGrid(this);
+    m_grid = new DataGrid(this);
     m_grid->setObjectName(m_setup.gridName);
     addButtons();
 
@@ -112,7 +112,7 @@ QWidget *RecordTab::buildPanel()
             !field.boxName.isEmpty()
                 ? field.boxName
                 : (field.box == RecordField::Memo ? QStringLiteral("mmo") : QStringLiteral("edt")) + field.column;
-        TkvLabel *label = FormParts::label(QStringLiteral("lbl") + field.column, field.label, panel);
+        GlyphLabel *label = FormParts::label(QStringLiteral("lbl") + field.column, field.label, panel);
         if (!m_codeLabel)
             m_codeLabel = label;
         QLayout *withUnit = nullptr;
@@ -233,7 +233,7 @@ void RecordTab::scrollToTop()
         m_scroll->verticalScrollBar()->setValue(0);
 }
 
-QString RecordTab::selectedCode(const TkvGrid *grid)
+QString RecordTab::selectedCode(const DataGrid *grid)
 {
     const int row = grid->selectedRow();
     if (row < 0)

@@ -14,8 +14,8 @@
 class QComboBox;
 class QScrollArea;
 class TkvButton;
-class TkvGrid;
-class TkvLabel;
+class DataGrid;
+class GlyphLabel;
 class TkvMessageBox;
 
 // A record as the entry panel holds it: column -> text, as typed.
@@ -126,14 +126,14 @@ public:
     // The code of the record taken into edit (kept after the edit ends unless forgetCodeOnShow).
     QString editedCode() const { return m_code; }
     bool isEditing() const { return m_editing; }
-    TkvGrid *grid() const { return m_grid; }
+    DataGrid *grid() const { return m_grid; }
     QWidget *box(const QString &column) const;
 
     void scrollToTop();
 
     // The first column's text of the grid's selected row ("12" for the number 12); empty for the
     // blank row of an empty list.
-    static QString selectedCode(const TkvGrid *grid);
+    static QString selectedCode(const DataGrid *grid);
     // Two typed codes name the same record ("12", "12.0" and "۱۲" do).
     static bool sameCode(const QString &a, const QString &b);
 
@@ -177,8 +177,8 @@ private:
     QList<TkvButton *> m_buttons;
     QString m_code;
     bool m_editing = false;
-    TkvGrid *m_grid = nullptr;
+    DataGrid *m_grid = nullptr;
     QScrollArea *m_scroll = nullptr;
-    TkvLabel *m_codeLabel = nullptr;
+    GlyphLabel *m_codeLabel = nullptr;
     TkvButton *m_save = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "widgets/ScreenParts.h"
 #include "widgets/Look.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvLabel.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 #include "widgets/Screens.h"
 

@@ -7,23 +7,23 @@
 #include "widgets/Look.h"
 #include "widgets/ScreenParts.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvGrid.h"
-#include "widgets/kvLabel.h"
+#include "widgets/DataGrid.h"
+#include "widgets/GlyphLabel.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TfrmExList::TfrmExList(QWidget *parent) : TkvFramelessDialog(parent)
+TfrmExList::TfrmExList(QWidget *parent) : FramelessDialog(parent)
 {
     setObjectName(QStringLiteral("frmExList"));
     setClientSize(900, 600);
     titleBar()->captionLabel()->setObjectName(QStringLiteral("Label1"));
     setCaption(ListKinds::caption(Pick::Customers));
-    disconnect(titleBar(), &TkvTitleBar::closeClicked, this, nullptr);
-    connect(titleBar(), &TkvTitleBar::closeClicked, this, &TfrmExList::FCloseClick);
+    disconnect(titleBar(), &TitleBar::closeClicked, this, nullptr);
+    connect(titleBar(), &TitleBar::closeClicked, this, &TfrmExList::FCloseClick);
 
-    sgList = new TkvGrid(body());
+    sgList = new DataGrid(body());
     sgList->setObjectName(QStringLiteral("sgList"));
 
     auto *bottomBar = new QWidget(body());
@@ -49,7 +49,7 @@ TfrmExList::TfrmExList(QWidget *parent) : TkvFramelessDialog(parent)
     layout->addWidget(bottomBar);
 
     // Enter and a double click act as the select button, also on the blank row of an empty list.
-    connect(sgList->view(), &TkvGridView::enterPressed, this, &TfrmExList::btnSelectClick);
+    connect(sgList->view(), &DataGridView::enterPressed, this, &TfrmExList::btnSelectClick);
     connect(sgList->view(), &QAbstractItemView::doubleClicked, this, &TfrmExList::btnSelectClick);
 
     // Esc closes from anywhere in the window, the find bar included.
@@ -76,7 +76,7 @@ TfrmExList::TfrmExList(QWidget *parent) : TkvFramelessDialog(parent)
 
 void TfrmExList::showEvent(QShowEvent *event)
 {
-    TkvFramelessDialog::showEvent(event);
+    FramelessDialog::showEvent(event);
     sgList->view()->setFocus();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "widgets/kvFramelessDialog.h"
+#include "widgets/FramelessDialog.h"
 
 class TkvButton;
-class TkvGrid;
+class DataGrid;
 
 // The modal picker of articles (PickKind 1) and customers (2 for an entry screen, 3 for a list's
 // filter). It opens on the row whose code is in the kind's slot (SelectedArticleCode or
@@ -20,13 +20,13 @@ class TkvGrid;
 //
 // (or reacts to HandOver::notifier()->raised, which comes once the picker has closed). Screens that
 // cannot link it open it by name: Screens::openDialog("frmExList", this).
-class TfrmExList : public TkvFramelessDialog
+class TfrmExList : public FramelessDialog
 {
     Q_OBJECT
 public:
     explicit TfrmExList(QWidget *parent = nullptr);
 
-    TkvGrid *grid() const { return sgList; }
+    DataGrid *grid() const { return sgList; }
 
 public Q_SLOTS:
     // Hands the selected row back (when there is one) and closes.
@@ -40,7 +40,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TkvGrid *sgList = nullptr;
+    DataGrid *sgList = nullptr;
     TkvButton *btnSelect = nullptr;
     TkvButton *btnSearch = nullptr;
 };

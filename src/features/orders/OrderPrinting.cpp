@@ -3,7 +3,7 @@
 #include "masterdata/ListKinds.h"
 #include "data/OrderStore.h"
 #include "widgets/PeriodFilterPanel.h"
-#include "widgets/kvDateEdit.h"
+#include "widgets/DateEdit.h"
 #include "widgets/kvMessageBox.h"
 #include "widgets/report/ReportRunner.h"
 
@@ -38,7 +38,7 @@ QString periodCaption(int index, const QString &fromDate, const QString &toDate,
     return QString();
 }
 
-QString periodCaption(const TPeriodFilterPanel *panel)
+QString periodCaption(const PeriodFilterPanel *panel)
 {
     const QLineEdit *name = panel->findChild<QLineEdit *>(QStringLiteral("edtCUST_Name"));
     return periodCaption(panel->dateSelect()->currentIndex(), panel->fromDate()->hijriText(),
@@ -82,7 +82,7 @@ void printTicket(const QString &orderNo, QWidget *parent)
 }
 
 void printList(const QString &keyword, const QString &first, const QString &second,
-               const TPeriodFilterPanel *panel, QWidget *parent)
+               const PeriodFilterPanel *panel, QWidget *parent)
 {
     const RowSet rows = OrderStore::printRows(keyword, first, second, OrderStore::today());
     ReportRunner::preview(parent, listRequest(rows, periodCaption(panel)));

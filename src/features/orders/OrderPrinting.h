@@ -5,7 +5,7 @@
 #include <QString>
 
 class QWidget;
-class TPeriodFilterPanel;
+class PeriodFilterPanel;
 struct ListInput;
 
 // The order ticket and the order list, printed through the report templates beside the program.
@@ -21,7 +21,7 @@ inline const QString ListPage = QStringLiteral("pgOrderList");
 // string (the template's own text) when nothing is chosen.
 QString periodCaption(int index, const QString &fromDate, const QString &toDate, const QString &customerName);
 // The same from the panel as it stands now, not from the filter last applied.
-QString periodCaption(const TPeriodFilterPanel *panel);
+QString periodCaption(const PeriodFilterPanel *panel);
 
 // What the prints hand to the report engine.
 ReportRequest ticketRequest(const QString &orderNo);
@@ -32,7 +32,7 @@ ReportRequest listRequest(const RowSet &rows, const QString &caption);
 void printTicket(const QString &orderNo, QWidget *parent);
 // The order list's rows of the filter last applied, with the panel's caption.
 void printList(const QString &keyword, const QString &first, const QString &second,
-               const TPeriodFilterPanel *panel, QWidget *parent);
+               const PeriodFilterPanel *panel, QWidget *parent);
 // The list screen's order reports: kind 6 (a customer's orders) and kind 7 (an article's).
 void printListReport(int kind, const ListInput &input, QWidget *parent);
 

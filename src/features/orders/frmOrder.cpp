@@ -10,10 +10,10 @@
 #include "widgets/GridLook.h"
 #include "widgets/Look.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvDateEdit.h"
-#include "widgets/kvLabel.h"
+#include "widgets/DateEdit.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
-#include "widgets/kvNumberEdit.h"
+#include "widgets/NumberEdit.h"
 #include "widgets/Screens.h"
 #include "util/Clock.h"
 #include "util/NumberText.h"
@@ -38,9 +38,9 @@ using FormParts::setLocked;
 using FormParts::takeAsciiDigits;
 using FormParts::withButton;
 
-TkvNumberEdit *weightEdit(const char *name, QWidget *parent)
+NumberEdit *weightEdit(const char *name, QWidget *parent)
 {
-    auto *edit = new TkvNumberEdit(parent);
+    auto *edit = new NumberEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setFont(AppFonts::melisa(13));
     edit->setFixedHeight(FormParts::BoxHeight);
@@ -69,7 +69,7 @@ QTime timeOf(const QString &text)
 
 } // namespace
 
-TfrmOrder::TfrmOrder(QWidget *parent) : TkvFramelessDialog(parent)
+TfrmOrder::TfrmOrder(QWidget *parent) : FramelessDialog(parent)
 {
     setObjectName(QStringLiteral("frmOrder"));
     setCaption(QStringLiteral("صدور حواله"));
@@ -130,12 +130,12 @@ QWidget *TfrmOrder::orderSection()
     edtORD_IND = FormParts::lineBox(QStringLiteral("edtORD_IND"), frame, QStringLiteral("شماره حواله..."));
     takeAsciiDigits(edtORD_IND);
 
-    dtpckrORD_Date = new TkvDateEdit(frame);
+    dtpckrORD_Date = new DateEdit(frame);
     dtpckrORD_Date->setObjectName(QStringLiteral("dtpckrORD_Date"));
     dtpckrORD_Date->setFont(AppFonts::melisa(13));
     dtpckrORD_Date->setFixedHeight(FormParts::BoxHeight);
 
-    dtpORD_Time = new TkvTimeEdit(frame);
+    dtpORD_Time = new TimeEdit(frame);
     dtpORD_Time->setObjectName(QStringLiteral("dtpORD_Time"));
     dtpORD_Time->setFont(AppFonts::melisa(13));
     dtpORD_Time->setFixedHeight(FormParts::BoxHeight);
@@ -387,7 +387,7 @@ void TfrmOrder::LookUpArticle(const QString &code)
     edtORD_Article_Name->setText(article->ARTC_Name.trimmed());
     ArticleScale = article->ARTC_Scale.trimmed();
     // The weights show in the article's own unit.
-    for (TkvNumberEdit *weight : {edtORD_NetWeight, edtORD_FullWeight, edtORD_TotalWeight})
+    for (NumberEdit *weight : {edtORD_NetWeight, edtORD_FullWeight, edtORD_TotalWeight})
         weight->setUnit(ArticleScale);
 }
 
@@ -451,10 +451,10 @@ void TfrmOrder::moveFocus(bool backwards)
 bool TfrmOrder::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
-        return TkvFramelessDialog::eventFilter(watched, event);
+        return FramelessDialog::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-        return TkvFramelessDialog::eventFilter(watched, event);
+        return FramelessDialog::eventFilter(watched, event);
     // The destination takes Enter as a line break: it is not watched.
     if (watched == edtORD_Article_Code) {
         btnSearchArticlesClick();
@@ -581,8 +581,8 @@ void TfrmOrder::warnRefusal(const StoreResult &result, const Order &order)
                    .arg(number(order.ORD_Article_Code));
     } else {
         QWidget *widget = fieldWidget(result.field);
-        const TkvLabel *label =
-            widget ? findChild<TkvLabel *>(QStringLiteral("lbl") + result.field) : nullptr;
+        const GlyphLabel *label =
+            widget ? findChild<GlyphLabel *>(QStringLiteral("lbl") + result.field) : nullptr;
         QString caption = label ? label->caption() : QStringLiteral("پلاک خودرو");
         caption.remove(QLatin1Char(':'));
         text = storeWarningText(result, caption.trimmed());

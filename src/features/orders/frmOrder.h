@@ -2,23 +2,23 @@
 
 #include "app/HandOver.h"
 #include "data/OrderStore.h"
-#include "widgets/kvFramelessDialog.h"
+#include "widgets/FramelessDialog.h"
 
 class PlateEdit;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class TkvButton;
-class TkvDateEdit;
-class TkvTimeEdit;
+class DateEdit;
+class TimeEdit;
 class TkvMessageBox;
-class TkvNumberEdit;
+class NumberEdit;
 
 // The delivery order dialog "صدور حواله": a new order (OrderFormMode 0), an open order to edit (1)
 // or any order to look at (3), the number in SelectedOrderNo for 1 and 3. A successful save raises
 // OrdersChanged and closes; the caller learns nothing else. Customer and article are picked
 // through the picker (PickKind 2 and 1); its choice arrives through HandOver::notifier().
-class TfrmOrder : public TkvFramelessDialog
+class TfrmOrder : public FramelessDialog
 {
     Q_OBJECT
 public:
@@ -74,8 +74,8 @@ private:
     TkvMessageBox *msgBox = nullptr;
 
     QLineEdit *edtORD_IND = nullptr;
-    TkvDateEdit *dtpckrORD_Date = nullptr;
-    TkvTimeEdit *dtpORD_Time = nullptr;
+    DateEdit *dtpckrORD_Date = nullptr;
+    TimeEdit *dtpORD_Time = nullptr;
     QLineEdit *edtORD_CUST_Code = nullptr;
     TkvButton *btnSearchCustomer = nullptr;
     QLineEdit *edtORD_CUST_Name = nullptr;
@@ -87,9 +87,9 @@ private:
     QLineEdit *edtORD_Article_Code = nullptr;
     TkvButton *btnSearchArticles = nullptr;
     QLineEdit *edtORD_Article_Name = nullptr;
-    TkvNumberEdit *edtORD_NetWeight = nullptr;
-    TkvNumberEdit *edtORD_FullWeight = nullptr;
-    TkvNumberEdit *edtORD_TotalWeight = nullptr;
+    NumberEdit *edtORD_NetWeight = nullptr;
+    NumberEdit *edtORD_FullWeight = nullptr;
+    NumberEdit *edtORD_TotalWeight = nullptr;
     TkvButton *btnSavePrint = nullptr;
     TkvButton *btnSave = nullptr;
     TkvButton *btnClose = nullptr;

@@ -8,7 +8,7 @@
 #include "widgets/RoleGate.h"
 #include "widgets/Screens.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvGrid.h"
+#include "widgets/DataGrid.h"
 #include "widgets/kvMessageBox.h"
 
 namespace {
@@ -34,10 +34,10 @@ const QList<PeriodChoice> &orderChoices()
 }
 
 
-std::optional<TPeriodFilterPanel::CustomerCard> customerCard(const QString &code)
+std::optional<PeriodFilterPanel::CustomerCard> customerCard(const QString &code)
 {
     if (const std::optional<Customer> customer = CustomerStore::get(code))
-        return TPeriodFilterPanel::CustomerCard{customer->CUST_ID, customer->CUST_Name, customer->CUST_Phone1};
+        return PeriodFilterPanel::CustomerCard{customer->CUST_ID, customer->CUST_Name, customer->CUST_Phone1};
     return std::nullopt;
 }
 
@@ -86,7 +86,7 @@ TfrmOrders::TfrmOrders(QWidget *parent) : RegisterScreen(setup(), parent)
     connect(btnOrderPrint, &TkvButton::OnClick, this, &TfrmOrders::btnOrderPrintClick);
     connect(btnOrderListPrint, &TkvButton::OnClick, this, &TfrmOrders::btnOrderListPrintClick);
     connect(btnInvoiceDelete, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceDeleteClick);
-    connect(grid(), &TkvGrid::rowActivated, this, &TfrmOrders::btnInvoiceViewClick);
+    connect(grid(), &DataGrid::rowActivated, this, &TfrmOrders::btnInvoiceViewClick);
 }
 
 void TfrmOrders::ApplyOrderFilter(const QString &keyword, const QString &first, const QString &second)

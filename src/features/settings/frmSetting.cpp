@@ -12,7 +12,7 @@
 #include "widgets/ScreenParts.h"
 #include "widgets/Screens.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvLabel.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 
 #include <QApplication>
@@ -82,9 +82,9 @@ QWidget *column(QWidget *parent, const char *name)
     return panel;
 }
 
-TkvLabel *caption(QWidget *parent, const QString &text, int size = 14)
+GlyphLabel *caption(QWidget *parent, const QString &text, int size = 14)
 {
-    auto *label = new TkvLabel(text, parent);
+    auto *label = new GlyphLabel(text, parent);
     label->setFont(AppFonts::melisa(size));
     label->setTextColor(QColor(0x80, 0x80, 0x80));
     label->setWordWrap(true);
@@ -122,7 +122,7 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     msgBox = new TkvMessageBox(this);
     msgBox->setObjectName(QStringLiteral("msgBox"));
 
-    TkvLabel *title = nullptr;
+    GlyphLabel *title = nullptr;
     QWidget *pnlTitle = ScreenParts::titleBar(this, QStringLiteral("ќ تنظیمات"), &btnClose, &title);
     title->setFont(AppFonts::melisa(18, true));
     connect(btnClose, &TkvButton::OnClick, this, &TfrmSetting::btnCloseClick);
@@ -139,7 +139,7 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     for (const Box &box : boxes()) {
         const QString name = QLatin1String(box.column);
         QWidget *panel = IdentityColumns.contains(name) ? pnlIdentity : pnlContact;
-        TkvLabel *label = caption(panel, box.label);
+        GlyphLabel *label = caption(panel, box.label);
         label->setObjectName(QStringLiteral("lbl") + name);
         QLineEdit *edit = textBox(panel, QStringLiteral("edt") + name, box.hint);
         panel->layout()->addWidget(label);
@@ -152,7 +152,7 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
 
     // The logo under the contact boxes, with its rule beside the button.
     auto *contact = static_cast<QVBoxLayout *>(pnlContact->layout());
-    TkvLabel *lblLogo = caption(pnlContact, QStringLiteral("نشان شرکت"));
+    GlyphLabel *lblLogo = caption(pnlContact, QStringLiteral("نشان شرکت"));
     lblLogo->setObjectName(QStringLiteral("lblCOMP_Logo"));
     imgCOMP_Logo = new QLabel(pnlContact);
     imgCOMP_Logo->setObjectName(QStringLiteral("imgCOMP_Logo"));
@@ -165,7 +165,7 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     rules->setSpacing(4);
     for (const QString &text : {QStringLiteral("اندازه تصویر حداکثر 128×128 باشد."),
                                 QStringLiteral("حجم فایل نباید بیشتر از 100 کیلوبایت باشد.")}) {
-        TkvLabel *rule = caption(pnlContact, text, 12);
+        GlyphLabel *rule = caption(pnlContact, text, 12);
         rule->setObjectName(rules->count() == 0 ? QStringLiteral("lblLogoSizeRule")
                                                 : QStringLiteral("lblLogoBytesRule"));
         rules->addWidget(rule);
@@ -192,7 +192,7 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
         backup->addLayout(row);
         return edit;
     };
-    TkvLabel *lblBackup =
+    GlyphLabel *lblBackup =
         caption(pnlBackup, QStringLiteral("برای پشتیبان گیری مسیر ذخیره فایل پشتیبان را مشخص نمایید."));
     lblBackup->setObjectName(QStringLiteral("lblBackup"));
     backup->addWidget(lblBackup);
@@ -200,7 +200,7 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     connect(btnBackup, &TkvButton::OnClick, this, &TfrmSetting::btnBackupClick);
     edtBackupDir = folderRow("edtBackupDir", QStringLiteral("مسیر ذخیره فایل پشتیبان ..."), btnBackup);
     backup->addSpacing(20);
-    TkvLabel *lblRestore =
+    GlyphLabel *lblRestore =
         caption(pnlBackup, QStringLiteral("برای بازیابی اطلاعات مسیر ذخیره فایل پشتیبان را مشخص نمایید."));
     lblRestore->setObjectName(QStringLiteral("lblRestore"));
     backup->addWidget(lblRestore);

@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class TkvButton;
-class TkvLabel;
+class GlyphLabel;
 class TkvMessageBox;
 
 // The settings screen ("frmSetting"): the yard's company profile with its logo in two columns and
@@ -41,7 +41,7 @@ private:
 
     TkvMessageBox *msgBox = nullptr;
     QList<QLineEdit *> m_boxes; // the twelve boxes, in the order of SettingsStore::textColumns()
-    QList<TkvLabel *> m_labels;
+    QList<GlyphLabel *> m_labels;
     QLabel *imgCOMP_Logo = nullptr;
     TkvButton *btnInsertImage = nullptr;
     TkvButton *btnSave = nullptr;

@@ -6,7 +6,7 @@
 #include "widgets/Look.h"
 #include "widgets/ScreenParts.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvLabel.h"
+#include "widgets/GlyphLabel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,8 +27,8 @@ QLineEdit *makeEdit(QWidget *parent, const char *name)
 }
 } // namespace
 
-const QColor TUserEntryPanel::NormalLabel = FormParts::QuietLabel;
-const QColor TUserEntryPanel::RefusedLabel = FormParts::RefusedLabel;
+const QColor UserEntryPanel::NormalLabel = FormParts::QuietLabel;
+const QColor UserEntryPanel::RefusedLabel = FormParts::RefusedLabel;
 
 QPixmap defaultUserAvatar(const QSize &size)
 {
@@ -41,17 +41,17 @@ QPixmap defaultUserAvatar(const QSize &size)
     return pixmap;
 }
 
-QString TUserEntryPanel::saveCaption()
+QString UserEntryPanel::saveCaption()
 {
     return QStringLiteral("ذخیره کاربر جدید ΁");
 }
 
-QString TUserEntryPanel::updateCaption()
+QString UserEntryPanel::updateCaption()
 {
     return QStringLiteral("بروزرسانی کاربر ΁");
 }
 
-TkvButton *TUserEntryPanel::commandButton(const char *name, const QString &caption, QWidget *parent)
+TkvButton *UserEntryPanel::commandButton(const char *name, const QString &caption, QWidget *parent)
 {
     TkvButton *button = FormParts::toolButton(name, caption, parent);
     button->setFont(AppFonts::melisa(14));
@@ -59,7 +59,7 @@ TkvButton *TUserEntryPanel::commandButton(const char *name, const QString &capti
     return button;
 }
 
-TUserEntryPanel::TUserEntryPanel(QWidget *parent) : QScrollArea(parent)
+UserEntryPanel::UserEntryPanel(QWidget *parent) : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("pnlEntry"));
     setWidgetResizable(true);
@@ -77,7 +77,7 @@ TUserEntryPanel::TUserEntryPanel(QWidget *parent) : QScrollArea(parent)
     grid->setColumnStretch(1, 1);
 
     int row = 0;
-    auto addField = [&](TkvLabel *label, QWidget *field) {
+    auto addField = [&](GlyphLabel *label, QWidget *field) {
         grid->addWidget(label, row, 0, Qt::AlignVCenter);
         grid->addWidget(field, row, 1);
         ++row;
@@ -174,33 +174,33 @@ TUserEntryPanel::TUserEntryPanel(QWidget *parent) : QScrollArea(parent)
     showPhoto(QImage());
 }
 
-TkvLabel *TUserEntryPanel::addLabel(const char *name, const QString &caption)
+GlyphLabel *UserEntryPanel::addLabel(const char *name, const QString &caption)
 {
-    TkvLabel *label = FormParts::label(QLatin1String(name), caption, m_body, 14);
+    GlyphLabel *label = FormParts::label(QLatin1String(name), caption, m_body, 14);
     label->setTextColor(NormalLabel);
     return label;
 }
 
-void TUserEntryPanel::markRefused(TkvLabel *label)
+void UserEntryPanel::markRefused(GlyphLabel *label)
 {
     label->setTextColor(RefusedLabel);
 }
 
-void TUserEntryPanel::reset()
+void UserEntryPanel::reset()
 {
     for (QLineEdit *edit :
          {edtUSER_ID, edtUSER_Email, edtUSER_Name, edtUSER_Family, edtUSER_Password, edtUSER_RePassword})
         edit->clear();
     cmbUSER_Roll->setCurrentIndex(0);
     showPhoto(QImage());
-    for (TkvLabel *label : {lblUSER_ID, lblUSER_Email, lblUSER_Name, lblUSER_Family, lblUSER_Password,
+    for (GlyphLabel *label : {lblUSER_ID, lblUSER_Email, lblUSER_Name, lblUSER_Family, lblUSER_Password,
                             lblUSER_RePassword, lblUSER_Roll, lblUSER_Photo})
         label->setTextColor(NormalLabel);
     edtUSER_ID->setFocus();
     btnSave->setCaption(saveCaption());
 }
 
-void TUserEntryPanel::showPhoto(const QImage &picture)
+void UserEntryPanel::showPhoto(const QImage &picture)
 {
     m_defaultPhoto = picture.isNull();
     if (m_defaultPhoto) {

@@ -6,16 +6,16 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TkvButton;
-class TkvLabel;
+class GlyphLabel;
 
 // The entry side of the user screen: login name, e-mail, names, password twice, role and photo,
 // with the picture limits noted beside the photo and the save button at the bottom. It only holds
 // and shows; the screen decides what a button does.
-class TUserEntryPanel : public QScrollArea
+class UserEntryPanel : public QScrollArea
 {
     Q_OBJECT
 public:
-    explicit TUserEntryPanel(QWidget *parent = nullptr);
+    explicit UserEntryPanel(QWidget *parent = nullptr);
 
     static const QColor NormalLabel;  // #808080
     static const QColor RefusedLabel; // #800000, the label of a field that was refused
@@ -27,7 +27,7 @@ public:
     static TkvButton *commandButton(const char *name, const QString &caption, QWidget *parent);
 
     // Turns a field's label maroon.
-    void markRefused(TkvLabel *label);
+    void markRefused(GlyphLabel *label);
     // Empties the six boxes, selects the first role, shows the default avatar, greys the required
     // labels and puts the focus in the login name.
     void reset();
@@ -35,14 +35,14 @@ public:
     void showPhoto(const QImage &picture);
     bool showsDefaultPhoto() const { return m_defaultPhoto; }
 
-    TkvLabel *lblUSER_ID = nullptr;
-    TkvLabel *lblUSER_Email = nullptr;
-    TkvLabel *lblUSER_Name = nullptr;
-    TkvLabel *lblUSER_Family = nullptr;
-    TkvLabel *lblUSER_Password = nullptr;
-    TkvLabel *lblUSER_RePassword = nullptr;
-    TkvLabel *lblUSER_Roll = nullptr;
-    TkvLabel *lblUSER_Photo = nullptr;
+    GlyphLabel *lblUSER_ID = nullptr;
+    GlyphLabel *lblUSER_Email = nullptr;
+    GlyphLabel *lblUSER_Name = nullptr;
+    GlyphLabel *lblUSER_Family = nullptr;
+    GlyphLabel *lblUSER_Password = nullptr;
+    GlyphLabel *lblUSER_RePassword = nullptr;
+    GlyphLabel *lblUSER_Roll = nullptr;
+    GlyphLabel *lblUSER_Photo = nullptr;
 
     QLineEdit *edtUSER_ID = nullptr;
     QLineEdit *edtUSER_Email = nullptr;
@@ -56,7 +56,7 @@ public:
     TkvButton *btnSave = nullptr;
 
 private:
-    TkvLabel *addLabel(const char *name, const QString &caption);
+    GlyphLabel *addLabel(const char *name, const QString &caption);
 
     QWidget *m_body = nullptr;
     bool m_defaultPhoto = true;

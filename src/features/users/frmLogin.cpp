@@ -11,11 +11,11 @@
 #include "widgets/AppFonts.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Look.h"
-#include "widgets/TApplication.h"
+#include "widgets/Application.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvLabel.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
-#include "widgets/kvTitleBar.h"
+#include "widgets/TitleBar.h"
 #include "widgets/Pictures.h"
 #include "users/frmWellcome.h"
 #include "data/UserStore.h"
@@ -78,11 +78,11 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
 
     // The connection is opened here; when that fails the error is shown and the dialog still opens
     // as a normal login (which then refuses with the same error) with its close link.
-    TApplication::guarded([] { ConnectDataBase(); });
+    Application::guarded([] { ConnectDataBase(); });
     m_info = UserInfo();
     LoadUserInfo();
 
-    TkvTitleBar::maximizeToScreen(this);
+    TitleBar::maximizeToScreen(this);
 }
 
 void TfrmLogin::buildPanel()
@@ -97,7 +97,7 @@ void TfrmLogin::buildPanel()
     imgUserImage->setFixedSize(78, 78);
     imgUserImage->setAlignment(Qt::AlignCenter);
 
-    lblAvatar = new TkvLabel(QString(QChar(0xE13D)), pnlLogin);
+    lblAvatar = new GlyphLabel(QString(QChar(0xE13D)), pnlLogin);
     lblAvatar->setObjectName(QStringLiteral("lblAvatar"));
     lblAvatar->setFont(AppFonts::melisa(67));
     lblAvatar->setTextColor(QColor(0xC0, 0xC0, 0xC0));
@@ -142,22 +142,22 @@ void TfrmLogin::buildPanel()
     Label3 = new QLabel(QStringLiteral("برای ورود با نام کاربری دیگر"), pnlLogin);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setFont(AppFonts::melisa(12));
-    lblNewUser = new TkvLabel(QStringLiteral("کلیک کنید"), pnlLogin);
+    lblNewUser = new GlyphLabel(QStringLiteral("کلیک کنید"), pnlLogin);
     lblNewUser->setObjectName(QStringLiteral("lblNewUser"));
     lblNewUser->setFont(AppFonts::melisa(12));
     lblNewUser->setTextColor(QColor(0x15, 0x1C, 0x55));
     lblNewUser->setHotTextColor(QColor(0x07, 0x4A, 0xE5));
     lblNewUser->setCursor(Qt::PointingHandCursor);
-    connect(lblNewUser, &TkvLabel::clicked, this, &TfrmLogin::lblNewUserClick);
+    connect(lblNewUser, &GlyphLabel::clicked, this, &TfrmLogin::lblNewUserClick);
 
-    lblClose = new TkvLabel(QString(QChar(0x057C)), pnlLogin);
+    lblClose = new GlyphLabel(QString(QChar(0x057C)), pnlLogin);
     lblClose->setObjectName(QStringLiteral("lblClose"));
     lblClose->setToolTip(QStringLiteral("خروج"));
     lblClose->setFont(AppFonts::melisa(18));
     lblClose->setTextColor(Qt::gray);
     lblClose->setHotTextColor(Qt::black);
     lblClose->setCursor(Qt::PointingHandCursor);
-    connect(lblClose, &TkvLabel::clicked, this, &TfrmLogin::lblCloseClick);
+    connect(lblClose, &GlyphLabel::clicked, this, &TfrmLogin::lblCloseClick);
 
     // Right to left: the photo (or avatar) at the right, the fields beside it.
     auto *layout = new QHBoxLayout(pnlLogin);
@@ -334,7 +334,7 @@ void TfrmLogin::btnLoginClick()
 {
     if (!DM || !DM->isOpen()) {
         // The database did not open: say so again rather than pretend to check the password.
-        TApplication::guarded([] { ConnectDataBase(); });
+        Application::guarded([] { ConnectDataBase(); });
         if (!DM || !DM->isOpen())
             return;
     }

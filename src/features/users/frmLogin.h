@@ -7,7 +7,7 @@
 
 class QLabel;
 class QLineEdit;
-class TkvLabel;
+class GlyphLabel;
 class TkvMessageBox;
 class TkvButton;
 
@@ -54,15 +54,15 @@ private:
     QLabel *imgLogo = nullptr;
     QWidget *pnlLogin = nullptr;
     QLabel *imgUserImage = nullptr;
-    TkvLabel *lblAvatar = nullptr;
+    GlyphLabel *lblAvatar = nullptr;
     QLabel *lblUSER_Name = nullptr;
     QLabel *lblUSER_Email = nullptr;
     QLineEdit *edtUSER_ID = nullptr;
     QLineEdit *edtUSER_Password = nullptr;
     TkvButton *btnLogin = nullptr;
     QLabel *Label3 = nullptr;
-    TkvLabel *lblNewUser = nullptr;
-    TkvLabel *lblClose = nullptr;
+    GlyphLabel *lblNewUser = nullptr;
+    GlyphLabel *lblClose = nullptr;
     QWidget *pnlFooter = nullptr;
     bool m_welcomeChecked = false;
     QPixmap m_background; // redrawn only when the size changes

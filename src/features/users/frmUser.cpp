@@ -10,9 +10,9 @@
 #include "widgets/PictureFile.h"
 #include "widgets/ScreenParts.h"
 #include "widgets/kvButton.h"
-#include "widgets/kvGrid.h"
-#include "widgets/kvGridDelegate.h"
-#include "widgets/kvLabel.h"
+#include "widgets/DataGrid.h"
+#include "widgets/DataGridDelegate.h"
+#include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 #include "widgets/Screens.h"
 #include "widgets/RoleGate.h"
@@ -40,14 +40,14 @@ const QString Yes = QStringLiteral("بله");
 const QString No = QStringLiteral("خیر");
 
 // Column 0 of the list: the picture the row carries, centred, never enlarged.
-class PhotoDelegate : public TkvGridDelegate
+class PhotoDelegate : public DataGridDelegate
 {
 public:
-    using TkvGridDelegate::TkvGridDelegate;
+    using DataGridDelegate::DataGridDelegate;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        TkvGridDelegate::paint(painter, option, index);
+        DataGridDelegate::paint(painter, option, index);
         const QImage picture = index.data(RowTableModel::ValueRole).value<QImage>();
         if (picture.isNull())
             return;
@@ -88,22 +88,22 @@ TfrmUser::TfrmUser(QWidget *parent) : QWidget(parent)
     msgBox->setObjectName(QStringLiteral("msgBox"));
 
     TkvButton *btnClose = nullptr;
-    TkvLabel *title = nullptr;
+    GlyphLabel *title = nullptr;
     QWidget *pnlTitle = ScreenParts::titleBar(this, QStringLiteral("ʾ افزودن کاربر جدید"), &btnClose, &title);
     title->setFont(AppFonts::melisa(18, true));
     connect(btnClose, &TkvButton::OnClick, this, &TfrmUser::btnCloseClick);
 
-    btnEdit = TUserEntryPanel::commandButton("btnEdit", QStringLiteral("ویرایش ԫ"), this);
-    btnDelete = TUserEntryPanel::commandButton("btnDelete", QStringLiteral("پاک کردن Β"), this);
+    btnEdit = UserEntryPanel::commandButton("btnEdit", QStringLiteral("ویرایش ԫ"), this);
+    btnDelete = UserEntryPanel::commandButton("btnDelete", QStringLiteral("پاک کردن Β"), this);
     connect(btnEdit, &TkvButton::OnClick, this, &TfrmUser::btnEditClick);
     connect(btnDelete, &TkvButton::OnClick, this, &TfrmUser::btnDeleteClick);
 
-    sgUsers = new TkvGrid(this);
+    sgUsers = new DataGrid(this);
     sgUsers->setObjectName(QStringLiteral("sgUsers"));
     sgUsers->setRowHeight(80);
     sgUsers->view()->setItemDelegateForColumn(0, new PhotoDelegate(sgUsers->view()));
 
-    pnlEntry = new TUserEntryPanel(this);
+    pnlEntry = new UserEntryPanel(this);
     pnlEntry->setFixedWidth(430);
     connect(pnlEntry->btnInsertImage, &TkvButton::OnClick, this, &TfrmUser::btnInsertImageClick);
     connect(pnlEntry->btnSave, &TkvButton::OnClick, this, &TfrmUser::btnSaveClick);
@@ -238,7 +238,7 @@ void TfrmUser::btnEditClick()
         pnlEntry->showPhoto(QImage());
     }
     USERNo = sgUsers->value(row, QStringLiteral("USER_No")).toInt();
-    pnlEntry->btnSave->setCaption(TUserEntryPanel::updateCaption());
+    pnlEntry->btnSave->setCaption(UserEntryPanel::updateCaption());
 }
 
 void TfrmUser::btnDeleteClick()
@@ -286,7 +286,7 @@ void TfrmUser::btnInsertImageClick()
 
 bool TfrmUser::checkEntry()
 {
-    TUserEntryPanel *p = pnlEntry;
+    UserEntryPanel *p = pnlEntry;
     const QString loginName = p->edtUSER_ID->text();
     if (loginName.trimmed().isEmpty()) {
         if (msgBox->Execute(maWarning, Warning,
@@ -345,7 +345,7 @@ void TfrmUser::btnSaveClick()
 
 bool TfrmUser::storeUser()
 {
-    TUserEntryPanel *p = pnlEntry;
+    UserEntryPanel *p = pnlEntry;
     UserInput user;
     user.USER_No = USERNo;
     user.USER_ID = p->edtUSER_ID->text();
@@ -363,7 +363,7 @@ bool TfrmUser::storeUser()
         struct Field
         {
             const char *column;
-            TkvLabel *label;
+            GlyphLabel *label;
             QString caption;
         };
         const QList<Field> fields = {

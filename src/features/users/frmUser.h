@@ -5,9 +5,9 @@
 #include <QWidget>
 
 class TkvButton;
-class TkvGrid;
+class DataGrid;
 class TkvMessageBox;
-class TUserEntryPanel;
+class UserEntryPanel;
 
 // User management ("frmUser"): every user in a list with their photos, and the entry panel that adds a
 // user or replaces the one taken into edit. Passwords never reach the list; an edit starts with both
@@ -41,10 +41,10 @@ private:
     void removeEditPhotoFile();
 
     TkvMessageBox *msgBox = nullptr;
-    TkvGrid *sgUsers = nullptr;
+    DataGrid *sgUsers = nullptr;
     TkvButton *btnEdit = nullptr;
     TkvButton *btnDelete = nullptr;
-    TUserEntryPanel *pnlEntry = nullptr;
+    UserEntryPanel *pnlEntry = nullptr;
 
     QString USERID;          // login name of the user under edit, as it was when the edit began
     int USERNo = 0;          // USER_No of the user under edit, written by every save

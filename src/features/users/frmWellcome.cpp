@@ -20,7 +20,7 @@ QLabel *text(QWidget *parent, const QString &content, const QString &color, int 
 }
 } // namespace
 
-TfrmWellcome::TfrmWellcome(QWidget *parent) : TkvFramelessDialog(parent)
+TfrmWellcome::TfrmWellcome(QWidget *parent) : FramelessDialog(parent)
 {
     setObjectName(QStringLiteral("frmWellcome"));
     setCaption(QStringLiteral("از اینکه نرم افزار ما رو انتخاب کردید، تبریک می گوییم!"));

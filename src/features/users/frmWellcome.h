@@ -1,9 +1,9 @@
 #pragma once
 
-#include "widgets/kvFramelessDialog.h"
+#include "widgets/FramelessDialog.h"
 
 // Shown once over the sign-in after a new database was made: how the first user signs in.
-class TfrmWellcome : public TkvFramelessDialog
+class TfrmWellcome : public FramelessDialog
 {
     Q_OBJECT
 public:

@@ -6,13 +6,13 @@
 #include <QString>
 #include <QTimeEdit>
 
-// The month sheet that drops down from a TkvDateEdit: Solar Hijri months with their Persian names,
+// The month sheet that drops down from a DateEdit: Solar Hijri months with their Persian names,
 // weeks from Saturday to Friday with Friday as the weekend, no week numbers.
-class TkvJalaliCalendar : public QCalendarWidget
+class JalaliCalendar : public QCalendarWidget
 {
     Q_OBJECT
 public:
-    explicit TkvJalaliCalendar(QWidget *parent = nullptr);
+    explicit JalaliCalendar(QWidget *parent = nullptr);
 };
 
 // A date box on the Solar Hijri calendar showing "yyyy/MM/dd" with ASCII digits (typed Persian or
@@ -24,11 +24,11 @@ public:
 // common) the box shows the day before, and hijriText() still gives the rule's text until the user
 // picks another date. setHijriText() accepts such a text the same way, so an order stored with it
 // keeps its date.
-class TkvDateEdit : public QDateEdit
+class DateEdit : public QDateEdit
 {
     Q_OBJECT
 public:
-    explicit TkvDateEdit(QWidget *parent = nullptr);
+    explicit DateEdit(QWidget *parent = nullptr);
 
     // "YYYY/MM/DD", zero padded, always ten characters.
     QString hijriText() const;
@@ -73,12 +73,12 @@ private:
     bool m_refused = false;
 };
 
-// A time box showing "HH:mm:ss" (24 hours) with ASCII digits, laid out like TkvDateEdit.
-class TkvTimeEdit : public QTimeEdit
+// A time box showing "HH:mm:ss" (24 hours) with ASCII digits, laid out like DateEdit.
+class TimeEdit : public QTimeEdit
 {
     Q_OBJECT
 public:
-    explicit TkvTimeEdit(QWidget *parent = nullptr);
+    explicit TimeEdit(QWidget *parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,11 +1,11 @@
-#include "widgets/kvGridView.h"
+#include "widgets/DataGridView.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 
-TkvGridView::TkvGridView(QWidget *parent) : QTableView(parent) {}
+DataGridView::DataGridView(QWidget *parent) : QTableView(parent) {}
 
-int TkvGridView::lastVisibleColumn() const
+int DataGridView::lastVisibleColumn() const
 {
     const QHeaderView *header = horizontalHeader();
     for (int visual = header->count() - 1; visual >= 0; --visual) {
@@ -16,7 +16,7 @@ int TkvGridView::lastVisibleColumn() const
     return -1;
 }
 
-int TkvGridView::firstEditableColumn() const
+int DataGridView::firstEditableColumn() const
 {
     const QHeaderView *header = horizontalHeader();
     const int row = model()->rowCount() - 1;
@@ -28,7 +28,7 @@ int TkvGridView::firstEditableColumn() const
     return 0;
 }
 
-QModelIndex TkvGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+QModelIndex DataGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex current = currentIndex();
     if (m_autoAppend && model() && current.isValid() && current.row() == model()->rowCount() - 1) {
@@ -43,7 +43,7 @@ QModelIndex TkvGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
     return QTableView::moveCursor(cursorAction, modifiers);
 }
 
-void TkvGridView::keyPressEvent(QKeyEvent *event)
+void DataGridView::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState &&
         editTriggers() == NoEditTriggers) {

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "widgets/kvTitleBar.h"
+#include "widgets/TitleBar.h"
 
 #include <QDialog>
 
 // Base of the program's borderless dialogs (message box, welcome, picker, order entry): the red title
 // bar on top, the window's own content in body() below it, right to left, background #F5F5F5. The
 // close glyph rejects the dialog.
-class TkvFramelessDialog : public QDialog
+class FramelessDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TkvFramelessDialog(QWidget *parent = nullptr, TkvTitleBar::Buttons buttons = TkvTitleBar::Close);
+    explicit FramelessDialog(QWidget *parent = nullptr, TitleBar::Buttons buttons = TitleBar::Close);
 
-    TkvTitleBar *titleBar() const { return m_titleBar; }
+    TitleBar *titleBar() const { return m_titleBar; }
     QWidget *body() const { return m_body; }
 
     // Sets the title bar's caption and the window title the platform lists.
@@ -32,6 +32,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    TkvTitleBar *m_titleBar = nullptr;
+    TitleBar *m_titleBar = nullptr;
     QWidget *m_body = nullptr;
 };

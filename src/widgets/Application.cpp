@@ -1,4 +1,4 @@
-#include "widgets/TApplication.h"
+#include "widgets/Application.h"
 
 #include "app/DbError.h"
 #include "app/ErrorReport.h"
@@ -9,7 +9,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setLayoutDirection(Qt::RightToLeft);
     TextDirection::installForAllBoxes(this);
@@ -27,7 +27,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     });
 }
 
-bool TApplication::guarded(const std::function<void()> &step)
+bool Application::guarded(const std::function<void()> &step)
 {
     for (;;) {
         try {
@@ -47,7 +47,7 @@ bool TApplication::guarded(const std::function<void()> &step)
     }
 }
 
-bool TApplication::notify(QObject *receiver, QEvent *event)
+bool Application::notify(QObject *receiver, QEvent *event)
 {
     bool handled = false;
     guarded([&] { handled = QApplication::notify(receiver, event); });

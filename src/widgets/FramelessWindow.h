@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/kvTitleBar.h"
+#include "widgets/TitleBar.h"
 
 #include <QWidget>
 
@@ -8,15 +8,15 @@
 // close, minimise and maximise on top, the window's content in body() below it, right to left,
 // background #EFEFEF. Minimise and maximise act at once (maximise fills the screen's free area); the
 // close glyph only emits closeRequested, since what closing means is the window's own business.
-class TkvFramelessWindow : public QWidget
+class FramelessWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TkvFramelessWindow(QWidget *parent = nullptr,
-                                TkvTitleBar::Buttons buttons = TkvTitleBar::Close | TkvTitleBar::Minimize |
-                                                               TkvTitleBar::Maximize);
+    explicit FramelessWindow(QWidget *parent = nullptr,
+                                TitleBar::Buttons buttons = TitleBar::Close | TitleBar::Minimize |
+                                                               TitleBar::Maximize);
 
-    TkvTitleBar *titleBar() const { return m_titleBar; }
+    TitleBar *titleBar() const { return m_titleBar; }
     QWidget *body() const { return m_body; }
 
     // Sets the title bar's caption and the window title the platform lists.
@@ -27,6 +27,6 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
-    TkvTitleBar *m_titleBar = nullptr;
+    TitleBar *m_titleBar = nullptr;
     QWidget *m_body = nullptr;
 };

@@ -6,13 +6,13 @@
 // A label that shows a caption with its glyphs drawn as icons (Glyphs.h), optionally changes colour
 // while the mouse is over it, and reports clicks: the title bars' close glyphs, screen titles, links.
 // caption() keeps the full text as given; QLabel::text() holds what is drawn.
-class TkvLabel : public QLabel
+class GlyphLabel : public QLabel
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
 public:
-    explicit TkvLabel(QWidget *parent = nullptr);
-    explicit TkvLabel(const QString &caption, QWidget *parent = nullptr);
+    explicit GlyphLabel(QWidget *parent = nullptr);
+    explicit GlyphLabel(const QString &caption, QWidget *parent = nullptr);
 
     QString caption() const { return m_caption; }
     void setCaption(const QString &caption);

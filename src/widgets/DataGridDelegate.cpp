@@ -1,4 +1,4 @@
-#include "widgets/kvGridDelegate.h"
+#include "widgets/DataGridDelegate.h"
 
 #include "widgets/RowTableModel.h"
 #include "util/NumberText.h"
@@ -21,9 +21,9 @@ GridColumn::Editor editorOf(const QModelIndex &index)
 }
 } // namespace
 
-TkvGridDelegate::TkvGridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+DataGridDelegate::DataGridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
-void TkvGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
@@ -52,7 +52,7 @@ void TkvGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, option.widget);
 }
 
-bool TkvGridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+bool DataGridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                                 const QModelIndex &index)
 {
     if (event->type() != QEvent::ToolTip || !view)
@@ -71,7 +71,7 @@ bool TkvGridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, cons
     return true;
 }
 
-QWidget *TkvGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+QWidget *DataGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                        const QModelIndex &index) const
 {
     auto *edit = new QLineEdit(parent);
@@ -86,13 +86,13 @@ QWidget *TkvGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
     return edit;
 }
 
-void TkvGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+void DataGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     if (auto *edit = qobject_cast<QLineEdit *>(editor))
         edit->setText(NumberText::fromValue(index.data(Qt::EditRole)));
 }
 
-void TkvGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+void DataGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *edit = qobject_cast<QLineEdit *>(editor);
     if (!edit)
@@ -101,7 +101,7 @@ void TkvGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, c
     model->setData(index, editorOf(index) == GridColumn::Decimal ? decimalText(typed) : typed, Qt::EditRole);
 }
 
-QString TkvGridDelegate::decimalText(const QString &typed)
+QString DataGridDelegate::decimalText(const QString &typed)
 {
     if (typed.trimmed().isEmpty())
         return QString();

@@ -9,11 +9,11 @@ class QToolButton;
 // ("قبلی"). Highlight ("برجسته کردن") and match case ("همانند مطلب") exist but stay hidden, as in
 // every grid of the program. Typing searches from the current cell on; Enter finds the next match,
 // Shift+Enter the previous one, Escape closes.
-class TkvGridFindBar : public QWidget
+class DataGridFindBar : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TkvGridFindBar(QWidget *parent = nullptr);
+    explicit DataGridFindBar(QWidget *parent = nullptr);
 
     QString text() const;
     void setText(const QString &text);

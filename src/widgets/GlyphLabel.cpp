@@ -1,22 +1,22 @@
-#include "widgets/kvLabel.h"
+#include "widgets/GlyphLabel.h"
 
 #include "widgets/AccessibleControls.h"
 #include "widgets/Glyphs.h"
 
 #include <QMouseEvent>
 
-TkvLabel::TkvLabel(QWidget *parent) : QLabel(parent)
+GlyphLabel::GlyphLabel(QWidget *parent) : QLabel(parent)
 {
     AccessibleControls::install();
     m_textColor = palette().color(QPalette::WindowText);
 }
 
-TkvLabel::TkvLabel(const QString &caption, QWidget *parent) : TkvLabel(parent)
+GlyphLabel::GlyphLabel(const QString &caption, QWidget *parent) : GlyphLabel(parent)
 {
     setCaption(caption);
 }
 
-void TkvLabel::setCaption(const QString &caption)
+void GlyphLabel::setCaption(const QString &caption)
 {
     m_caption = caption;
     if (Glyphs::containsGlyph(caption)) {
@@ -28,31 +28,31 @@ void TkvLabel::setCaption(const QString &caption)
     }
 }
 
-void TkvLabel::setTextColor(const QColor &color)
+void GlyphLabel::setTextColor(const QColor &color)
 {
     m_textColor = color;
     applyColor();
 }
 
-void TkvLabel::setHotTextColor(const QColor &color)
+void GlyphLabel::setHotTextColor(const QColor &color)
 {
     m_hotTextColor = color;
     applyColor();
 }
 
-QColor TkvLabel::currentTextColor() const
+QColor GlyphLabel::currentTextColor() const
 {
     return m_hot && m_hotTextColor.isValid() ? m_hotTextColor : m_textColor;
 }
 
-void TkvLabel::applyColor()
+void GlyphLabel::applyColor()
 {
     QPalette p = palette();
     p.setColor(QPalette::WindowText, currentTextColor());
     setPalette(p);
 }
 
-void TkvLabel::enterEvent(QEnterEvent *event)
+void GlyphLabel::enterEvent(QEnterEvent *event)
 {
     m_hot = true;
     applyColor();
@@ -60,7 +60,7 @@ void TkvLabel::enterEvent(QEnterEvent *event)
     QLabel::enterEvent(event);
 }
 
-void TkvLabel::leaveEvent(QEvent *event)
+void GlyphLabel::leaveEvent(QEvent *event)
 {
     m_hot = false;
     applyColor();
@@ -68,7 +68,7 @@ void TkvLabel::leaveEvent(QEvent *event)
     QLabel::leaveEvent(event);
 }
 
-void TkvLabel::mousePressEvent(QMouseEvent *event)
+void GlyphLabel::mousePressEvent(QMouseEvent *event)
 {
     QLabel::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
@@ -77,7 +77,7 @@ void TkvLabel::mousePressEvent(QMouseEvent *event)
     }
 }
 
-void TkvLabel::mouseReleaseEvent(QMouseEvent *event)
+void GlyphLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool wasPressed = m_pressed;
     m_pressed = false;

@@ -1,4 +1,4 @@
-#include "widgets/kvGridFindBar.h"
+#include "widgets/DataGridFindBar.h"
 
 #include "widgets/Glyphs.h"
 #include "widgets/Look.h"
@@ -17,7 +17,7 @@ constexpr char16_t PreviousIcon = 0xF143;  // chevron-up
 constexpr char16_t HighlightIcon = 0xF34B; // magnify-plus
 } // namespace
 
-TkvGridFindBar::TkvGridFindBar(QWidget *parent) : QWidget(parent)
+DataGridFindBar::DataGridFindBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SearchFooter"));
     Look::fill(this, QColor(0xF5, 0xF6, 0xF7));
@@ -39,10 +39,10 @@ TkvGridFindBar::TkvGridFindBar(QWidget *parent) : QWidget(parent)
     highlight->hide();
     matchCase->hide();
 
-    connect(close, &QToolButton::clicked, this, &TkvGridFindBar::closeRequested);
+    connect(close, &QToolButton::clicked, this, &DataGridFindBar::closeRequested);
     connect(next, &QToolButton::clicked, this, [this] { Q_EMIT findNext(text()); });
     connect(previous, &QToolButton::clicked, this, [this] { Q_EMIT findPrevious(text()); });
-    connect(m_edit, &QLineEdit::textEdited, this, &TkvGridFindBar::textEdited);
+    connect(m_edit, &QLineEdit::textEdited, this, &DataGridFindBar::textEdited);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
@@ -56,7 +56,7 @@ TkvGridFindBar::TkvGridFindBar(QWidget *parent) : QWidget(parent)
     layout->addStretch(1);
 }
 
-QToolButton *TkvGridFindBar::makeButton(const QString &name, const QString &caption, const QString &hint,
+QToolButton *DataGridFindBar::makeButton(const QString &name, const QString &caption, const QString &hint,
                                         char16_t icon)
 {
     auto *button = new QToolButton(this);
@@ -69,17 +69,17 @@ QToolButton *TkvGridFindBar::makeButton(const QString &name, const QString &capt
     return button;
 }
 
-QString TkvGridFindBar::text() const
+QString DataGridFindBar::text() const
 {
     return m_edit->text();
 }
 
-void TkvGridFindBar::setText(const QString &text)
+void DataGridFindBar::setText(const QString &text)
 {
     m_edit->setText(text);
 }
 
-bool TkvGridFindBar::eventFilter(QObject *watched, QEvent *event)
+bool DataGridFindBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -1,8 +1,8 @@
-#include "widgets/kvTitleBar.h"
+#include "widgets/TitleBar.h"
 
 #include "widgets/AppFonts.h"
 #include "widgets/Look.h"
-#include "widgets/kvLabel.h"
+#include "widgets/GlyphLabel.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-TkvTitleBar::TkvTitleBar(QWidget *parent, Buttons buttons) : QWidget(parent)
+TitleBar::TitleBar(QWidget *parent, Buttons buttons) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FTitleBar"));
     setFixedHeight(28);
     Look::fill(this, Look::Red);
 
-    m_caption = new TkvLabel(this);
+    m_caption = new GlyphLabel(this);
     m_caption->setObjectName(QStringLiteral("FFormCaption"));
     m_caption->setFont(AppFonts::melisa(13));
     m_caption->setTextColor(Look::White);
@@ -30,9 +30,9 @@ TkvTitleBar::TkvTitleBar(QWidget *parent, Buttons buttons) : QWidget(parent)
     m_close->setToolTip(QStringLiteral("خروج"));
     m_minimize->setToolTip(QStringLiteral("کمینه"));
     m_maximize->setToolTip(QStringLiteral("بیشینه"));
-    connect(m_close, &TkvLabel::clicked, this, &TkvTitleBar::closeClicked);
-    connect(m_minimize, &TkvLabel::clicked, this, &TkvTitleBar::minimizeClicked);
-    connect(m_maximize, &TkvLabel::clicked, this, &TkvTitleBar::maximizeClicked);
+    connect(m_close, &GlyphLabel::clicked, this, &TitleBar::closeClicked);
+    connect(m_minimize, &GlyphLabel::clicked, this, &TitleBar::minimizeClicked);
+    connect(m_maximize, &GlyphLabel::clicked, this, &TitleBar::maximizeClicked);
 
     // In a right-to-left window the first item stands at the right end.
     auto *layout = new QHBoxLayout(this);
@@ -49,9 +49,9 @@ TkvTitleBar::TkvTitleBar(QWidget *parent, Buttons buttons) : QWidget(parent)
     setButtons(buttons);
 }
 
-TkvLabel *TkvTitleBar::makeGlyph(const QString &name, const QString &caption)
+GlyphLabel *TitleBar::makeGlyph(const QString &name, const QString &caption)
 {
-    auto *glyph = new TkvLabel(caption, this);
+    auto *glyph = new GlyphLabel(caption, this);
     glyph->setObjectName(name);
     glyph->setFont(AppFonts::melisa(16, true));
     glyph->setTextColor(Look::PaleRed);
@@ -62,38 +62,38 @@ TkvLabel *TkvTitleBar::makeGlyph(const QString &name, const QString &caption)
     return glyph;
 }
 
-void TkvTitleBar::setCaption(const QString &caption)
+void TitleBar::setCaption(const QString &caption)
 {
     m_caption->setCaption(caption);
 }
 
-QString TkvTitleBar::caption() const
+QString TitleBar::caption() const
 {
     return m_caption->caption();
 }
 
-void TkvTitleBar::setCaptionBold(bool bold)
+void TitleBar::setCaptionBold(bool bold)
 {
     QFont font = m_caption->font();
     font.setBold(bold);
     m_caption->setFont(font);
 }
 
-void TkvTitleBar::setButtons(Buttons buttons)
+void TitleBar::setButtons(Buttons buttons)
 {
     m_close->setVisible(buttons.testFlag(Close));
     m_minimize->setVisible(buttons.testFlag(Minimize));
     m_maximize->setVisible(buttons.testFlag(Maximize));
 }
 
-void TkvTitleBar::maximizeToScreen(QWidget *window)
+void TitleBar::maximizeToScreen(QWidget *window)
 {
     QScreen *screen = window->screen();
     if (screen)
         window->setGeometry(screen->availableGeometry());
 }
 
-bool TkvTitleBar::eventFilter(QObject *watched, QEvent *event)
+bool TitleBar::eventFilter(QObject *watched, QEvent *event)
 {
     QWidget *top = window();
     switch (event->type()) {
@@ -130,7 +130,7 @@ bool TkvTitleBar::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-QWidget *TkvTitleBar::frameWindow()
+QWidget *TitleBar::frameWindow()
 {
     QWidget *window = parentWidget();
     auto *body = new QWidget(window);
@@ -139,7 +139,7 @@ QWidget *TkvTitleBar::frameWindow()
     layout->setSpacing(0);
     layout->addWidget(this);
     layout->addWidget(body, 1);
-    connect(this, &TkvTitleBar::minimizeClicked, window, &QWidget::showMinimized);
-    connect(this, &TkvTitleBar::maximizeClicked, window, [window] { maximizeToScreen(window); });
+    connect(this, &TitleBar::minimizeClicked, window, &QWidget::showMinimized);
+    connect(this, &TitleBar::maximizeClicked, window, [window] { maximizeToScreen(window); });
     return body;
 }

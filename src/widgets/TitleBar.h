@@ -3,14 +3,14 @@
 #include <QPoint>
 #include <QWidget>
 
-class TkvLabel;
+class GlyphLabel;
 
 // The red title strip of every borderless window ("FTitleBar"): the caption ("FFormCaption") and, at
 // the right end, the close glyph " X " ("FClose") and, where a window asks for them, minimise
 // ("FMinimize") and maximise ("FMaximize"). The glyphs turn white under the mouse. Pressing on the
 // strip, the caption or a glyph and moving drags the window: through the window manager when it
 // offers that, else by following the pointer.
-class TkvTitleBar : public QWidget
+class TitleBar : public QWidget
 {
     Q_OBJECT
 public:
@@ -22,17 +22,17 @@ public:
     };
     Q_DECLARE_FLAGS(Buttons, Button)
 
-    explicit TkvTitleBar(QWidget *parent = nullptr, Buttons buttons = Close);
+    explicit TitleBar(QWidget *parent = nullptr, Buttons buttons = Close);
 
     void setCaption(const QString &caption);
     QString caption() const;
     void setCaptionBold(bool bold);
     void setButtons(Buttons buttons);
 
-    TkvLabel *captionLabel() const { return m_caption; }
-    TkvLabel *closeGlyph() const { return m_close; }
-    TkvLabel *minimizeGlyph() const { return m_minimize; }
-    TkvLabel *maximizeGlyph() const { return m_maximize; }
+    GlyphLabel *captionLabel() const { return m_caption; }
+    GlyphLabel *closeGlyph() const { return m_close; }
+    GlyphLabel *minimizeGlyph() const { return m_minimize; }
+    GlyphLabel *maximizeGlyph() const { return m_maximize; }
 
     // Maximises a borderless window to the screen's free area, so it never covers the task bar.
     static void maximizeToScreen(QWidget *window);
@@ -50,15 +50,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TkvLabel *makeGlyph(const QString &name, const QString &caption);
+    GlyphLabel *makeGlyph(const QString &name, const QString &caption);
 
-    TkvLabel *m_caption = nullptr;
-    TkvLabel *m_close = nullptr;
-    TkvLabel *m_minimize = nullptr;
-    TkvLabel *m_maximize = nullptr;
+    GlyphLabel *m_caption = nullptr;
+    GlyphLabel *m_close = nullptr;
+    GlyphLabel *m_minimize = nullptr;
+    GlyphLabel *m_maximize = nullptr;
     bool m_dragging = false;
     QPoint m_pressGlobal;
     QPoint m_windowStart;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(TkvTitleBar::Buttons)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TitleBar::Buttons)

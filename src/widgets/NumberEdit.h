@@ -7,13 +7,13 @@
 // a whole number with "," thousands separators, a blank and the unit ("12,000 کیلوگرم"); while
 // the user edits it shows the plain number ("12000"). Typed Persian or Arabic-Indic digits are
 // taken as ASCII. An empty box counts as 0; text that is no number leaves the last value.
-class TkvNumberEdit : public QLineEdit
+class NumberEdit : public QLineEdit
 {
     Q_OBJECT
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
     Q_PROPERTY(QString unit READ unit WRITE setUnit)
 public:
-    explicit TkvNumberEdit(QWidget *parent = nullptr);
+    explicit NumberEdit(QWidget *parent = nullptr);
 
     double value() const { return m_value; }
     void setValue(double value);

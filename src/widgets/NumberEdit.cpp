@@ -1,4 +1,4 @@
-#include "widgets/kvNumberEdit.h"
+#include "widgets/NumberEdit.h"
 
 #include "util/NumberText.h"
 
@@ -31,25 +31,25 @@ public:
 
 } // namespace
 
-TkvNumberEdit::TkvNumberEdit(QWidget *parent) : QLineEdit(parent), m_unit(defaultUnit())
+NumberEdit::NumberEdit(QWidget *parent) : QLineEdit(parent), m_unit(defaultUnit())
 {
     setValidator(new NumberValidator(this));
-    connect(this, &QLineEdit::textEdited, this, &TkvNumberEdit::takeTyped);
+    connect(this, &QLineEdit::textEdited, this, &NumberEdit::takeTyped);
     showValue();
 }
 
-QString TkvNumberEdit::defaultUnit()
+QString NumberEdit::defaultUnit()
 {
     return QStringLiteral("کیلوگرم");
 }
 
-QString TkvNumberEdit::displayText(double value) const
+QString NumberEdit::displayText(double value) const
 {
     const QString number = NumberText::money(value);
     return m_unit.isEmpty() ? number : number + QLatin1Char(' ') + m_unit;
 }
 
-void TkvNumberEdit::setValue(double value)
+void NumberEdit::setValue(double value)
 {
     const bool changed = value != m_value;
     m_value = value;
@@ -58,25 +58,25 @@ void TkvNumberEdit::setValue(double value)
         Q_EMIT valueChanged(m_value);
 }
 
-void TkvNumberEdit::setUnit(const QString &unit)
+void NumberEdit::setUnit(const QString &unit)
 {
     m_unit = unit;
     showValue();
 }
 
-bool TkvNumberEdit::editing() const
+bool NumberEdit::editing() const
 {
     return hasFocus() && !isReadOnly();
 }
 
-void TkvNumberEdit::showValue()
+void NumberEdit::showValue()
 {
     m_showing = true;
     setText(editing() ? NumberText::fromDouble(m_value) : displayText(m_value));
     m_showing = false;
 }
 
-void TkvNumberEdit::takeTyped(const QString &text)
+void NumberEdit::takeTyped(const QString &text)
 {
     if (m_showing)
         return;
@@ -91,7 +91,7 @@ void TkvNumberEdit::takeTyped(const QString &text)
     Q_EMIT valueChanged(m_value);
 }
 
-void TkvNumberEdit::focusInEvent(QFocusEvent *event)
+void NumberEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     if (isReadOnly())
@@ -101,7 +101,7 @@ void TkvNumberEdit::focusInEvent(QFocusEvent *event)
         selectAll();
 }
 
-void TkvNumberEdit::focusOutEvent(QFocusEvent *event)
+void NumberEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     // A popup (a context menu) takes the focus for a moment: keep the editing text.

@@ -1,4 +1,4 @@
-#include "widgets/kvFramelessDialog.h"
+#include "widgets/FramelessDialog.h"
 
 #include "widgets/AppFonts.h"
 #include "widgets/Glyphs.h"
@@ -9,21 +9,21 @@
 #include <QPainter>
 #include <QScreen>
 
-TkvFramelessDialog::TkvFramelessDialog(QWidget *parent, TkvTitleBar::Buttons buttons)
+FramelessDialog::FramelessDialog(QWidget *parent, TitleBar::Buttons buttons)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setLayoutDirection(Qt::RightToLeft);
     setFont(AppFonts::melisa(13));
     Look::fill(this, Look::DialogBackground);
 
-    m_titleBar = new TkvTitleBar(this, buttons);
+    m_titleBar = new TitleBar(this, buttons);
     m_body = m_titleBar->frameWindow();
     // A one-pixel dark edge, so the dialog's red title bar stands out from a red strip behind it.
     layout()->setContentsMargins(1, 1, 1, 1);
-    connect(m_titleBar, &TkvTitleBar::closeClicked, this, &QDialog::reject);
+    connect(m_titleBar, &TitleBar::closeClicked, this, &QDialog::reject);
 }
 
-void TkvFramelessDialog::paintEvent(QPaintEvent *event)
+void FramelessDialog::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
     QPainter painter(this);
@@ -31,23 +31,23 @@ void TkvFramelessDialog::paintEvent(QPaintEvent *event)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void TkvFramelessDialog::setCaption(const QString &caption)
+void FramelessDialog::setCaption(const QString &caption)
 {
     m_titleBar->setCaption(caption);
     setWindowTitle(Glyphs::plainText(caption));
 }
 
-QString TkvFramelessDialog::caption() const
+QString FramelessDialog::caption() const
 {
     return m_titleBar->caption();
 }
 
-void TkvFramelessDialog::setClientSize(int width, int height)
+void FramelessDialog::setClientSize(int width, int height)
 {
     setFixedSize(width, height);
 }
 
-void TkvFramelessDialog::centerOnScreen()
+void FramelessDialog::centerOnScreen()
 {
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
@@ -57,7 +57,7 @@ void TkvFramelessDialog::centerOnScreen()
     move(frame.topLeft());
 }
 
-void TkvFramelessDialog::done(int result)
+void FramelessDialog::done(int result)
 {
     QDialog::done(result);
     if (QWidget *opener = parentWidget())

@@ -3,11 +3,11 @@
 #include "app/RowSet.h"
 #include "widgets/GridColumn.h"
 #include "widgets/RowTableModel.h"
-#include "widgets/kvGridView.h"
+#include "widgets/DataGridView.h"
 
 #include <QWidget>
 
-class TkvGridFindBar;
+class DataGridFindBar;
 
 // The grid every list and line table uses: a table view over a RowTableModel, with the grid look,
 // whole-row selection, sorting by a header click (numbers as numbers), rows 28 pixels high, and the
@@ -23,15 +23,15 @@ class TkvGridFindBar;
 // An editing grid (setEditable) selects single cells, edits the columns whose editor allows it
 // (typing, double-click or F2 starts), reports each committed edit with cellEdited, and gets a new
 // empty row when the user moves down from the last row or tabs past its last cell (rowAppended).
-class TkvGrid : public QWidget
+class DataGrid : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TkvGrid(QWidget *parent = nullptr);
+    explicit DataGrid(QWidget *parent = nullptr);
 
-    TkvGridView *view() const { return m_view; }
+    DataGridView *view() const { return m_view; }
     RowTableModel *model() const { return m_model; }
-    TkvGridFindBar *findBar() const { return m_findBar; }
+    DataGridFindBar *findBar() const { return m_findBar; }
 
     void setColumns(const GridColumns &columns);
     const GridColumns &columns() const { return m_model->columns(); }
@@ -88,9 +88,9 @@ private:
     QList<int> visibleColumns() const;
     void sortByHeader(int column);
 
-    TkvGridView *m_view = nullptr;
+    DataGridView *m_view = nullptr;
     RowTableModel *m_model = nullptr;
-    TkvGridFindBar *m_findBar = nullptr;
+    DataGridFindBar *m_findBar = nullptr;
     bool m_editable = false;
     bool m_sortable = true;
     int m_sortColumn = -1;

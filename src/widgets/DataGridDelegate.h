@@ -2,15 +2,15 @@
 
 #include <QStyledItemDelegate>
 
-// Draws and edits the cells of a TkvGrid. The current cell of an editing grid gets the grid look's
+// Draws and edits the cells of a DataGrid. The current cell of an editing grid gets the grid look's
 // gold gradient. Decimal columns take digits (Persian and Arabic-Indic too), separators and one
 // decimal point, and store the number as plain decimal text ("1250.5"); free-text columns store the
 // text as typed.
-class TkvGridDelegate : public QStyledItemDelegate
+class DataGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    explicit TkvGridDelegate(QObject *parent = nullptr);
+    explicit DataGridDelegate(QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,

@@ -2,14 +2,14 @@
 
 #include <QTableView>
 
-// The table view inside TkvGrid. In an editing grid, moving down from the last row or tabbing past
+// The table view inside DataGrid. In an editing grid, moving down from the last row or tabbing past
 // its last cell asks for a new row (rowAppendRequested, answered at once) and moves into it. In a
 // read-only grid, Enter activates the current row.
-class TkvGridView : public QTableView
+class DataGridView : public QTableView
 {
     Q_OBJECT
 public:
-    explicit TkvGridView(QWidget *parent = nullptr);
+    explicit DataGridView(QWidget *parent = nullptr);
 
     void setAutoAppend(bool autoAppend) { m_autoAppend = autoAppend; }
     bool autoAppend() const { return m_autoAppend; }

@@ -6,11 +6,11 @@
 // action did not handle ends up: the open transaction is rolled back, the standard error report
 // shows the error in the user's words with the engine's text under it, and the action stops there.
 // When another station held the database too long, the user may instead run the action again.
-class TApplication : public QApplication
+class Application : public QApplication
 {
     Q_OBJECT
 public:
-    TApplication(int &argc, char **argv);
+    Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 
     // Runs a step outside the event loop (start-up) under the same boundary; false when it failed.

@@ -1,4 +1,4 @@
-#include "widgets/kvDateEdit.h"
+#include "widgets/DateEdit.h"
 
 #include "widgets/Look.h"
 #include "util/HijriDate.h"
@@ -62,18 +62,18 @@ int ruleDaysInMonth(int month)
 
 } // namespace
 
-TkvJalaliCalendar::TkvJalaliCalendar(QWidget *parent) : QCalendarWidget(parent)
+JalaliCalendar::JalaliCalendar(QWidget *parent) : QCalendarWidget(parent)
 {
     setObjectName(QStringLiteral("kvJalaliCalendar"));
     setLayoutDirection(Qt::RightToLeft);
     // Persian month and day names; the day numbers of the sheet come out in Persian digits.
     setLocale(QLocale(QLocale::Persian, QLocale::Iran));
-    setCalendar(TkvDateEdit::jalali());
+    setCalendar(DateEdit::jalali());
     setFirstDayOfWeek(Qt::Saturday);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     setGridVisible(false);
-    setDateRange(TkvDateEdit::firstDate(), TkvDateEdit::lastDate());
+    setDateRange(DateEdit::firstDate(), DateEdit::lastDate());
 
     // Friday is the weekend, not Saturday and Sunday. Plain formats for the other days keep the
     // greyed days of the neighbouring months.
@@ -84,7 +84,7 @@ TkvJalaliCalendar::TkvJalaliCalendar(QWidget *parent) : QCalendarWidget(parent)
     setWeekdayTextFormat(Qt::Friday, weekend);
 }
 
-TkvDateEdit::TkvDateEdit(QWidget *parent) : QDateEdit(parent)
+DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
 {
     // Right to left at the moment the format is set, QDateEdit reverses its sections ("15/07/1402").
     setLayoutDirection(Qt::LeftToRight);
@@ -93,7 +93,7 @@ TkvDateEdit::TkvDateEdit(QWidget *parent) : QDateEdit(parent)
     setDisplayFormat(DateFormat);
     setDateRange(firstDate(), lastDate());
     setCalendarPopup(true);
-    setCalendarWidget(new TkvJalaliCalendar(this));
+    setCalendarWidget(new JalaliCalendar(this));
     calendarWidget()->window()->installEventFilter(this); // the drop-down holding the sheet
     setAlignment(Qt::AlignCenter);
     connect(this, &QDateEdit::dateChanged, this, [this] {
@@ -105,22 +105,22 @@ TkvDateEdit::TkvDateEdit(QWidget *parent) : QDateEdit(parent)
     setToday();
 }
 
-QCalendar TkvDateEdit::jalali()
+QCalendar DateEdit::jalali()
 {
     return QCalendar(QCalendar::System::Jalali);
 }
 
-QDate TkvDateEdit::firstDate()
+QDate DateEdit::firstDate()
 {
     return QDate(1300, 1, 1, jalali());
 }
 
-QDate TkvDateEdit::lastDate()
+QDate DateEdit::lastDate()
 {
     return QDate(1499, 12, 29, jalali());
 }
 
-QString TkvDateEdit::textOf(const QDate &date)
+QString DateEdit::textOf(const QDate &date)
 {
     if (!date.isValid())
         return QString();
@@ -128,7 +128,7 @@ QString TkvDateEdit::textOf(const QDate &date)
     return format(parts.year, parts.month, parts.day);
 }
 
-QDate TkvDateEdit::dateOf(const QString &text)
+QDate DateEdit::dateOf(const QString &text)
 {
     Parts parts;
     if (!split(text, &parts))
@@ -136,12 +136,12 @@ QDate TkvDateEdit::dateOf(const QString &text)
     return QDate(parts.year, parts.month, parts.day, jalali());
 }
 
-QString TkvDateEdit::hijriText() const
+QString DateEdit::hijriText() const
 {
     return m_ruleText.isEmpty() ? textOf(date()) : m_ruleText;
 }
 
-bool TkvDateEdit::setHijriText(const QString &text)
+bool DateEdit::setHijriText(const QString &text)
 {
     Parts parts;
     if (!split(text, &parts) || parts.month < 1 || parts.month > 12 || parts.day < 1 ||
@@ -163,7 +163,7 @@ bool TkvDateEdit::setHijriText(const QString &text)
     return true;
 }
 
-void TkvDateEdit::setToday()
+void DateEdit::setToday()
 {
     setHijriText(THijriDate().HijriDate());
 }
@@ -192,7 +192,7 @@ static QString withSlashes(const QString &typed)
     return parts.join(QLatin1Char('/'));
 }
 
-bool TkvDateEdit::typeWhole(QKeyEvent *event)
+bool DateEdit::typeWhole(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Paste)) {
         m_before = hijriText();
@@ -230,7 +230,7 @@ bool TkvDateEdit::typeWhole(QKeyEvent *event)
     return true;
 }
 
-bool TkvDateEdit::finishWhole()
+bool DateEdit::finishWhole()
 {
     if (m_typed.isEmpty())
         return true;
@@ -240,7 +240,7 @@ bool TkvDateEdit::finishWhole()
     return !m_refused;
 }
 
-void TkvDateEdit::takeWhole(const QString &text)
+void DateEdit::takeWhole(const QString &text)
 {
     const QString before = m_before;
     if (setHijriText(text)) {
@@ -254,14 +254,14 @@ void TkvDateEdit::takeWhole(const QString &text)
     refuse();
 }
 
-void TkvDateEdit::refuse()
+void DateEdit::refuse()
 {
     m_refused = true;
     setStyleSheet(QStringLiteral("QDateEdit { border: 2px solid %1; }").arg(Look::Red.name()));
     QToolTip::showText(mapToGlobal(QPoint(0, height())), QStringLiteral("تاریخ نامعتبر است"), this);
 }
 
-void TkvDateEdit::clearRefusal()
+void DateEdit::clearRefusal()
 {
     if (!m_refused)
         return;
@@ -269,13 +269,13 @@ void TkvDateEdit::clearRefusal()
     setStyleSheet(QString());
 }
 
-void TkvDateEdit::focusOutEvent(QFocusEvent *event)
+void DateEdit::focusOutEvent(QFocusEvent *event)
 {
     finishWhole();
     QDateEdit::focusOutEvent(event);
 }
 
-void TkvDateEdit::keyPressEvent(QKeyEvent *event)
+void DateEdit::keyPressEvent(QKeyEvent *event)
 {
     if (typeWhole(event))
         return;
@@ -287,12 +287,12 @@ void TkvDateEdit::keyPressEvent(QKeyEvent *event)
     QDateEdit::keyPressEvent(event);
 }
 
-bool TkvDateEdit::focusNextPrevChild(bool next)
+bool DateEdit::focusNextPrevChild(bool next)
 {
     return QWidget::focusNextPrevChild(next);
 }
 
-bool TkvDateEdit::eventFilter(QObject *watched, QEvent *event)
+bool DateEdit::eventFilter(QObject *watched, QEvent *event)
 {
     // The box itself is left to right, so Qt hangs the sheet from its left edge; in the program's
     // right-to-left windows it belongs under the right edge.
@@ -309,15 +309,15 @@ bool TkvDateEdit::eventFilter(QObject *watched, QEvent *event)
     return QDateEdit::eventFilter(watched, event);
 }
 
-TkvTimeEdit::TkvTimeEdit(QWidget *parent) : QTimeEdit(parent)
+TimeEdit::TimeEdit(QWidget *parent) : QTimeEdit(parent)
 {
-    setLayoutDirection(Qt::LeftToRight); // before the format, as in TkvDateEdit
+    setLayoutDirection(Qt::LeftToRight); // before the format, as in DateEdit
     setLocale(QLocale::c());
     setDisplayFormat(QStringLiteral("HH:mm:ss"));
     setAlignment(Qt::AlignCenter);
 }
 
-void TkvTimeEdit::keyPressEvent(QKeyEvent *event)
+void TimeEdit::keyPressEvent(QKeyEvent *event)
 {
     if (const std::unique_ptr<QKeyEvent> ascii = asciiDigitKey(event)) {
         QTimeEdit::keyPressEvent(ascii.get());
@@ -327,7 +327,7 @@ void TkvTimeEdit::keyPressEvent(QKeyEvent *event)
     QTimeEdit::keyPressEvent(event);
 }
 
-bool TkvTimeEdit::focusNextPrevChild(bool next)
+bool TimeEdit::focusNextPrevChild(bool next)
 {
     return QWidget::focusNextPrevChild(next);
 }

@@ -1,9 +1,9 @@
-#include "widgets/kvGrid.h"
+#include "widgets/DataGrid.h"
 
 #include "widgets/GridLook.h"
-#include "widgets/kvGridDelegate.h"
-#include "widgets/kvGridFindBar.h"
-#include "widgets/kvGridView.h"
+#include "widgets/DataGridDelegate.h"
+#include "widgets/DataGridFindBar.h"
+#include "widgets/DataGridView.h"
 #include "util/NumberText.h"
 
 #include <QApplication>
@@ -11,14 +11,14 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TkvGrid::TkvGrid(QWidget *parent) : QWidget(parent)
+DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 {
     m_model = new RowTableModel(this);
     m_model->setBlankRowWhenEmpty(true);
-    m_view = new TkvGridView(this);
+    m_view = new DataGridView(this);
     m_view->setObjectName(QStringLiteral("view"));
     m_view->setModel(m_model);
-    m_view->setItemDelegate(new TkvGridDelegate(m_view));
+    m_view->setItemDelegate(new DataGridDelegate(m_view));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -31,14 +31,14 @@ TkvGrid::TkvGrid(QWidget *parent) : QWidget(parent)
     m_view->horizontalHeader()->setHighlightSections(false);
     m_view->horizontalHeader()->setFixedHeight(28);
     setRowHeight(28);
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &TkvGrid::sortByHeader);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::sortByHeader);
 
-    m_findBar = new TkvGridFindBar(this);
+    m_findBar = new DataGridFindBar(this);
     m_findBar->hide();
-    connect(m_findBar, &TkvGridFindBar::textEdited, this, [this](const QString &text) { find(text, true, true); });
-    connect(m_findBar, &TkvGridFindBar::findNext, this, &TkvGrid::findNext);
-    connect(m_findBar, &TkvGridFindBar::findPrevious, this, &TkvGrid::findPrevious);
-    connect(m_findBar, &TkvGridFindBar::closeRequested, this, &TkvGrid::hideFindBar);
+    connect(m_findBar, &DataGridFindBar::textEdited, this, [this](const QString &text) { find(text, true, true); });
+    connect(m_findBar, &DataGridFindBar::findNext, this, &DataGrid::findNext);
+    connect(m_findBar, &DataGridFindBar::findPrevious, this, &DataGrid::findPrevious);
+    connect(m_findBar, &DataGridFindBar::closeRequested, this, &DataGrid::hideFindBar);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,22 +50,22 @@ TkvGrid::TkvGrid(QWidget *parent) : QWidget(parent)
         if (!m_editable && !m_model->isBlankRow(index.row()))
             Q_EMIT rowActivated(index.row());
     });
-    connect(m_view, &TkvGridView::enterPressed, this, [this] {
+    connect(m_view, &DataGridView::enterPressed, this, [this] {
         if (selectedRow() >= 0)
             Q_EMIT rowActivated(selectedRow());
     });
-    connect(m_view, &TkvGridView::rowAppendRequested, this, [this] {
+    connect(m_view, &DataGridView::rowAppendRequested, this, [this] {
         const int row = appendRow();
         Q_EMIT rowAppended(row);
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Q_EMIT currentRowChanged(selectedRow()); });
-    connect(m_model, &RowTableModel::cellCommitted, this, &TkvGrid::cellEdited);
+    connect(m_model, &RowTableModel::cellCommitted, this, &DataGrid::cellEdited);
 
     ApplyGridLook(m_view);
 }
 
-void TkvGrid::setColumns(const GridColumns &columns)
+void DataGrid::setColumns(const GridColumns &columns)
 {
     m_model->setColumns(columns);
     for (int c = 0; c < columns.size(); ++c) {
@@ -75,7 +75,7 @@ void TkvGrid::setColumns(const GridColumns &columns)
     }
 }
 
-void TkvGrid::setRows(RowSet rows)
+void DataGrid::setRows(RowSet rows)
 {
     m_model->setRows(std::move(rows));
     m_sortColumn = -1;
@@ -85,23 +85,23 @@ void TkvGrid::setRows(RowSet rows)
         m_view->setCurrentIndex(m_model->index(0, visible.isEmpty() ? 0 : visible.first()));
 }
 
-void TkvGrid::appendRows(QList<QVariantList> rows)
+void DataGrid::appendRows(QList<QVariantList> rows)
 {
     m_model->appendRows(std::move(rows));
 }
 
-int TkvGrid::appendRow(const QVariantList &values)
+int DataGrid::appendRow(const QVariantList &values)
 {
     m_model->appendRow(values);
     return m_model->dataRowCount() - 1;
 }
 
-void TkvGrid::removeRow(int row)
+void DataGrid::removeRow(int row)
 {
     m_model->removeRowAt(row);
 }
 
-void TkvGrid::setRowSource(const QStringList &fields, const RowTableModel::BatchSource &source, int batchSize)
+void DataGrid::setRowSource(const QStringList &fields, const RowTableModel::BatchSource &source, int batchSize)
 {
     m_model->setBlankRowWhenEmpty(false); // the first batch replaces it at once
     setRows(RowSet{fields, {}});
@@ -110,12 +110,12 @@ void TkvGrid::setRowSource(const QStringList &fields, const RowTableModel::Batch
     selectRow(0);
 }
 
-void TkvGrid::clear()
+void DataGrid::clear()
 {
     m_model->clear();
 }
 
-int TkvGrid::selectedRow() const
+int DataGrid::selectedRow() const
 {
     const QModelIndex current = m_view->currentIndex();
     if (!current.isValid() || m_model->isBlankRow(current.row()))
@@ -123,7 +123,7 @@ int TkvGrid::selectedRow() const
     return current.row();
 }
 
-void TkvGrid::selectRow(int row)
+void DataGrid::selectRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
@@ -133,7 +133,7 @@ void TkvGrid::selectRow(int row)
     m_view->scrollTo(index);
 }
 
-bool TkvGrid::selectValue(const QString &field, const QVariant &value)
+bool DataGrid::selectValue(const QString &field, const QVariant &value)
 {
     const QString wanted = NumberText::fromValue(value);
     for (int row = 0; row < m_model->dataRowCount(); ++row) {
@@ -145,19 +145,19 @@ bool TkvGrid::selectValue(const QString &field, const QVariant &value)
     return false;
 }
 
-void TkvGrid::setRowHeight(int height)
+void DataGrid::setRowHeight(int height)
 {
     m_view->verticalHeader()->setMinimumSectionSize(qMin(height, 10));
     m_view->verticalHeader()->setDefaultSectionSize(height);
 }
 
-void TkvGrid::setSortable(bool sortable)
+void DataGrid::setSortable(bool sortable)
 {
     m_sortable = sortable;
     m_view->horizontalHeader()->setSectionsClickable(sortable);
 }
 
-void TkvGrid::sortByHeader(int column)
+void DataGrid::sortByHeader(int column)
 {
     if (!m_sortable || m_editable)
         return;
@@ -171,20 +171,20 @@ void TkvGrid::sortByHeader(int column)
         m_view->scrollTo(m_view->currentIndex());
 }
 
-void TkvGrid::showFindBar()
+void DataGrid::showFindBar()
 {
     m_findBar->show();
     m_findBar->edit()->setFocus();
     m_findBar->edit()->selectAll();
 }
 
-void TkvGrid::hideFindBar()
+void DataGrid::hideFindBar()
 {
     m_findBar->hide();
     m_view->setFocus();
 }
 
-void TkvGrid::toggleFindBar()
+void DataGrid::toggleFindBar()
 {
     if (isFindBarVisible())
         hideFindBar();
@@ -192,22 +192,22 @@ void TkvGrid::toggleFindBar()
         showFindBar();
 }
 
-bool TkvGrid::isFindBarVisible() const
+bool DataGrid::isFindBarVisible() const
 {
     return m_findBar->isVisibleTo(this);
 }
 
-bool TkvGrid::findNext(const QString &text)
+bool DataGrid::findNext(const QString &text)
 {
     return find(text, true, false);
 }
 
-bool TkvGrid::findPrevious(const QString &text)
+bool DataGrid::findPrevious(const QString &text)
 {
     return find(text, false, false);
 }
 
-QList<int> TkvGrid::visibleColumns() const
+QList<int> DataGrid::visibleColumns() const
 {
     // In the order the user sees them, starting from the reading side.
     QList<int> columns;
@@ -220,7 +220,7 @@ QList<int> TkvGrid::visibleColumns() const
     return columns;
 }
 
-bool TkvGrid::find(const QString &text, bool forward, bool includeCurrent)
+bool DataGrid::find(const QString &text, bool forward, bool includeCurrent)
 {
     const QModelIndex found = m_model->find(text, m_view->currentIndex(), forward, includeCurrent, visibleColumns());
     if (!found.isValid())
@@ -230,7 +230,7 @@ bool TkvGrid::find(const QString &text, bool forward, bool includeCurrent)
     return true;
 }
 
-void TkvGrid::setEditable(bool editable)
+void DataGrid::setEditable(bool editable)
 {
     m_editable = editable;
     m_model->setBlankRowWhenEmpty(!editable);

@@ -165,6 +165,21 @@ private Q_SLOTS:
         m_folder.reset();
     }
 
+    void tabReachesTheButtonsAndEnterSaves()
+    {
+        openScreen();
+        m_screen->activateWindow();
+        type(QStringLiteral("keyboard"), QStringLiteral("k"), QStringLiteral("k"), 2);
+        auto *role = find<QComboBox>("cmbUSER_Roll");
+        role->setFocus();
+        QTest::keyClick(role, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), find<TkvButton>("btnInsertImage"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), find<TkvButton>("btnSave"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(UserStore::findByLoginName(QStringLiteral("keyboard")));
+    }
+
     void addsAUserWithPhotoAndResetsThePanel()
     {
         addStoredUser(QStringLiteral("zahra"), QStringLiteral("z"), 2);

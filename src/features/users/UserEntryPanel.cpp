@@ -56,6 +56,8 @@ TkvButton *UserEntryPanel::commandButton(const char *name, const QString &captio
     TkvButton *button = FormParts::toolButton(name, caption, parent);
     button->setFont(AppFonts::melisa(14));
     button->setMinimumWidth(130);
+    // Reachable with Tab and pressed with Enter or Space, as the master data buttons are.
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -170,6 +172,8 @@ UserEntryPanel::UserEntryPanel(QWidget *parent) : QScrollArea(parent)
     setTabOrder(edtUSER_Family, edtUSER_Password);
     setTabOrder(edtUSER_Password, edtUSER_RePassword);
     setTabOrder(edtUSER_RePassword, cmbUSER_Roll);
+    setTabOrder(cmbUSER_Roll, btnInsertImage);
+    setTabOrder(btnInsertImage, btnSave);
 
     showPhoto(QImage());
 }

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -719,6 +721,20 @@ private Q_SLOTS:
             QCOMPARE(edit(QStringLiteral("edtCOST_ID"))->text(), QString());
             QCOMPARE(find<QComboBox>(QStringLiteral("cmbCOST_CSTG_ID"))->currentIndex(), 0);
             QCOMPARE(find<GlyphLabel>(QStringLiteral("lblCOST_ID"))->currentTextColor(), Grey);
+        }
+    }
+
+    // The screen's share of a 1366 x 768 display, below the title, menu and above the footer.
+    void entryPanelsShowWithoutScrolling()
+    {
+        m_screen->resize(1366, 610);
+        for (int tab = 0; tab < 2; ++tab) {
+            showTab(tab);
+            QCoreApplication::processEvents();
+            auto *scroll = m_screen->findChild<QScrollArea *>(
+                tab == 0 ? QStringLiteral("sbxCustomer") : QStringLiteral("sbxProduct"));
+            QVERIFY(scroll);
+            QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
         }
     }
 

@@ -24,6 +24,9 @@
 
 namespace {
 const int EntryPanelWidth = 340;
+const int SecondColumnWidth = 300;
+// More fields than this beside their labels take a second column.
+const int FieldsInOneColumn = 9;
 const QString Warning = QStringLiteral("هشدار");
 } // namespace
 
@@ -47,7 +50,7 @@ RecordTab::RecordTab(RecordTabSetup setup, TkvMessageBox *messageBox, QWidget *p
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         side = m_scroll;
     }
-    side->setFixedWidth(EntryPanelWidth);
+    side->setFixedWidth(EntryPanelWidth + (fieldColumns() - 1) * SecondColumnWidth);
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(4);
@@ -98,12 +101,25 @@ QWidget *RecordTab::buildPanel()
     panel->setObjectName(m_setup.panelName);
     const bool beside = m_setup.panel == RecordTabSetup::Panel::LabelsBeside;
 
-    auto *rows = new QGridLayout;
-    rows->setHorizontalSpacing(8);
-    rows->setVerticalSpacing(6);
+    // Beside their labels, the fields run in one or two columns, each its own grid so that a tall
+    // memo in one column does not stretch the rows of the other.
+    auto *rows = new QHBoxLayout;
+    rows->setSpacing(16);
+    QList<QGridLayout *> fieldGrids;
+    for (int c = 0; c < fieldColumns(); ++c) {
+        auto *grid = new QGridLayout;
+        grid->setHorizontalSpacing(8);
+        grid->setVerticalSpacing(6);
+        auto *stack = new QVBoxLayout;
+        stack->addLayout(grid);
+        stack->addStretch();
+        rows->addLayout(stack, 1);
+        fieldGrids << grid;
+    }
     auto *column = new QVBoxLayout;
     column->setSpacing(6);
     m_entries.reserve(m_setup.fields.size());
+    const int rowsPerColumn = int(m_setup.fields.size() + fieldColumns() - 1) / fieldColumns();
     QWidget *previous = nullptr;
     for (const RecordField &field : m_setup.fields) {
         Entry entry;
@@ -138,12 +154,16 @@ QWidget *RecordTab::buildPanel()
             break;
         }
         if (beside) {
-            const int row = rows->rowCount();
-            rows->addWidget(label, row, 0, field.box == RecordField::Memo ? Qt::AlignTop : Qt::AlignVCenter);
+            // Long panels run in two columns of fields, right then left, so all of them and the save
+            // button show on a 1366 x 768 screen.
+            const int index = int(m_entries.size());
+            QGridLayout *grid = fieldGrids[index / rowsPerColumn];
+            const int row = index % rowsPerColumn;
+            grid->addWidget(label, row, 0, field.box == RecordField::Memo ? Qt::AlignTop : Qt::AlignVCenter);
             if (withUnit)
-                rows->addLayout(withUnit, row, 1);
+                grid->addLayout(withUnit, row, 1);
             else
-                rows->addWidget(entry.box, row, 1);
+                grid->addWidget(entry.box, row, 1);
         } else {
             if (!column->isEmpty())
                 column->addSpacing(6);
@@ -196,6 +216,12 @@ QWidget *RecordTab::buildPanel()
     layout->addWidget(m_save);
     layout->addStretch();
     return panel;
+}
+
+int RecordTab::fieldColumns() const
+{
+    const bool beside = m_setup.panel == RecordTabSetup::Panel::LabelsBeside;
+    return beside && m_setup.fields.size() > FieldsInOneColumn ? 2 : 1;
 }
 
 QWidget *RecordTab::box(const QString &column) const

@@ -156,6 +156,7 @@ private:
     };
 
     QWidget *buildPanel();
+    int fieldColumns() const;
     void addButtons();
     void openList(int kind, QString *slot);
     RecordValues entered() const;

@@ -45,13 +45,15 @@ private Q_SLOTS:
         m_folder = std::make_unique<TestProgramFolder>();
         m_folder->connect();
         CurrentUserRoll = 0;
-        QVERIFY(CustomerStore::add({"1", "Ali"}, QStringLiteral("admin")).ok());
-        QVERIFY(CustomerStore::add({"2", "Sara"}, QStringLiteral("admin")).ok());
-        QVERIFY(ArticleStore::add({"1", "Sand"}).ok());
-        QVERIFY(ArticleStore::add({"2", "Gravel"}).ok());
-        QVERIFY(CostGroupStore::add({"1", "Office"}).ok());
-        QVERIFY(CostGroupStore::add({"2", "Yard"}).ok());
-        QVERIFY(CostStore::add({"1", "Paper", "1"}).ok());
+        QVERIFY(
+            CustomerStore::add({QStringLiteral("1"), QStringLiteral("Ali")}, QStringLiteral("admin")).ok());
+        QVERIFY(
+            CustomerStore::add({QStringLiteral("2"), QStringLiteral("Sara")}, QStringLiteral("admin")).ok());
+        QVERIFY(ArticleStore::add({QStringLiteral("1"), QStringLiteral("Sand")}).ok());
+        QVERIFY(ArticleStore::add({QStringLiteral("2"), QStringLiteral("Gravel")}).ok());
+        QVERIFY(CostGroupStore::add({QStringLiteral("1"), QStringLiteral("Office")}).ok());
+        QVERIFY(CostGroupStore::add({QStringLiteral("2"), QStringLiteral("Yard")}).ok());
+        QVERIFY(CostStore::add({QStringLiteral("1"), QStringLiteral("Paper"), QStringLiteral("1")}).ok());
         QVERIFY(OrderStore::add(order(QStringLiteral("1"))).ok());
         Sql::exec(QStringLiteral("INSERT INTO Users (USER_No, USER_ID, USER_Roll) VALUES (1, 'clerk', '1')"));
     }
@@ -66,10 +68,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("write");
 
-        const QStringList writes = {"order add",    "order update",   "order delete", "customer add",
-                                    "customer edit", "customer delete", "article add", "article delete",
-                                    "cost group add", "cost group delete", "cost add", "cost delete",
-                                    "user add",     "user delete"};
+        const QStringList writes = {QStringLiteral("order add"),      QStringLiteral("order update"),
+                                    QStringLiteral("order delete"),   QStringLiteral("customer add"),
+                                    QStringLiteral("customer edit"),  QStringLiteral("customer delete"),
+                                    QStringLiteral("article add"),    QStringLiteral("article delete"),
+                                    QStringLiteral("cost group add"), QStringLiteral("cost group delete"),
+                                    QStringLiteral("cost add"),       QStringLiteral("cost delete"),
+                                    QStringLiteral("user add"),       QStringLiteral("user delete")};
         for (int role : {0, 1, 2}) {
             for (const QString &write : writes)
                 QTest::addRow("role %d %s", role, qPrintable(write)) << role << write;
@@ -82,19 +87,37 @@ private Q_SLOTS:
         QFETCH(QString, write);
 
         const QMap<QString, std::function<StoreResult()>> writes = {
-            {"order add", [] { return OrderStore::add(order(QStringLiteral("2"))); }},
-            {"order update", [] { return OrderStore::update(order(QStringLiteral("1"))); }},
-            {"order delete", [] { return OrderStore::remove(QStringLiteral("1")); }},
-            {"customer add", [] { return CustomerStore::add({"3", "Reza"}, QStringLiteral("x")); }},
-            {"customer edit", [] { return CustomerStore::update("2", {"2", "Sara B"}, QStringLiteral("x")); }},
-            {"customer delete", [] { return CustomerStore::remove(QStringLiteral("2")); }},
-            {"article add", [] { return ArticleStore::add({"3", "Stone"}); }},
-            {"article delete", [] { return ArticleStore::remove(QStringLiteral("2")); }},
-            {"cost group add", [] { return CostGroupStore::add({"3", "Trucks"}); }},
-            {"cost group delete", [] { return CostGroupStore::remove(QStringLiteral("2")); }},
-            {"cost add", [] { return CostStore::add({"2", "Ink", "1"}); }},
-            {"cost delete", [] { return CostStore::remove(QStringLiteral("1")); }},
-            {"user add",
+            {QStringLiteral("order add"), [] { return OrderStore::add(order(QStringLiteral("2"))); }},
+            {QStringLiteral("order update"), [] { return OrderStore::update(order(QStringLiteral("1"))); }},
+            {QStringLiteral("order delete"), [] { return OrderStore::remove(QStringLiteral("1")); }},
+            {QStringLiteral("customer add"),
+             [] {
+                 return CustomerStore::add({QStringLiteral("3"), QStringLiteral("Reza")},
+                                           QStringLiteral("x"));
+             }},
+            {QStringLiteral("customer edit"),
+             [] {
+                 return CustomerStore::update(QStringLiteral("2"),
+                                              {QStringLiteral("2"), QStringLiteral("Sara B")},
+                                              QStringLiteral("x"));
+             }},
+            {QStringLiteral("customer delete"), [] { return CustomerStore::remove(QStringLiteral("2")); }},
+            {QStringLiteral("article add"),
+             [] {
+                 return ArticleStore::add({QStringLiteral("3"), QStringLiteral("Stone")});
+             }},
+            {QStringLiteral("article delete"), [] { return ArticleStore::remove(QStringLiteral("2")); }},
+            {QStringLiteral("cost group add"),
+             [] {
+                 return CostGroupStore::add({QStringLiteral("3"), QStringLiteral("Trucks")});
+             }},
+            {QStringLiteral("cost group delete"), [] { return CostGroupStore::remove(QStringLiteral("2")); }},
+            {QStringLiteral("cost add"),
+             [] {
+                 return CostStore::add({QStringLiteral("2"), QStringLiteral("Ink"), QStringLiteral("1")});
+             }},
+            {QStringLiteral("cost delete"), [] { return CostStore::remove(QStringLiteral("1")); }},
+            {QStringLiteral("user add"),
              [] {
                  UserInput user;
                  user.USER_ID = QStringLiteral("new");
@@ -102,7 +125,7 @@ private Q_SLOTS:
                  user.USER_Roll = 2;
                  return UserStore::add(user);
              }},
-            {"user delete", [] { return UserStore::remove(QStringLiteral("clerk"), 1); }},
+            {QStringLiteral("user delete"), [] { return UserStore::remove(QStringLiteral("clerk"), 1); }},
         };
         QVERIFY(writes.contains(write));
         const QString before = snapshot();

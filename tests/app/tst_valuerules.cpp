@@ -39,8 +39,9 @@ private Q_SLOTS:
     {
         m_folder = std::make_unique<TestProgramFolder>();
         m_folder->connect();
-        QVERIFY(CustomerStore::add({"1", "Ali"}, QStringLiteral("admin")).ok());
-        QVERIFY(ArticleStore::add({"1", "Sand"}).ok());
+        QVERIFY(
+            CustomerStore::add({QStringLiteral("1"), QStringLiteral("Ali")}, QStringLiteral("admin")).ok());
+        QVERIFY(ArticleStore::add({QStringLiteral("1"), QStringLiteral("Sand")}).ok());
     }
     void cleanup() { m_folder.reset(); }
 

@@ -37,8 +37,8 @@ inline QStringList orderStates()
     const RowSet rows = Sql::rows(
         QStringLiteral("SELECT ORD_IND, ORD_Invoiced, ORD_Invoiced_No FROM Orders ORDER BY ORD_IND"));
     for (const QVariantList &row : rows.rows)
-        states << NumberText::fromValue(row.at(0)) + ':' + NumberText::fromValue(row.at(1)) + ':' +
-                      NumberText::fromValue(row.at(2));
+        states << NumberText::fromValue(row.at(0)) + QLatin1Char(':') + NumberText::fromValue(row.at(1)) +
+                      QLatin1Char(':') + NumberText::fromValue(row.at(2));
     return states;
 }
 

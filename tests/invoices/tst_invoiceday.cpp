@@ -79,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(invoice);
         auto *code = invoice->findChild<QLineEdit *>(QStringLiteral("edtSTRD_CUST_Code"));
         code->setFocus();
-        QTest::keyClicks(code, "21");
+        QTest::keyClicks(code, QStringLiteral("21"));
         QTest::keyClick(code, Qt::Key_Return);
         QPointer<TList> customers = qobject_cast<TList *>(form.currentScreen());
         QVERIFY(customers);

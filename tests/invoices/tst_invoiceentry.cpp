@@ -142,8 +142,9 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QFETCH(double, vat);
         if (stored)
-            Sql::exec("INSERT INTO InvoiceList (ILST_Index, ILST_TaxPrecent, ILST_Mode, ILST_CUST_Code) VALUES "
-                      "(3, 9, '1', 5), (7, 10.5, '1', 5), (12, 6, '1', 6)");
+            Sql::exec(QStringLiteral(
+                "INSERT INTO InvoiceList (ILST_Index, ILST_TaxPrecent, ILST_Mode, ILST_CUST_Code) VALUES "
+                "(3, 9, '1', 5), (7, 10.5, '1', 5), (12, 6, '1', 6)"));
         TfrmInvoice *screen = open(0);
         QVERIFY(screen);
         QCOMPARE(edit(screen, "edtILST_Index")->text(), number);
@@ -165,9 +166,9 @@ private Q_SLOTS:
     void linesAndFooterFollowEveryChange()
     {
         TfrmInvoice *screen = open(0);
-        commit(screen, 0, Col::ColQuantity, "2");
-        commit(screen, 0, Col::ColFee, "۱,۰۰۰"); // Persian digits and a separator
-        commit(screen, 0, Col::ColDiscount, "100");
+        commit(screen, 0, Col::ColQuantity, QStringLiteral("2"));
+        commit(screen, 0, Col::ColFee, QStringLiteral("۱,۰۰۰")); // Persian digits and a separator
+        commit(screen, 0, Col::ColDiscount, QStringLiteral("100"));
         QCOMPARE(cell(screen, 0, Col::ColTotal), QStringLiteral("2,000"));
         QCOMPARE(cell(screen, 0, Col::ColAfterDiscount), QStringLiteral("1,900"));
         QCOMPARE(cell(screen, 0, Col::ColTax), QStringLiteral("171"));
@@ -175,8 +176,8 @@ private Q_SLOTS:
         const int second = screen->grid()->appendRow();
         emit screen->grid()->rowAppended(second);
         QCOMPARE(cell(screen, 1, Col::ColRow), QStringLiteral("2"));
-        commit(screen, 1, Col::ColQuantity, "1");
-        commit(screen, 1, Col::ColFee, "500");
+        commit(screen, 1, Col::ColQuantity, QStringLiteral("1"));
+        commit(screen, 1, Col::ColFee, QStringLiteral("500"));
         QCOMPARE(edit(screen, "edtTotalPrice")->text(), QStringLiteral("2,616"));  // 2071 + 545
         QCOMPARE(edit(screen, "edtDiscountSum")->text(), QStringLiteral("100"));
 
@@ -190,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(edit(screen, "edtTotalSumStr")->text(), QStringLiteral("دو هزار و ششصد و چهل ریال"));
 
         // Clearing the fee leaves the line without amounts, so the footer no longer counts it.
-        commit(screen, 1, Col::ColFee, "");
+        commit(screen, 1, Col::ColFee, QString());
         QCOMPARE(cell(screen, 1, Col::ColGrandTotal), QString());
         QCOMPARE(edit(screen, "edtTotalPrice")->text(), QStringLiteral("2,090"));
     }
@@ -199,14 +200,15 @@ private Q_SLOTS:
     {
         TfrmInvoice *screen = open(0);
         child<QDoubleSpinBox>(screen, "edtILST_TaxPrecent")->setValue(0);
-        commit(screen, 0, Col::ColQuantity, "1");
-        commit(screen, 0, Col::ColFee, "1234567.5");
+        commit(screen, 0, Col::ColQuantity, QStringLiteral("1"));
+        commit(screen, 0, Col::ColFee, QStringLiteral("1234567.5"));
         QCOMPARE(cell(screen, 0, Col::ColGrandTotal), QStringLiteral("1,234,567.5")); // lines do not round
         QCOMPARE(edit(screen, "edtTotalPrice")->text(), QStringLiteral("1,234,568"));
-        QCOMPARE(edit(screen, "edtTotalSumStr")->text(), AmountToWords("1234568").trimmed() + " ریال");
-        commit(screen, 0, Col::ColDiscount, "2000000");
+        QCOMPARE(edit(screen, "edtTotalSumStr")->text(),
+                 AmountToWords(QStringLiteral("1234568")).trimmed() + QStringLiteral(" ریال"));
+        commit(screen, 0, Col::ColDiscount, QStringLiteral("2000000"));
         QCOMPARE(edit(screen, "edtTotalPrice")->text(), QStringLiteral("-765,433"));
-        QCOMPARE(edit(screen, "edtTotalSumStr")->text(), AmountToWordsError + " ریال");
+        QCOMPARE(edit(screen, "edtTotalSumStr")->text(), AmountToWordsError + QStringLiteral(" ریال"));
     }
 
     // Enter in the code box opens the customer list; the choice fills the header and one line per
@@ -216,12 +218,12 @@ private Q_SLOTS:
         QPointer<TfrmInvoice> screen = open(0);
         QLineEdit *code = edit(screen, "edtSTRD_CUST_Code");
         code->setFocus();
-        QTest::keyClicks(code, "5");
+        QTest::keyClicks(code, QStringLiteral("5"));
         QTest::keyClick(code, Qt::Key_Return);
         auto *list = qobject_cast<TList *>(m_form->currentScreen());
         QVERIFY(list);
         QCOMPARE(list->kind(), 2);
-        choose("5");
+        choose(QStringLiteral("5"));
         QTRY_COMPARE(m_form->currentScreen(), screen.data());
         QCOMPARE(edit(screen, "edtILST_CoName")->text(), QStringLiteral("Ali"));
         QCOMPARE(edit(screen, "edtILST_TelFax")->text(), QStringLiteral("111-222-333"));
@@ -240,18 +242,21 @@ private Q_SLOTS:
         QVERIFY(warnings().isEmpty());
         QVERIFY(InvoicesChanged);
         QTRY_VERIFY(!screen);
-        QCOMPARE(orderStates(),
-                 QStringList({"1:TRUE:1", "2:TRUE:1", "3:TRUE:1", "4:TRUE:1", "5:TRUE:3", "6:FALSE:"}));
-        QCOMPARE(NumberText::fromValue(Sql::scalar("SELECT ILST_TotalPrice FROM InvoiceList")), QStringLiteral("87200"));
+        QCOMPARE(orderStates(), QStringList({QStringLiteral("1:TRUE:1"), QStringLiteral("2:TRUE:1"),
+                                             QStringLiteral("3:TRUE:1"), QStringLiteral("4:TRUE:1"),
+                                             QStringLiteral("5:TRUE:3"), QStringLiteral("6:FALSE:")}));
+        QCOMPARE(
+            NumberText::fromValue(Sql::scalar(QStringLiteral("SELECT ILST_TotalPrice FROM InvoiceList"))),
+            QStringLiteral("87200"));
     }
 
     void articlePickFillsTheLine()
     {
         TfrmInvoice *screen = open(0);
-        commit(screen, 0, Col::ColArticleCode, "7");
+        commit(screen, 0, Col::ColArticleCode, QStringLiteral("7"));
         QTRY_VERIFY(qobject_cast<TList *>(m_form->currentScreen()));
         QCOMPARE(SelectedArticleCode, QStringLiteral("7"));
-        choose("7");
+        choose(QStringLiteral("7"));
         QTRY_COMPARE(m_form->currentScreen(), screen);
         QCOMPARE(cell(screen, 0, Col::ColArticleName), QStringLiteral("Gravel"));
         QCOMPARE(cell(screen, 0, Col::ColScale), QStringLiteral("کیلوگرم"));
@@ -273,16 +278,17 @@ private Q_SLOTS:
     {
         QFETCH(int, mode);
         InvoiceDraft d;
-        d.number = "4";
-        d.date = "1402/01/12";
+        d.number = QStringLiteral("4");
+        d.date = QStringLiteral("1402/01/12");
         d.vatPercent = 10;
-        d.sellMode = "1";
-        d.comment = "cash at the gate";
-        d.customerCode = "5";
-        d.lines = {{"1", "5", "", "2", "", "1000", "100"}};
+        d.sellMode = QStringLiteral("1");
+        d.comment = QStringLiteral("cash at the gate");
+        d.customerCode = QStringLiteral("5");
+        d.lines = {{QStringLiteral("1"), QStringLiteral("5"), QString(), QStringLiteral("2"), QString(),
+                    QStringLiteral("1000"), QStringLiteral("100")}};
         QVERIFY(InvoiceStore::save(d, true).ok());
 
-        TfrmInvoice *screen = open(mode, "4");
+        TfrmInvoice *screen = open(mode, QStringLiteral("4"));
         QCOMPARE(screen->mode(), mode);
         QCOMPARE(edit(screen, "edtILST_Index")->text(), QStringLiteral("4"));
         QCOMPARE(child<DateEdit>(screen, "dtpckrILST_Date")->hijriText(), QStringLiteral("1402/01/12"));
@@ -311,7 +317,7 @@ private Q_SLOTS:
         if (!view) {
             child<TkvButton>(screen, "btnSave")->click(); // unchanged: writes "1" again
             QVERIFY(warnings().isEmpty());
-            QCOMPARE(InvoiceStore::load("4")->ILST_SellMode, QStringLiteral("1"));
+            QCOMPARE(InvoiceStore::load(QStringLiteral("4"))->ILST_SellMode, QStringLiteral("1"));
             QCOMPARE(rowCount("InvoiceList"), 1);
         }
     }
@@ -346,13 +352,14 @@ private Q_SLOTS:
         QFETCH(QString, article);
         QFETCH(QString, message);
         QFETCH(QString, focus);
-        Sql::exec("INSERT INTO InvoiceList (ILST_Index, ILST_Mode, ILST_CUST_Code) VALUES (3, '1', 6)");
+        Sql::exec(QStringLiteral(
+            "INSERT INTO InvoiceList (ILST_Index, ILST_Mode, ILST_CUST_Code) VALUES (3, '1', 6)"));
         QPointer<TfrmInvoice> screen = open(0);
         edit(screen, "edtILST_Index")->setText(number);
         edit(screen, "edtSTRD_CUST_Code")->setText(customer);
         screen->grid()->setValue(0, Col::ColArticleCode, article);
-        commit(screen, 0, Col::ColQuantity, "2");
-        commit(screen, 0, Col::ColFee, "1000");
+        commit(screen, 0, Col::ColQuantity, QStringLiteral("2"));
+        commit(screen, 0, Col::ColFee, QStringLiteral("1000"));
         QTRY_VERIFY(!qobject_cast<TList *>(m_form->currentScreen()));
         TkvMessageBox::scriptAnswers({true});
         child<TkvButton>(screen, "btnSave")->click();
@@ -375,25 +382,27 @@ private Q_SLOTS:
     {
         for (bool answer : {false, true}) {
             QPointer<TfrmInvoice> screen = open(0);
-            edit(screen, "edtSTRD_CUST_Code")->setText("5");
+            edit(screen, "edtSTRD_CUST_Code")->setText(QStringLiteral("5"));
             for (int row = 0; row < 3; ++row) {
                 if (row > 0)
                     emit screen->grid()->rowAppended(screen->grid()->appendRow());
                 if (row == 1)
                     continue; // left as it started
-                screen->grid()->setValue(row, Col::ColArticleCode, "5");
-                commit(screen, row, Col::ColQuantity, "1");
-                commit(screen, row, Col::ColFee, "100");
+                screen->grid()->setValue(row, Col::ColArticleCode, QStringLiteral("5"));
+                commit(screen, row, Col::ColQuantity, QStringLiteral("1"));
+                commit(screen, row, Col::ColFee, QStringLiteral("100"));
             }
             emit screen->grid()->rowAppended(screen->grid()->appendRow());
-            screen->grid()->setValue(3, Col::ColArticleCode, "7");
-            commit(screen, 3, Col::ColQuantity, "1");
-            commit(screen, 3, Col::ColFee, "100");
-            commit(screen, 3, Col::ColDiscount, "100");
+            screen->grid()->setValue(3, Col::ColArticleCode, QStringLiteral("7"));
+            commit(screen, 3, Col::ColQuantity, QStringLiteral("1"));
+            commit(screen, 3, Col::ColFee, QStringLiteral("100"));
+            commit(screen, 3, Col::ColDiscount, QStringLiteral("100"));
             TkvMessageBox::clearScript();
             TkvMessageBox::scriptAnswers({answer});
             child<TkvButton>(screen, "btnSave")->click();
-            QCOMPARE(warnings(), QStringList{"ردیف 4 جمع کل مثبت ندارد و ذخیره نمی شود. آیا فاکتور بدون آن ذخیره شود؟"});
+            QCOMPARE(warnings(),
+                     QStringList{QStringLiteral(
+                         "ردیف 4 جمع کل مثبت ندارد و ذخیره نمی شود. آیا فاکتور بدون آن ذخیره شود؟")});
             if (!answer) {
                 QCOMPARE(rowCount("InvoiceList"), 0);
                 QCOMPARE(screen->grid()->view()->currentIndex().row(), 3);
@@ -402,7 +411,7 @@ private Q_SLOTS:
                 continue;
             }
             QTRY_VERIFY(!screen);
-            const Invoice stored = *InvoiceStore::load("1");
+            const Invoice stored = *InvoiceStore::load(QStringLiteral("1"));
             QCOMPARE(stored.lines.size(), 2);
             QCOMPARE(stored.lines[0].row, QStringLiteral("1"));
             QCOMPARE(stored.lines[1].row, QStringLiteral("3"));
@@ -414,9 +423,10 @@ private Q_SLOTS:
     void failedSaveKeepsTheScreen()
     {
         QPointer<TfrmInvoice> screen = open(0);
-        edit(screen, "edtSTRD_CUST_Code")->setText("5");
-        screen->FillLinesFromOrders("5");
-        Sql::exec("CREATE TRIGGER refuse_marking BEFORE UPDATE ON Orders BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        edit(screen, "edtSTRD_CUST_Code")->setText(QStringLiteral("5"));
+        screen->FillLinesFromOrders(QStringLiteral("5"));
+        Sql::exec(QStringLiteral("CREATE TRIGGER refuse_marking BEFORE UPDATE ON Orders BEGIN SELECT "
+                                 "RAISE(ABORT, 'refused'); END"));
         const QStringList before = orderStates();
         QVERIFY_THROWS_EXCEPTION(DbError, screen->btnSaveClick());
         QCoreApplication::processEvents();

@@ -71,12 +71,13 @@ private Q_SLOTS:
 
     void rialWords()
     {
-        QCOMPARE(LineMath::rialWords(1234567.5), AmountToWords(QStringLiteral("1234568")).trimmed() + " ریال");
+        QCOMPARE(LineMath::rialWords(1234567.5),
+                 AmountToWords(QStringLiteral("1234568")).trimmed() + QStringLiteral(" ریال"));
         QCOMPARE(LineMath::rialWords(2071), QStringLiteral("دو هزار و هفتاد و يک ریال"));
         QCOMPARE(LineMath::rialWords(0), QStringLiteral("صفر ریال"));
         QCOMPARE(LineMath::rialWords(-0.4), QStringLiteral("صفر ریال"));
-        QCOMPARE(LineMath::rialWords(-10), AmountToWordsError + " ریال");
-        QCOMPARE(LineMath::rialWords(1e16), AmountToWordsError + " ریال");
+        QCOMPARE(LineMath::rialWords(-10), AmountToWordsError + QStringLiteral(" ریال"));
+        QCOMPARE(LineMath::rialWords(1e16), AmountToWordsError + QStringLiteral(" ریال"));
     }
 
     void groupedText_data()

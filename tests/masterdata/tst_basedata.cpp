@@ -201,15 +201,74 @@ private Q_SLOTS:
         };
         const QList<Tab> tabs = {
             // Customer and article 3 are named by nothing (recordTabs adds them); 1 and 2 are in use.
-            {"customers", {"1", "2", "3"}, " 4 ", "2", "3a", "3", "2", "3", "2", "«کد مشتری» باید عدد باشد.",
-             CustomerDuplicate, CustomerConfirm, CustomerInUse, {}, {}, {CustomerInUse}, false},
-            {"articles", {"1", "2", "3"}, "4", "1", "3x", "3", "2", "3", "2", "«کد کالا» باید عدد باشد.",
-             ArticleDuplicate, ArticleConfirm, ArticleInUse, {}, {}, {ArticleInUse}, false},
-            {"cost groups", {"1", "2", "3"}, "4", "1", "4x", "3", "1", "3", "1",
-             "«کد گروه هزینه ها» باید عدد باشد.", GroupDuplicate, GroupConfirm, GroupInUse, {false},
-             {true, true}, {GroupConfirm, GroupInUse}, true},
-            {"costs", {"10", "11", "20"}, "30", "11", "3-0", "11", "10", "10", "20", "«کد هزینه» باید عدد باشد.",
-             CostDuplicate, CostConfirm, CostInUse, {false}, {true, true}, {CostConfirm, CostInUse}, true},
+            {"customers",
+             {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+             QStringLiteral(" 4 "),
+             QStringLiteral("2"),
+             QStringLiteral("3a"),
+             QStringLiteral("3"),
+             QStringLiteral("2"),
+             QStringLiteral("3"),
+             QStringLiteral("2"),
+             QStringLiteral("«کد مشتری» باید عدد باشد."),
+             CustomerDuplicate,
+             CustomerConfirm,
+             CustomerInUse,
+             {},
+             {},
+             {CustomerInUse},
+             false},
+            {"articles",
+             {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+             QStringLiteral("4"),
+             QStringLiteral("1"),
+             QStringLiteral("3x"),
+             QStringLiteral("3"),
+             QStringLiteral("2"),
+             QStringLiteral("3"),
+             QStringLiteral("2"),
+             QStringLiteral("«کد کالا» باید عدد باشد."),
+             ArticleDuplicate,
+             ArticleConfirm,
+             ArticleInUse,
+             {},
+             {},
+             {ArticleInUse},
+             false},
+            {"cost groups",
+             {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+             QStringLiteral("4"),
+             QStringLiteral("1"),
+             QStringLiteral("4x"),
+             QStringLiteral("3"),
+             QStringLiteral("1"),
+             QStringLiteral("3"),
+             QStringLiteral("1"),
+             QStringLiteral("«کد گروه هزینه ها» باید عدد باشد."),
+             GroupDuplicate,
+             GroupConfirm,
+             GroupInUse,
+             {false},
+             {true, true},
+             {GroupConfirm, GroupInUse},
+             true},
+            {"costs",
+             {QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("20")},
+             QStringLiteral("30"),
+             QStringLiteral("11"),
+             QStringLiteral("3-0"),
+             QStringLiteral("11"),
+             QStringLiteral("10"),
+             QStringLiteral("10"),
+             QStringLiteral("20"),
+             QStringLiteral("«کد هزینه» باید عدد باشد."),
+             CostDuplicate,
+             CostConfirm,
+             CostInUse,
+             {false},
+             {true, true},
+             {CostConfirm, CostInUse},
+             true},
         };
         for (int tab = 0; tab < tabs.size(); ++tab) {
             const Tab &t = tabs.at(tab);
@@ -258,13 +317,18 @@ private Q_SLOTS:
             QString grid, codeBox, save, edit, remove, table, key;
         };
         const Ui ui[] = {
-            {"sgCustomers", "edtCUST_ID", "btnCustomerAdd", "btnCustomerEdit", "btnCustomerDelete", "Customers",
-             "CUST_ID"},
-            {"sgProducts", "edtARTC_Code", "btnProductAdd", "btnProductEdit", "btnProductDelete", "Articles",
-             "ARTC_Code"},
-            {"sgCostsGroup", "edtCSTG_ID", "btnCostsGroupSave", "btnCostsGroupEdit", "btnCostsGroupDelete",
-             "CostsGroup", "CSTG_ID"},
-            {"sgCosts", "edtCOST_ID", "btnCostsSave", "btnCostsEdit", "btnCostsDelete", "Costs", "COST_ID"},
+            {QStringLiteral("sgCustomers"), QStringLiteral("edtCUST_ID"), QStringLiteral("btnCustomerAdd"),
+             QStringLiteral("btnCustomerEdit"), QStringLiteral("btnCustomerDelete"),
+             QStringLiteral("Customers"), QStringLiteral("CUST_ID")},
+            {QStringLiteral("sgProducts"), QStringLiteral("edtARTC_Code"), QStringLiteral("btnProductAdd"),
+             QStringLiteral("btnProductEdit"), QStringLiteral("btnProductDelete"), QStringLiteral("Articles"),
+             QStringLiteral("ARTC_Code")},
+            {QStringLiteral("sgCostsGroup"), QStringLiteral("edtCSTG_ID"),
+             QStringLiteral("btnCostsGroupSave"), QStringLiteral("btnCostsGroupEdit"),
+             QStringLiteral("btnCostsGroupDelete"), QStringLiteral("CostsGroup"), QStringLiteral("CSTG_ID")},
+            {QStringLiteral("sgCosts"), QStringLiteral("edtCOST_ID"), QStringLiteral("btnCostsSave"),
+             QStringLiteral("btnCostsEdit"), QStringLiteral("btnCostsDelete"), QStringLiteral("Costs"),
+             QStringLiteral("COST_ID")},
         };
         const Ui &u = ui[tab];
         RecordTab *tabs[] = {m_screen->customerTab(), m_screen->articleTab(), m_screen->costGroupTab(),
@@ -329,23 +393,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<bool>("kept"); // the typed entry stays in the panel (and the edit goes on)
 
-        const QStringList both = {"1", "2"};
+        const QStringList both = {QStringLiteral("1"), QStringLiteral("2")};
         const QList<bool> none;
         QTest::newRow("add Persian digits")
             << "add"
             << ""
             << "۱۲"
-            << "Karimi" << none << QStringList() << QStringList{"1", "2", "12"} << false;
+            << "Karimi" << none << QStringList()
+            << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("12")} << false;
         QTest::newRow("add empty code")
             << "add"
             << ""
             << ""
-            << "Karimi" << none << QStringList{"«کد مشتری» درج نشده است."} << both << true;
+            << "Karimi" << none << QStringList{QStringLiteral("«کد مشتری» درج نشده است.")} << both << true;
         QTest::newRow("add name too long")
             << "add"
             << ""
             << "3" << QString(256, QChar(0x0628)) << none
-            << QStringList{"«نام مشتری» نباید بیشتر از 255 حرف باشد."} << both << true;
+            << QStringList{QStringLiteral("«نام مشتری» نباید بیشتر از 255 حرف باشد.")} << both << true;
         // Customer 1 has an order: its code box is locked, so a code typed there never reaches the
         // save and the rest of the edit is stored under the old code.
         for (const char *typed : {"7", "2", "abc"})
@@ -437,32 +502,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("storedPrice"); // of the saved article (or article 1 after a refusal)
         QTest::addColumn<bool>("kept");
 
-        const QStringList both = {"1", "2"};
+        const QStringList both = {QStringLiteral("1"), QStringLiteral("2")};
         const QList<bool> none;
         QTest::newRow("add with separators")
             << "add"
             << ""
             << "3"
             << "1,250,000"
-            << "ton" << none << QStringList() << QStringList{"1", "2", "3"} << "1250000" << false;
+            << "ton" << none << QStringList()
+            << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}
+            << QStringLiteral("1250000") << false;
         QTest::newRow("add Persian price")
             << "add"
             << ""
             << "3"
             << "۲۵۰۰"
-            << "ton" << none << QStringList() << QStringList{"1", "2", "3"} << "2500" << false;
+            << "ton" << none << QStringList()
+            << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}
+            << QStringLiteral("2500") << false;
         QTest::newRow("add price not a number")
             << "add"
             << ""
             << "3"
             << "12 ریال"
-            << "ton" << none << QStringList{"«قیمت محصول» باید عدد باشد."} << both << "250000" << true;
+            << "ton" << none << QStringList{QStringLiteral("«قیمت محصول» باید عدد باشد.")} << both
+            << QStringLiteral("250000") << true;
         QTest::newRow("add scale too long")
             << "add"
             << ""
             << "3"
             << "5" << QString(61, QLatin1Char('t')) << none
-            << QStringList{"«مقیاس» نباید بیشتر از 60 حرف باشد."} << both << "250000" << true;
+            << QStringList{QStringLiteral("«مقیاس» نباید بیشتر از 60 حرف باشد.")} << both
+            << QStringLiteral("250000") << true;
         QTest::newRow("update") << "add"
                                 << "1"
                                 << "1"
@@ -480,7 +551,8 @@ private Q_SLOTS:
             << "1"
             << "1"
             << "سیصد"
-            << "m3" << none << QStringList{"«قیمت محصول» باید عدد باشد."} << both << "250000" << true;
+            << "m3" << none << QStringList{QStringLiteral("«قیمت محصول» باید عدد باشد.")} << both
+            << QStringLiteral("250000") << true;
         QTest::newRow("delete named by an order")
             << "delete"
             << "1"
@@ -554,13 +626,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("codeField"); // what the code field holds afterwards
         QTest::addColumn<QColor>("label");
 
-        const QStringList all = {"1", "2", "3"};
+        const QStringList all = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
         const QList<bool> none;
         const QColor asDesigned(0x4B, 0x4B, 0x4B);
         QTest::newRow("add") << "add"
                              << ""
-                             << "4" << 1 << none << QStringList() << QStringList{"1", "2", "3", "4"} << ""
-                             << Grey;
+                             << "4" << 1 << none << QStringList()
+                             << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                            QStringLiteral("4")}
+                             << QString() << Grey;
         QTest::newRow("add without code")
             << "add"
             << ""
@@ -573,7 +647,8 @@ private Q_SLOTS:
         QTest::newRow("update the code of a group with costs")
             << "add"
             << "1"
-            << "5" << 1 << none << QStringList{"«کد گروه هزینه ها» گردش مالی دارد و قابل تغییر نیست."} << all
+            << "5" << 1 << none
+            << QStringList{QStringLiteral("«کد گروه هزینه ها» گردش مالی دارد و قابل تغییر نیست.")} << all
             << "5" << DarkRed;
         // The edit is refused; the save, which adds without the edit, is refused by the store too.
         QTest::newRow("update by a viewer")
@@ -632,7 +707,7 @@ private Q_SLOTS:
         }
         // Costs keep the code they were stored with.
         QCOMPARE(codes(QStringLiteral("Costs"), QStringLiteral("COST_CSTG_ID")),
-                 QStringList({"1", "1", "2"}));
+                 QStringList({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")}));
     }
 
     void costTab_data()
@@ -647,17 +722,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QStringList>("listed");
 
-        const QStringList all = {"10", "11", "20"};
+        const QStringList all = {QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("20")};
         const QList<bool> none;
         QTest::newRow("add") << "add"
                              << ""
-                             << "30" << 1 << 1 << none << QStringList() << QStringList{"10", "11", "20", "30"}
-                             << QStringList{"10", "11", "20", "30"};
+                             << "30" << 1 << 1 << none << QStringList()
+                             << QStringList{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("20"),
+                                            QStringLiteral("30")}
+                             << QStringList{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("20"),
+                                            QStringLiteral("30")};
         // Such a cost could never be listed: refused.
         QTest::newRow("add without a group")
             << "add"
             << ""
-            << "30" << -1 << 1 << none << QStringList{"«کد گروه هزینه» درج نشده است."} << all << all;
+            << "30" << -1 << 1 << none << QStringList{QStringLiteral("«کد گروه هزینه» درج نشده است.")} << all
+            << all;
         QTest::newRow("add without code")
             << "add"
             << ""
@@ -665,8 +744,9 @@ private Q_SLOTS:
         QTest::newRow("update to a new code")
             << "add"
             << "11"
-            << "12" << 0 << 1 << none << QStringList() << QStringList{"10", "12", "20"}
-            << QStringList{"10", "12", "20"};
+            << "12" << 0 << 1 << none << QStringList()
+            << QStringList{QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("20")}
+            << QStringList{QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("20")};
         QTest::newRow("edit by a viewer")
             << "add"
             << "11"
@@ -751,7 +831,7 @@ private Q_SLOTS:
         type(QStringLiteral("edtCUST_ID"), QStringLiteral("3O")); // a letter O for the zero
         edit(QStringLiteral("edtCUST_Name"))->setText(QStringLiteral("Nima Karimi"));
         press(QStringLiteral("btnCustomerAdd"));
-        QCOMPARE(::messages(), QStringList{"«کد مشتری» باید عدد باشد."});
+        QCOMPARE(::messages(), QStringList{QStringLiteral("«کد مشتری» باید عدد باشد.")});
         QCOMPARE(TkvMessageBox::scriptedUses().first().okText, QStringLiteral("متوجه شدم"));
         QVERIFY(TkvMessageBox::scriptedUses().first().abortText.isEmpty());
         QCOMPARE(CustomerStore::get(QStringLiteral("3"))->CUST_Name, QStringLiteral("Nima"));
@@ -760,7 +840,8 @@ private Q_SLOTS:
 
         type(QStringLiteral("edtCUST_ID"), QStringLiteral("30"));
         press(QStringLiteral("btnCustomerAdd"));
-        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")), QStringList({"1", "2", "30"}));
+        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")),
+                 QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("30")}));
         QCOMPARE(CustomerStore::get(QStringLiteral("30"))->CUST_Name, QStringLiteral("Nima Karimi"));
     }
 
@@ -797,13 +878,15 @@ private Q_SLOTS:
         TkvMessageBox::scriptAnswers({true});
         select(QStringLiteral("sgCustomers"), QStringLiteral("3"));
         press(QStringLiteral("btnCustomerDelete"));
-        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")), QStringList({"1", "2"}));
+        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")),
+                 QStringList({QStringLiteral("1"), QStringLiteral("2")}));
         // The edit of customer 1 goes on with what was typed.
         QCOMPARE(edit(QStringLiteral("edtCUST_Name"))->text(), QStringLiteral("Ali Karimi"));
         QCOMPARE(caption(QStringLiteral("btnCustomerAdd")), UpdateCaption);
 
         press(QStringLiteral("btnCustomerAdd"));
-        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")), QStringList({"1", "2"}));
+        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")),
+                 QStringList({QStringLiteral("1"), QStringLiteral("2")}));
         QCOMPARE(CustomerStore::get(QStringLiteral("1"))->CUST_Name, QStringLiteral("Ali Karimi"));
         QCOMPARE(CustomerStore::get(QStringLiteral("2"))->CUST_Name, QStringLiteral("Sara"));
     }
@@ -822,7 +905,8 @@ private Q_SLOTS:
 
         type(QStringLiteral("edtARTC_Code"), QStringLiteral("5"));
         press(QStringLiteral("btnProductAdd"));
-        QCOMPARE(codes(QStringLiteral("Articles"), QStringLiteral("ARTC_Code")), QStringList({"2", "5"}));
+        QCOMPARE(codes(QStringLiteral("Articles"), QStringLiteral("ARTC_Code")),
+                 QStringList({QStringLiteral("2"), QStringLiteral("5")}));
 
         // On the cost tab: deleting another cost keeps the edit and the group it has chosen.
         showTab(3);
@@ -834,7 +918,8 @@ private Q_SLOTS:
         QCOMPARE(find<QComboBox>(QStringLiteral("cmbCOST_CSTG_ID"))->currentText(), QStringLiteral("3"));
         QCOMPARE(edit(QStringLiteral("edtCOST_ID"))->text(), QStringLiteral("11"));
         press(QStringLiteral("btnCostsSave"));
-        QCOMPARE(codes(QStringLiteral("Costs"), QStringLiteral("COST_ID")), QStringList({"11", "20"}));
+        QCOMPARE(codes(QStringLiteral("Costs"), QStringLiteral("COST_ID")),
+                 QStringList({QStringLiteral("11"), QStringLiteral("20")}));
         QCOMPARE(CostStore::get(QStringLiteral("11"))->COST_CSTG_ID, QStringLiteral("3"));
     }
 
@@ -847,7 +932,8 @@ private Q_SLOTS:
         EditMode = 3;
         press(QStringLiteral("btnCustomerAdd"));
         QCOMPARE(::messages(), QStringList());
-        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")), QStringList({"1", "2"}));
+        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")),
+                 QStringList({QStringLiteral("1"), QStringLiteral("2")}));
         QCOMPARE(CustomerStore::get(QStringLiteral("1"))->CUST_Name, QStringLiteral("Ali Karimi"));
         QCOMPARE(EditMode, 0);
 
@@ -859,7 +945,8 @@ private Q_SLOTS:
         EditMode = 3;
         type(QStringLiteral("edtCUST_ID"), QStringLiteral("8"));
         press(QStringLiteral("btnCustomerAdd"));
-        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")), QStringList({"1", "2", "8"}));
+        QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")),
+                 QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("8")}));
 
         // The cost tab's save follows its own edit too.
         showTab(3);
@@ -868,7 +955,8 @@ private Q_SLOTS:
         EditMode = 3;
         edit(QStringLiteral("edtCOST_Name"))->setText(QStringLiteral("Petrol"));
         press(QStringLiteral("btnCostsSave"));
-        QCOMPARE(codes(QStringLiteral("Costs"), QStringLiteral("COST_ID")), QStringList({"10", "11", "20"}));
+        QCOMPARE(codes(QStringLiteral("Costs"), QStringLiteral("COST_ID")),
+                 QStringList({QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("20")}));
         QCOMPARE(CostStore::get(QStringLiteral("10"))->COST_Name, QStringLiteral("Petrol"));
     }
 
@@ -886,7 +974,7 @@ private Q_SLOTS:
         type(QStringLiteral("edtARTC_Code"), QStringLiteral("3"));
         press(QStringLiteral("btnProductAdd"));
         QCOMPARE(codes(QStringLiteral("Articles"), QStringLiteral("ARTC_Code")),
-                 QStringList({"1", "2", "3"}));
+                 QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
         QCOMPARE(caption(QStringLiteral("btnProductAdd")), AddCaption);
 
         // A heading used by documents keeps its code while edited; the field opens again afterwards.
@@ -914,7 +1002,8 @@ private Q_SLOTS:
             QStringLiteral("INSERT INTO Costs (COST_ID, COST_Name, COST_CSTG_ID) VALUES (30, 'Lost', 9), "
                            "(31, 'Loose', NULL)"));
         showTab(3);
-        QCOMPARE(gridCodes(QStringLiteral("sgCosts")), QStringList({"10", "11", "20"}));
+        QCOMPARE(gridCodes(QStringLiteral("sgCosts")),
+                 QStringList({QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("20")}));
         DataGrid *costs = grid(QStringLiteral("sgCosts"));
         QCOMPARE(costs->text(2, 3), QStringLiteral("Office"));
         QVERIFY(costs->view()->isColumnHidden(2));
@@ -938,8 +1027,10 @@ private Q_SLOTS:
             idTexts << ids->itemText(i);
             nameTexts << names->itemText(i);
         }
-        QCOMPARE(idTexts, QStringList({"1", "2", "3", "4"}));
-        QCOMPARE(nameTexts, QStringList({"Vehicles", "Office", "Spare", "Rent"}));
+        QCOMPARE(idTexts, QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                       QStringLiteral("4")}));
+        QCOMPARE(nameTexts, QStringList({QStringLiteral("Vehicles"), QStringLiteral("Office"),
+                                         QStringLiteral("Spare"), QStringLiteral("Rent")}));
         QCOMPARE(ids->currentIndex(), 0);
         QCOMPARE(names->currentIndex(), 0);
 

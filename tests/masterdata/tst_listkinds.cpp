@@ -204,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(orders.columnIndex(QStringLiteral("CUST_Phone1")) >= 0);
         QVERIFY(orders.columnIndex(QStringLiteral("ARTC_Price")) >= 0);
         QCOMPARE(ListKinds::printRows(0, {QStringLiteral("12")}).size(), 2);
-        QVERIFY(ListKinds::printRows(7, {QString(), QStringLiteral("")}).isEmpty());
+        QVERIFY(ListKinds::printRows(7, {QString(), QString()}).isEmpty());
         QCOMPARE(ListKinds::printHeadingName(6, {QStringLiteral(" 12 ")}), QStringLiteral(" Ali "));
         QCOMPARE(ListKinds::printHeadingName(7, {QString(), QStringLiteral("2")}),
                  QStringLiteral(" Gravel "));

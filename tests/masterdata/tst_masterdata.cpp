@@ -50,14 +50,16 @@ private Q_SLOTS:
     void customers_data()
     {
         addCaseColumns();
-        const QStringList both = {"1", "2"};
+        const QStringList both = {QStringLiteral("1"), QStringLiteral("2")};
         QTest::newRow("add") << "add"
                              << " 3 "
-                             << "  Karimi  " << int(StoreResult::Done) << "" << QStringList{"1", "2", "3"};
+                             << "  Karimi  " << int(StoreResult::Done) << ""
+                             << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
         QTest::newRow("add Persian digits")
             << "add"
             << "۱۲"
-            << "Karimi" << int(StoreResult::Done) << "" << QStringList{"1", "2", "12"};
+            << "Karimi" << int(StoreResult::Done) << ""
+            << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("12")};
         QTest::newRow("add duplicate") << "add"
                                        << "2"
                                        << "Karimi" << int(StoreResult::Duplicate) << "CUST_ID" << both;
@@ -226,8 +228,12 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QString, storedPrice);
 
-        QVERIFY(ArticleStore::add({"1", "Sand", "", "", "m3", "250,000"}).ok());
-        QVERIFY(ArticleStore::add({"2", "Gravel", "", "", "m3", "400000"}).ok());
+        QVERIFY(ArticleStore::add({QStringLiteral("1"), QStringLiteral("Sand"), QString(), QString(),
+                                   QStringLiteral("m3"), QStringLiteral("250,000")})
+                    .ok());
+        QVERIFY(ArticleStore::add({QStringLiteral("2"), QStringLiteral("Gravel"), QString(), QString(),
+                                   QStringLiteral("m3"), QStringLiteral("400000")})
+                    .ok());
         Sql::exec(QStringLiteral(
             "INSERT INTO Invoice (Inv_ILST_Index, Inv_Row, Inv_ArticleCode) VALUES (1, 1, 2)"));
         Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND, ORD_Article_Code) VALUES (1, 1)"));
@@ -247,7 +253,8 @@ private Q_SLOTS:
         const QString shown = result.ok() ? code : QStringLiteral("1");
         if (action == QLatin1String("remove") && result.ok()) {
             QVERIFY(!ArticleStore::exists(code));
-            QCOMPARE(codes(QStringLiteral("SELECT ARTC_Code FROM Articles")), QStringList{"2"});
+            QCOMPARE(codes(QStringLiteral("SELECT ARTC_Code FROM Articles")),
+                     QStringList{QStringLiteral("2")});
             return;
         }
         const std::optional<Article> article = ArticleStore::get(shown);
@@ -282,10 +289,12 @@ private Q_SLOTS:
     void costGroups_data()
     {
         addCaseColumns();
-        const QStringList all = {"1", "2", "3"};
+        const QStringList all = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
         QTest::newRow("add") << "add"
                              << "4"
-                             << "Fuel" << int(StoreResult::Done) << "" << QStringList{"1", "2", "3", "4"};
+                             << "Fuel" << int(StoreResult::Done) << ""
+                             << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                            QStringLiteral("4")};
         QTest::newRow("add duplicate") << "add"
                                        << "3"
                                        << "Fuel" << int(StoreResult::Duplicate) << "CSTG_ID" << all;
@@ -295,7 +304,8 @@ private Q_SLOTS:
         QTest::newRow("update free group to a new code")
             << "update"
             << "5"
-            << "Fuel" << int(StoreResult::Done) << "" << QStringList{"2", "3", "5"};
+            << "Fuel" << int(StoreResult::Done) << ""
+            << QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5")};
         QTest::newRow("update to another's code")
             << "update"
             << "2"
@@ -303,9 +313,10 @@ private Q_SLOTS:
         QTest::newRow("update name too long") << "update"
                                               << "1" << QString(256, QLatin1Char('x'))
                                               << int(StoreResult::TooLong) << "CSTG_Description" << all;
-        QTest::newRow("remove free group") << "remove"
-                                           << "1"
-                                           << "" << int(StoreResult::Done) << "" << QStringList{"2", "3"};
+        QTest::newRow("remove free group")
+            << "remove"
+            << "1"
+            << "" << int(StoreResult::Done) << "" << QStringList{QStringLiteral("2"), QStringLiteral("3")};
         QTest::newRow("remove group with costs") << "remove"
                                                  << "2"
                                                  << "" << int(StoreResult::InUse) << "CSTG_ID" << all;
@@ -327,7 +338,7 @@ private Q_SLOTS:
             QVERIFY(
                 CostGroupStore::add({QLatin1String(group), QStringLiteral("Group ") + QLatin1String(group)})
                     .ok());
-        QVERIFY(CostStore::add({"10", "Diesel", "2"}).ok());
+        QVERIFY(CostStore::add({QStringLiteral("10"), QStringLiteral("Diesel"), QStringLiteral("2")}).ok());
         Sql::exec(QStringLiteral(
             "INSERT INTO Documents (DOC_ID, DOC_No, DOC_CSTG_ID, DOC_COST_ID) VALUES (1, 1, 3, 99)"));
 
@@ -348,20 +359,27 @@ private Q_SLOTS:
     // A heading that documents use keeps its code; its other values can still change.
     void usedHeadingsKeepTheirCode()
     {
-        QVERIFY(CostGroupStore::add({"3", "Transport"}).ok());
-        QVERIFY(CostStore::add({"30", "Tyres", "3"}).ok());
+        QVERIFY(CostGroupStore::add({QStringLiteral("3"), QStringLiteral("Transport")}).ok());
+        QVERIFY(CostStore::add({QStringLiteral("30"), QStringLiteral("Tyres"), QStringLiteral("3")}).ok());
         QVERIFY(!CostGroupStore::isUsedByDocuments(QStringLiteral("3")));
         Sql::exec(QStringLiteral(
             "INSERT INTO Documents (DOC_ID, DOC_No, DOC_CSTG_ID, DOC_COST_ID) VALUES (1, 1, 3, 30)"));
         QVERIFY(CostGroupStore::isUsedByDocuments(QStringLiteral("3")));
         QVERIFY(CostStore::isUsedByDocuments(QStringLiteral("30")));
 
-        QCOMPARE(int(CostGroupStore::update(QStringLiteral("3"), {"4", "Transport"}).status),
+        QCOMPARE(int(CostGroupStore::update(QStringLiteral("3"),
+                                            {QStringLiteral("4"), QStringLiteral("Transport")})
+                         .status),
                  int(StoreResult::InUse));
-        QCOMPARE(int(CostStore::update(QStringLiteral("30"), {"31", "Tyres", "3"}).status),
+        QCOMPARE(int(CostStore::update(QStringLiteral("30"),
+                                       {QStringLiteral("31"), QStringLiteral("Tyres"), QStringLiteral("3")})
+                         .status),
                  int(StoreResult::InUse));
-        QVERIFY(CostGroupStore::update(QStringLiteral("3"), {"3", "Haulage "}).ok());
-        QVERIFY(CostStore::update(QStringLiteral("30"), {"30", " Tyres", "3"}).ok());
+        QVERIFY(CostGroupStore::update(QStringLiteral("3"), {QStringLiteral("3"), QStringLiteral("Haulage ")})
+                    .ok());
+        QVERIFY(CostStore::update(QStringLiteral("30"),
+                                  {QStringLiteral("30"), QStringLiteral(" Tyres"), QStringLiteral("3")})
+                    .ok());
         QCOMPARE(CostGroupStore::get(QStringLiteral("3"))->CSTG_Description,
                  QStringLiteral("Haulage ")); // as typed
         QCOMPARE(CostStore::get(QStringLiteral("30"))->COST_Name, QStringLiteral(" Tyres"));
@@ -371,20 +389,21 @@ private Q_SLOTS:
     void costs_data()
     {
         addCaseColumns();
-        const QStringList both = {"10", "20"};
+        const QStringList both = {QStringLiteral("10"), QStringLiteral("20")};
         QTest::newRow("add") << "add"
                              << "30"
-                             << "Oil" << int(StoreResult::Done) << "" << QStringList{"10", "20", "30"};
+                             << "Oil" << int(StoreResult::Done) << ""
+                             << QStringList{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30")};
         QTest::newRow("add duplicate") << "add"
                                        << "20"
                                        << "Oil" << int(StoreResult::Duplicate) << "COST_ID" << both;
         QTest::newRow("add empty code") << "add"
                                         << ""
                                         << "Oil" << int(StoreResult::Missing) << "COST_ID" << both;
-        QTest::newRow("update to a new code")
-            << "update"
-            << "11"
-            << "Oil" << int(StoreResult::Done) << "" << QStringList{"11", "20"};
+        QTest::newRow("update to a new code") << "update"
+                                              << "11"
+                                              << "Oil" << int(StoreResult::Done) << ""
+                                              << QStringList{QStringLiteral("11"), QStringLiteral("20")};
         QTest::newRow("update to another's code")
             << "update"
             << "20"
@@ -393,9 +412,10 @@ private Q_SLOTS:
             << "update"
             << "1O"
             << "Oil" << int(StoreResult::NotANumber) << "COST_ID" << both;
-        QTest::newRow("remove unused") << "remove"
-                                       << "10"
-                                       << "" << int(StoreResult::Done) << "" << QStringList{"20"};
+        QTest::newRow("remove unused")
+            << "remove"
+            << "10"
+            << "" << int(StoreResult::Done) << "" << QStringList{QStringLiteral("20")};
         QTest::newRow("remove on documents") << "remove"
                                              << "20"
                                              << "" << int(StoreResult::InUse) << "COST_ID" << both;
@@ -410,17 +430,17 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QStringList, stored);
 
-        QVERIFY(CostGroupStore::add({"1", "Vehicles"}).ok());
-        QVERIFY(CostStore::add({"10", "Diesel", "1"}).ok());
-        QVERIFY(CostStore::add({"20", "Tyres", "1"}).ok());
+        QVERIFY(CostGroupStore::add({QStringLiteral("1"), QStringLiteral("Vehicles")}).ok());
+        QVERIFY(CostStore::add({QStringLiteral("10"), QStringLiteral("Diesel"), QStringLiteral("1")}).ok());
+        QVERIFY(CostStore::add({QStringLiteral("20"), QStringLiteral("Tyres"), QStringLiteral("1")}).ok());
         Sql::exec(QStringLiteral(
             "INSERT INTO Documents (DOC_ID, DOC_No, DOC_CSTG_ID, DOC_COST_ID) VALUES (1, 1, 1, 20)"));
 
         StoreResult result;
         if (action == QLatin1String("add"))
-            result = CostStore::add({code, name, "1"});
+            result = CostStore::add({code, name, QStringLiteral("1")});
         else if (action == QLatin1String("update"))
-            result = CostStore::update(QStringLiteral("10"), {code, name, "1"});
+            result = CostStore::update(QStringLiteral("10"), {code, name, QStringLiteral("1")});
         else
             result = CostStore::remove(code);
         QCOMPARE(int(result.status), status);
@@ -434,25 +454,34 @@ private Q_SLOTS:
     // stored but could never be listed, edited or deleted again); data made elsewhere may hold one.
     void costListJoinsItsGroup()
     {
-        QVERIFY(CostGroupStore::add({"1", "Vehicles"}).ok());
-        QVERIFY(CostGroupStore::add({"2", "Office"}).ok());
-        QVERIFY(CostStore::add({"10", "Diesel", "1"}).ok());
-        QVERIFY(CostStore::add({"5", "Paper", "2"}).ok());
+        QVERIFY(CostGroupStore::add({QStringLiteral("1"), QStringLiteral("Vehicles")}).ok());
+        QVERIFY(CostGroupStore::add({QStringLiteral("2"), QStringLiteral("Office")}).ok());
+        QVERIFY(CostStore::add({QStringLiteral("10"), QStringLiteral("Diesel"), QStringLiteral("1")}).ok());
+        QVERIFY(CostStore::add({QStringLiteral("5"), QStringLiteral("Paper"), QStringLiteral("2")}).ok());
 
-        const StoreResult loose = CostStore::add({"7", "Loose", ""});
+        const StoreResult loose = CostStore::add({QStringLiteral("7"), QStringLiteral("Loose"), QString()});
         QCOMPARE(int(loose.status), int(StoreResult::Missing));
         QCOMPARE(loose.field, QStringLiteral("COST_CSTG_ID"));
-        const StoreResult unknownGroup = CostStore::add({"7", "Loose", "9"});
+        const StoreResult unknownGroup =
+            CostStore::add({QStringLiteral("7"), QStringLiteral("Loose"), QStringLiteral("9")});
         QCOMPARE(int(unknownGroup.status), int(StoreResult::NotFound));
-        QCOMPARE(int(CostStore::update(QStringLiteral("5"), {"5", "Paper", "9"}).status), int(StoreResult::NotFound));
+        QCOMPARE(int(CostStore::update(QStringLiteral("5"),
+                                       {QStringLiteral("5"), QStringLiteral("Paper"), QStringLiteral("9")})
+                         .status),
+                 int(StoreResult::NotFound));
         // Renumbering a group would leave its costs behind.
-        QCOMPARE(int(CostGroupStore::update(QStringLiteral("2"), {"3", "Office"}).status), int(StoreResult::InUse));
+        QCOMPARE(
+            int(CostGroupStore::update(QStringLiteral("2"), {QStringLiteral("3"), QStringLiteral("Office")})
+                    .status),
+            int(StoreResult::InUse));
         QVERIFY(!CostStore::exists(QStringLiteral("7")));
 
         Sql::exec(QStringLiteral("INSERT INTO Costs (COST_ID, COST_Name, COST_CSTG_ID) VALUES (7, 'Loose', NULL)"));
         Sql::exec(QStringLiteral("DELETE FROM CostsGroup WHERE CSTG_ID = 2"));
         const RowSet rows = CostStore::list();
-        QCOMPARE(rows.columns, QStringList({"COST_ID", "COST_Name", "COST_CSTG_ID", "CSTG_Description"}));
+        QCOMPARE(rows.columns,
+                 QStringList({QStringLiteral("COST_ID"), QStringLiteral("COST_Name"),
+                              QStringLiteral("COST_CSTG_ID"), QStringLiteral("CSTG_Description")}));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.value(0, QStringLiteral("CSTG_Description")).toString(), QStringLiteral("Vehicles"));
         QVERIFY(CostStore::exists(QStringLiteral("7")));

@@ -230,8 +230,9 @@ private Q_SLOTS:
         QCOMPARE(dialog.caption(), QStringLiteral("صدور حواله"));
         QCOMPARE(edit(dialog, "edtORD_IND")->text(), number);
         QVERIFY(!edit(dialog, "edtORD_IND")->isReadOnly());
-        QCOMPARE(child<DateEdit>(dialog, "dtpckrORD_Date")->hijriText(), THijriDate().HijriDate());
-        auto *time = child<QTimeEdit>(dialog, "dtpORD_Time");
+        QCOMPARE(child<DateEdit>(dialog, QStringLiteral("dtpckrORD_Date"))->hijriText(),
+                 THijriDate().HijriDate());
+        auto *time = child<QTimeEdit>(dialog, QStringLiteral("dtpORD_Time"));
         QCOMPARE(time->displayFormat(), QStringLiteral("HH:mm:ss"));
         QVERIFY(qAbs(time->time().secsTo(before)) <= 2);
         QCOMPARE(combo(dialog, "cbbORD_Car_Type")->currentText(), QStringLiteral("عمومی"));
@@ -249,7 +250,8 @@ private Q_SLOTS:
         QCOMPARE(edit(dialog, "edtORD_Car_P3")->maxLength(), 3);
         QCOMPARE(edit(dialog, "edtORD_Car_P4")->maxLength(), 2);
         QCOMPARE(edit(dialog, "edtORD_CUST_Code")->placeholderText(), QStringLiteral("انتخاب مشتری..."));
-        QCOMPARE(child<GlyphLabel>(dialog, "lblORD_NetWeight")->caption(), QStringLiteral("وزن خالی :"));
+        QCOMPARE(child<GlyphLabel>(dialog, QStringLiteral("lblORD_NetWeight"))->caption(),
+                 QStringLiteral("وزن خالی :"));
     }
 
     // Tab walks the controls in the order of the sections, skipping the total and search buttons.
@@ -257,26 +259,26 @@ private Q_SLOTS:
     {
         TfrmOrder dialog;
         showActive(dialog);
-        const QStringList expected = {"edtORD_IND",
-                                      "dtpckrORD_Date",
-                                      "dtpORD_Time",
-                                      "edtORD_CUST_Code",
-                                      "edtORD_CUST_Name",
-                                      "mmoORD_Target",
-                                      "cbbORD_Car_Type",
-                                      "cbbORD_Car_Name",
-                                      "edtORD_Car_P1",
-                                      "edtORD_Car_P2",
-                                      "edtORD_Car_P3",
-                                      "edtORD_Car_P4",
-                                      "cbbORD_Driver_Name",
-                                      "edtORD_Article_Code",
-                                      "edtORD_Article_Name",
-                                      "edtORD_NetWeight",
-                                      "edtORD_FullWeight",
-                                      "btnSavePrint",
-                                      "btnSave",
-                                      "btnClose"};
+        const QStringList expected = {QStringLiteral("edtORD_IND"),
+                                      QStringLiteral("dtpckrORD_Date"),
+                                      QStringLiteral("dtpORD_Time"),
+                                      QStringLiteral("edtORD_CUST_Code"),
+                                      QStringLiteral("edtORD_CUST_Name"),
+                                      QStringLiteral("mmoORD_Target"),
+                                      QStringLiteral("cbbORD_Car_Type"),
+                                      QStringLiteral("cbbORD_Car_Name"),
+                                      QStringLiteral("edtORD_Car_P1"),
+                                      QStringLiteral("edtORD_Car_P2"),
+                                      QStringLiteral("edtORD_Car_P3"),
+                                      QStringLiteral("edtORD_Car_P4"),
+                                      QStringLiteral("cbbORD_Driver_Name"),
+                                      QStringLiteral("edtORD_Article_Code"),
+                                      QStringLiteral("edtORD_Article_Name"),
+                                      QStringLiteral("edtORD_NetWeight"),
+                                      QStringLiteral("edtORD_FullWeight"),
+                                      QStringLiteral("btnSavePrint"),
+                                      QStringLiteral("btnSave"),
+                                      QStringLiteral("btnClose")};
         edit(dialog, "edtORD_IND")->setFocus();
         QStringList walked = {focusName()};
         for (int i = 1; i < expected.size(); ++i) {
@@ -392,9 +394,10 @@ private Q_SLOTS:
         QCOMPARE(weight(dialog, "edtORD_TotalWeight")->text(), QStringLiteral("18,000 ") + Ton);
         QCOMPARE(focusName(), QStringLiteral("btnSavePrint"));
 
-        const QString date = child<DateEdit>(dialog, "dtpckrORD_Date")->hijriText();
-        const QString time =
-            child<QTimeEdit>(dialog, "dtpORD_Time")->time().toString(QStringLiteral("HH:mm:ss"));
+        const QString date = child<DateEdit>(dialog, QStringLiteral("dtpckrORD_Date"))->hijriText();
+        const QString time = child<QTimeEdit>(dialog, QStringLiteral("dtpORD_Time"))
+                                 ->time()
+                                 .toString(QStringLiteral("HH:mm:ss"));
         button(dialog, "btnSave")->click();
         QCOMPARE(uses().size(), 0);
         QVERIFY(!dialog.isVisible());
@@ -500,7 +503,8 @@ private Q_SLOTS:
 
         type(QStringLiteral("7"));
         QVERIFY(edit(dialog, "edtORD_CUST_Name")->text().isEmpty());
-        child<QPlainTextEdit>(dialog, "mmoORD_Target")->setFocus(); // leaving the box looks the code up: none
+        child<QPlainTextEdit>(dialog, QStringLiteral("mmoORD_Target"))
+            ->setFocus(); // leaving the box looks the code up: none
         QVERIFY(edit(dialog, "edtORD_CUST_Name")->text().isEmpty());
         edit(dialog, "edtORD_CUST_Code")->setFocus();
         type(QStringLiteral("12"));
@@ -518,8 +522,8 @@ private Q_SLOTS:
         showActive(dialog);
         QCOMPARE(edit(dialog, "edtORD_IND")->text(), QStringLiteral("5"));
         QVERIFY(edit(dialog, "edtORD_IND")->isReadOnly());
-        auto *date = child<DateEdit>(dialog, "dtpckrORD_Date");
-        auto *time = child<QTimeEdit>(dialog, "dtpORD_Time");
+        auto *date = child<DateEdit>(dialog, QStringLiteral("dtpckrORD_Date"));
+        auto *time = child<QTimeEdit>(dialog, QStringLiteral("dtpORD_Time"));
         QVERIFY(!date->isEnabled());
         QVERIFY(!time->isEnabled());
         QCOMPARE(date->hijriText(), QStringLiteral("1401/02/03"));
@@ -529,7 +533,7 @@ private Q_SLOTS:
         QCOMPARE(edit(dialog, "edtORD_Car_P2")->text(), QStringLiteral("ب"));
         QCOMPARE(combo(dialog, "cbbORD_Car_Type")->currentText(), QStringLiteral("خصوصی"));
         QCOMPARE(combo(dialog, "cbbORD_Driver_Name")->currentText(), QStringLiteral("Hasan"));
-        QCOMPARE(child<QPlainTextEdit>(dialog, "mmoORD_Target")->toPlainText(),
+        QCOMPARE(child<QPlainTextEdit>(dialog, QStringLiteral("mmoORD_Target"))->toPlainText(),
                  QStringLiteral("Site A\nGate 2"));
         QCOMPARE(weight(dialog, "edtORD_FullWeight")->text(), QStringLiteral("30,000 ") + Ton);
         QCOMPARE(weight(dialog, "edtORD_TotalWeight")->value(), 0.0); // not computed on loading
@@ -579,15 +583,15 @@ private Q_SLOTS:
         TfrmOrder dialog;
         showActive(dialog);
         QCOMPARE(edit(dialog, "edtORD_IND")->text(), QStringLiteral("5"));
-        QVERIFY(!child<DateEdit>(dialog, "dtpckrORD_Date")->isEnabled());
-        QVERIFY(!child<QTimeEdit>(dialog, "dtpORD_Time")->isEnabled());
+        QVERIFY(!child<DateEdit>(dialog, QStringLiteral("dtpckrORD_Date"))->isEnabled());
+        QVERIFY(!child<QTimeEdit>(dialog, QStringLiteral("dtpORD_Time"))->isEnabled());
         for (const char *name : {"cbbORD_Car_Type", "cbbORD_Car_Name", "cbbORD_Driver_Name"})
             QVERIFY2(!combo(dialog, name)->isEnabled(), name);
         for (const char *name :
              {"edtORD_IND", "edtORD_Car_P1", "edtORD_Car_P2", "edtORD_Car_P3", "edtORD_Car_P4",
               "edtORD_Article_Code", "edtORD_NetWeight", "edtORD_FullWeight", "edtORD_CUST_Code"})
             QVERIFY2(edit(dialog, name)->isReadOnly(), name);
-        QVERIFY(child<QPlainTextEdit>(dialog, "mmoORD_Target")->isReadOnly());
+        QVERIFY(child<QPlainTextEdit>(dialog, QStringLiteral("mmoORD_Target"))->isReadOnly());
         QVERIFY(!button(dialog, "btnSave")->isVisible());
         QVERIFY(!button(dialog, "btnSavePrint")->isVisible());
         QVERIFY(button(dialog, "btnClose")->isVisible());
@@ -611,8 +615,9 @@ private Q_SLOTS:
                            "(1, 'Zahra', 'Volvo', 'FALSE'), (2, '', '', 'FALSE'), (3, NULL, NULL, 'FALSE'), "
                            "(4, 'Ali', 'Benz', 'FALSE'), (5, 'Ali', 'Volvo', 'FALSE')"));
         TfrmOrder dialog;
-        for (const auto &[name, expected] : {std::pair{"cbbORD_Driver_Name", QStringList{"Ali", "Zahra"}},
-                                             std::pair{"cbbORD_Car_Name", QStringList{"Benz", "Volvo"}}}) {
+        for (const auto &[name, expected] :
+             {std::pair{"cbbORD_Driver_Name", QStringList{QStringLiteral("Ali"), QStringLiteral("Zahra")}},
+              std::pair{"cbbORD_Car_Name", QStringList{QStringLiteral("Benz"), QStringLiteral("Volvo")}}}) {
             QComboBox *box = combo(dialog, name);
             QStringList items;
             for (int i = 0; i < box->count(); ++i)

@@ -60,10 +60,12 @@ class TestOrderStore : public QObject
 
     static void masterData()
     {
-        QVERIFY(CustomerStore::add({"1", "Ali"}, QStringLiteral("admin")).ok());
-        QVERIFY(CustomerStore::add({"2", "Sara"}, QStringLiteral("admin")).ok());
-        QVERIFY(ArticleStore::add({"1", "Sand"}).ok());
-        QVERIFY(ArticleStore::add({"2", "Gravel"}).ok());
+        QVERIFY(
+            CustomerStore::add({QStringLiteral("1"), QStringLiteral("Ali")}, QStringLiteral("admin")).ok());
+        QVERIFY(
+            CustomerStore::add({QStringLiteral("2"), QStringLiteral("Sara")}, QStringLiteral("admin")).ok());
+        QVERIFY(ArticleStore::add({QStringLiteral("1"), QStringLiteral("Sand")}).ok());
+        QVERIFY(ArticleStore::add({QStringLiteral("2"), QStringLiteral("Gravel")}).ok());
     }
 
 private Q_SLOTS:
@@ -160,7 +162,9 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, refused);
 
-        QVERIFY(OrderStore::add(order("5", "1397/05/20", "1", "1")).ok());
+        QVERIFY(OrderStore::add(order(QStringLiteral("5"), QStringLiteral("1397/05/20"), QStringLiteral("1"),
+                                      QStringLiteral("1")))
+                    .ok());
         if (action == QLatin1String("invoiced"))
             Sql::exec(QStringLiteral("UPDATE Orders SET ORD_Invoiced = 'TRUE', ORD_Invoiced_No = '25'"));
         const std::optional<Order> before = OrderStore::load(QStringLiteral("5"));
@@ -213,8 +217,12 @@ private Q_SLOTS:
 
     void removeKeepsInvoicedOrders()
     {
-        QVERIFY(OrderStore::add(order("1", "1397/05/20", "1", "1")).ok());
-        QVERIFY(OrderStore::add(order("2", "1397/05/20", "1", "1")).ok());
+        QVERIFY(OrderStore::add(order(QStringLiteral("1"), QStringLiteral("1397/05/20"), QStringLiteral("1"),
+                                      QStringLiteral("1")))
+                    .ok());
+        QVERIFY(OrderStore::add(order(QStringLiteral("2"), QStringLiteral("1397/05/20"), QStringLiteral("1"),
+                                      QStringLiteral("1")))
+                    .ok());
         Sql::exec(QStringLiteral(
             "UPDATE Orders SET ORD_Invoiced = 'TRUE', ORD_Invoiced_No = '25' WHERE ORD_IND = 2"));
 
@@ -234,10 +242,14 @@ private Q_SLOTS:
 
     void suggestionsAreSortedWithoutEmptyNames()
     {
-        const QStringList drivers = {"Reza", "", "ali", "  ", "Ali", "Bahram", "Reza"};
+        const QStringList drivers = {QStringLiteral("Reza"), QString(),
+                                     QStringLiteral("ali"),  QStringLiteral("  "),
+                                     QStringLiteral("Ali"),  QStringLiteral("Bahram"),
+                                     QStringLiteral("Reza")};
         int number = 1;
         for (const QString &driver : drivers) {
-            Order o = order(QString::number(number++), "1397/05/20", "1", "1");
+            Order o = order(QString::number(number++), QStringLiteral("1397/05/20"), QStringLiteral("1"),
+                            QStringLiteral("1"));
             o.ORD_Driver_Name = driver;
             o.ORD_Car_Name = driver.isEmpty() ? QString() : QStringLiteral("Volvo");
             QVERIFY(OrderStore::add(o).ok());
@@ -247,24 +259,29 @@ private Q_SLOTS:
         const QStringList names = OrderStore::driverNames();
         QCOMPARE(names.size(), 3); // Ali and ali are one name, as the engine compares them
         QCOMPARE(names.at(0).toLower(), QStringLiteral("ali"));
-        QCOMPARE(names.mid(1), QStringList({"Bahram", "Reza"}));
-        QCOMPARE(OrderStore::carNames(), QStringList({"Volvo"}));
+        QCOMPARE(names.mid(1), QStringList({QStringLiteral("Bahram"), QStringLiteral("Reza")}));
+        QCOMPARE(OrderStore::carNames(), QStringList({QStringLiteral("Volvo")}));
     }
 
     void plateAndWeights()
     {
-        QCOMPARE(OrderStore::plateText("12", "ب", "345", "67"), QStringLiteral("67 - 345 ب 12"));
-        QVERIFY(OrderStore::add(order("1", "1397/05/20", "1", "1")).ok());
-        const RowSet rows = OrderStore::list(PeriodFilter::All, {}, {}, {1397, "1397/05/20"});
+        QCOMPARE(OrderStore::plateText(QStringLiteral("12"), QStringLiteral("ب"), QStringLiteral("345"),
+                                       QStringLiteral("67")),
+                 QStringLiteral("67 - 345 ب 12"));
+        QVERIFY(OrderStore::add(order(QStringLiteral("1"), QStringLiteral("1397/05/20"), QStringLiteral("1"),
+                                      QStringLiteral("1")))
+                    .ok());
+        const RowSet rows = OrderStore::list(PeriodFilter::All, {}, {}, {1397, QStringLiteral("1397/05/20")});
         QCOMPARE(rows.columns, OrderStore::listColumns());
         QCOMPARE(rows.columns.size(), 14);
-        QCOMPARE(rows.value(0, "Plate").toString(), QStringLiteral("67 - 345 ب 12"));
-        QCOMPARE(NumberText::money(rows.value(0, "ORD_NetWeight")), QStringLiteral("12,000"));
-        QCOMPARE(NumberText::money(rows.value(0, "ORD_FullWeight")), QStringLiteral("30,000"));
-        QCOMPARE(NumberText::money(rows.value(0, "LoadWeight")), QStringLiteral("18,000"));
-        QCOMPARE(rows.value(0, "ARTC_Name").toString(), QStringLiteral("Sand"));
-        QCOMPARE(rows.value(0, "CUST_Name").toString(), QStringLiteral("Ali"));
-        QCOMPARE(rows.value(0, "ORD_Invoiced").toString(), QStringLiteral("FALSE"));
+        QCOMPARE(rows.value(0, QStringLiteral("Plate")).toString(), QStringLiteral("67 - 345 ب 12"));
+        QCOMPARE(NumberText::money(rows.value(0, QStringLiteral("ORD_NetWeight"))), QStringLiteral("12,000"));
+        QCOMPARE(NumberText::money(rows.value(0, QStringLiteral("ORD_FullWeight"))),
+                 QStringLiteral("30,000"));
+        QCOMPARE(NumberText::money(rows.value(0, QStringLiteral("LoadWeight"))), QStringLiteral("18,000"));
+        QCOMPARE(rows.value(0, QStringLiteral("ARTC_Name")).toString(), QStringLiteral("Sand"));
+        QCOMPARE(rows.value(0, QStringLiteral("CUST_Name")).toString(), QStringLiteral("Ali"));
+        QCOMPARE(rows.value(0, QStringLiteral("ORD_Invoiced")).toString(), QStringLiteral("FALSE"));
         QVERIFY(OrderStore::loadWeight(QVariant(), 12000.0).isNull());
     }
 
@@ -322,38 +339,45 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("listed");
 
         QTest::newRow("All") << "All"
-                             << ""
-                             << "" << QStringList{"8", "5", "4", "3", "9", "2", "1", "6"};
+                             << "" << QString()
+                             << QStringList{QStringLiteral("8"), QStringLiteral("5"), QStringLiteral("4"),
+                                            QStringLiteral("3"), QStringLiteral("9"), QStringLiteral("2"),
+                                            QStringLiteral("1"), QStringLiteral("6")};
         QTest::newRow("Today") << "Today"
                                << ""
-                               << "" << QStringList{"9", "2"};
+                               << "" << QStringList{QStringLiteral("9"), QStringLiteral("2")};
         QTest::newRow("ThisYear") << "ThisYear"
-                                  << ""
-                                  << "" << QStringList{"8", "5", "4", "3", "9", "2", "1"};
+                                  << "" << QString() << QStringList{QStringLiteral("8"), QStringLiteral("5"),
+                                                                    QStringLiteral("4"), QStringLiteral("3"),
+                                                                    QStringLiteral("9"), QStringLiteral("2"),
+                                                                    QStringLiteral("1")};
         QTest::newRow("FirstSeason") << "FirstSeason"
                                      << ""
-                                     << "" << QStringList{"1"};
-        QTest::newRow("SecondSeason") << "SecondSeason"
-                                      << ""
-                                      << "" << QStringList{"3", "9", "2"};
+                                     << "" << QStringList{QStringLiteral("1")};
+        QTest::newRow("SecondSeason")
+            << "SecondSeason"
+            << ""
+            << "" << QStringList{QStringLiteral("3"), QStringLiteral("9"), QStringLiteral("2")};
         QTest::newRow("ThirdSeason") << "ThirdSeason"
                                      << ""
-                                     << "" << QStringList{"4"};
+                                     << "" << QStringList{QStringLiteral("4")};
         QTest::newRow("ForthSeason") << "ForthSeason"
                                      << ""
-                                     << "" << QStringList{"8", "5"};
+                                     << "" << QStringList{QStringLiteral("8"), QStringLiteral("5")};
         QTest::newRow("one day") << "SelectedDate"
                                  << "1397/05/20"
-                                 << "1397/05/20" << QStringList{"9", "2"};
+                                 << "1397/05/20" << QStringList{QStringLiteral("9"), QStringLiteral("2")};
         QTest::newRow("range") << "SelectedDate"
                                << "1396/12/01"
-                               << "1397/01/31" << QStringList{"1", "6"};
+                               << "1397/01/31" << QStringList{QStringLiteral("1"), QStringLiteral("6")};
         QTest::newRow("range reversed") << "SelectedDate"
                                         << "1397/06/31"
                                         << "1397/05/01" << QStringList();
         QTest::newRow("customer") << "CustomerSelected"
                                   << "2"
-                                  << "" << QStringList{"8", "4", "3", "9"};
+                                  << ""
+                                  << QStringList{QStringLiteral("8"), QStringLiteral("4"),
+                                                 QStringLiteral("3"), QStringLiteral("9")};
         QTest::newRow("customer not a number") << "CustomerSelected"
                                                << "abc"
                                                << "" << QStringList();
@@ -375,18 +399,23 @@ private Q_SLOTS:
                       {"5", "1397/10/05", "1", "1"}, {"6", "1396/12/29", "1", "1"},
                       {"8", "1397/12/29", "2", "2"}, {"9", "1397/05/20", "2", "1"}};
         for (const auto &o : orders)
-            QVERIFY(OrderStore::add(order(o.number, o.date, o.customer, o.article)).ok());
+            QVERIFY(OrderStore::add(order(QLatin1String(o.number), QLatin1String(o.date),
+                                          QLatin1String(o.customer), QLatin1String(o.article)))
+                        .ok());
         Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND, ORD_Date, ORD_CUST_Code, ORD_Article_Code) "
                                  "VALUES (7, '1397/05/20', 9, 1)"));
 
-        QCOMPARE(numbers(OrderStore::list(keyword, first, second, {1397, "1397/05/20"})), listed);
+        QCOMPARE(numbers(OrderStore::list(keyword, first, second, {1397, QStringLiteral("1397/05/20")})),
+                 listed);
     }
 
     // Two stations open the dialog on the same proposed number: the second save takes the next free
     // number; a number typed by the user stays refused as a duplicate.
     void proposedNumberTakenByAnotherStation()
     {
-        QVERIFY(OrderStore::add(order("4", "1397/05/20", "1", "1")).ok());
+        QVERIFY(OrderStore::add(order(QStringLiteral("4"), QStringLiteral("1397/05/20"), QStringLiteral("1"),
+                                      QStringLiteral("1")))
+                    .ok());
         const QString proposed = QString::number(OrderStore::nextNumber());
         QCOMPARE(proposed, QStringLiteral("5"));
 
@@ -395,16 +424,25 @@ private Q_SLOTS:
                                           "ORD_NetWeight, ORD_FullWeight, ORD_Invoiced) "
                                           "VALUES (5, '1397/05/20', 2, 2, 1, 2, 'FALSE')")));
 
-        QCOMPARE(OrderStore::add(order(proposed, "1397/05/21", "1", "1")).status, StoreResult::Duplicate);
+        QCOMPARE(OrderStore::add(
+                     order(proposed, QStringLiteral("1397/05/21"), QStringLiteral("1"), QStringLiteral("1")))
+                     .status,
+                 StoreResult::Duplicate);
         QString stored;
-        QVERIFY(OrderStore::addProposed(order(proposed, "1397/05/21", "1", "1"), &stored).ok());
+        QVERIFY(OrderStore::addProposed(
+                    order(proposed, QStringLiteral("1397/05/21"), QStringLiteral("1"), QStringLiteral("1")),
+                    &stored)
+                    .ok());
         QCOMPARE(stored, QStringLiteral("6"));
         QCOMPARE(OrderStore::load(QStringLiteral("6"))->ORD_Date, QStringLiteral("1397/05/21"));
         QCOMPARE(other.scalar(QStringLiteral("SELECT ORD_CUST_Code FROM Orders WHERE ORD_IND = 5")).toInt(), 2);
         QCOMPARE(count(), 3);
 
         // A free proposed number is kept.
-        QVERIFY(OrderStore::addProposed(order("7", "1397/05/21", "1", "1"), &stored).ok());
+        QVERIFY(OrderStore::addProposed(order(QStringLiteral("7"), QStringLiteral("1397/05/21"),
+                                              QStringLiteral("1"), QStringLiteral("1")),
+                                        &stored)
+                    .ok());
         QCOMPARE(stored, QStringLiteral("7"));
     }
 
@@ -412,13 +450,16 @@ private Q_SLOTS:
     void cursorReadsInBatches()
     {
         for (int n = 1; n <= 5; ++n)
-            QVERIFY(OrderStore::add(order(QString::number(n), "1397/05/20", "1", "1")).ok());
-        QueryCursor cursor = OrderStore::openList(PeriodFilter::Today, {}, {}, {1397, "1397/05/20"});
+            QVERIFY(OrderStore::add(order(QString::number(n), QStringLiteral("1397/05/20"),
+                                          QStringLiteral("1"), QStringLiteral("1")))
+                        .ok());
+        QueryCursor cursor =
+            OrderStore::openList(PeriodFilter::Today, {}, {}, {1397, QStringLiteral("1397/05/20")});
         QVERIFY(!cursor.atEnd());
-        QCOMPARE(numbers(cursor.fetch(2)), QStringList({"5", "4"}));
-        QCOMPARE(numbers(cursor.fetch(2)), QStringList({"3", "2"}));
+        QCOMPARE(numbers(cursor.fetch(2)), QStringList({QStringLiteral("5"), QStringLiteral("4")}));
+        QCOMPARE(numbers(cursor.fetch(2)), QStringList({QStringLiteral("3"), QStringLiteral("2")}));
         const RowSet rest = cursor.fetch(2);
-        QCOMPARE(numbers(rest), QStringList({"1"}));
+        QCOMPARE(numbers(rest), QStringList({QStringLiteral("1")}));
         QCOMPARE(rest.columns, OrderStore::listColumns());
         QVERIFY(cursor.atEnd());
         QVERIFY(cursor.fetch(2).isEmpty());

@@ -183,13 +183,13 @@ private Q_SLOTS:
         TkvButton button;
         button.setButtonIndex(7);
         QStringList order;
-        connect(&button, &TkvButton::OnClick, this, [&] { order << "OnClick"; });
+        connect(&button, &TkvButton::OnClick, this, [&] { order << QStringLiteral("OnClick"); });
         connect(&button, &TkvButton::OnButtonClick, this, [&](TkvButton *sender, int index) {
             QCOMPARE(sender, &button);
             order << QStringLiteral("OnButtonClick %1").arg(index);
         });
         QTest::mouseClick(&button, Qt::LeftButton);
-        QCOMPARE(order, QStringList({"OnClick", "OnButtonClick 7"}));
+        QCOMPARE(order, QStringList({QStringLiteral("OnClick"), QStringLiteral("OnButtonClick 7")}));
 
         // Released outside: no click.
         order.clear();
@@ -207,7 +207,9 @@ private Q_SLOTS:
         QCOMPARE(button.property("Caption").toString(), QStringLiteral("ویرایش ԫ"));
         for (QLabel *label : button.findChildren<QLabel *>())
             QVERIFY2(!Glyphs::containsGlyph(label->text()), qPrintable(label->objectName()));
-        QVERIFY(button.findChild<QLabel *>(QStringLiteral("CaptionLabel"))->text().contains("&#xf3eb;"));
+        QVERIFY(button.findChild<QLabel *>(QStringLiteral("CaptionLabel"))
+                    ->text()
+                    .contains(QStringLiteral("&#xf3eb;")));
 
         // The side labels follow their appearance at once.
         TCustomApearance right = button.rightLabelAppearance();
@@ -219,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(rightLabel->isVisibleTo(&button));
         QCOMPARE(rightLabel->width(), 24);
         QCOMPARE(rightLabel->geometry().right(), button.width() - 5 - 1);
-        QVERIFY(rightLabel->text().contains("&#xf2dc;"));
+        QVERIFY(rightLabel->text().contains(QStringLiteral("&#xf2dc;")));
 
         // A new font reaches every part.
         QFont font = AppFonts::melisa(20, true);

@@ -39,8 +39,8 @@ private Q_SLOTS:
         QCOMPARE(uses[1].caption, QStringLiteral("انتخاب تصویر"));
         QCOMPARE(uses[2].argument, QStringLiteral("/export"));
         QVERIFY(uses[3].answer.isEmpty());
-        QCOMPARE(DialogService::openedWithSystem(), QStringList({"/export/kvxlsReport.xls"}));
-        QCOMPARE(DialogService::previews(), QStringList({"چاپ حواله"}));
+        QCOMPARE(DialogService::openedWithSystem(), QStringList({QStringLiteral("/export/kvxlsReport.xls")}));
+        QCOMPARE(DialogService::previews(), QStringList({QStringLiteral("چاپ حواله")}));
 
         DialogService::clearScript();
         QVERIFY(!DialogService::isScripted());

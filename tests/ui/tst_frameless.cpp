@@ -28,12 +28,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
 
-        auto *bar = window.findChild<QWidget *>("FTitleBar");
+        auto *bar = window.findChild<QWidget *>(QStringLiteral("FTitleBar"));
         QCOMPARE(bar->height(), 28);
         QCOMPARE(bar->palette().color(QPalette::Window), QColor(0xE2, 0x00, 0x1A));
-        auto *close = window.findChild<GlyphLabel *>("FClose");
-        auto *minimize = window.findChild<GlyphLabel *>("FMinimize");
-        auto *maximize = window.findChild<GlyphLabel *>("FMaximize");
+        auto *close = window.findChild<GlyphLabel *>(QStringLiteral("FClose"));
+        auto *minimize = window.findChild<GlyphLabel *>(QStringLiteral("FMinimize"));
+        auto *maximize = window.findChild<GlyphLabel *>(QStringLiteral("FMaximize"));
         QCOMPARE(minimize->caption(), QStringLiteral(" ͷ "));
         QCOMPARE(maximize->caption(), QStringLiteral(" Ͷ "));
         QCOMPARE(minimize->toolTip(), QStringLiteral("کمینه"));
@@ -45,7 +45,7 @@ private Q_SLOTS:
         // From the right end: close, minimise, maximise, then the caption.
         QVERIFY(close->x() > minimize->x());
         QVERIFY(minimize->x() > maximize->x());
-        QVERIFY(maximize->x() > window.findChild<QWidget *>("FFormCaption")->x());
+        QVERIFY(maximize->x() > window.findChild<QWidget *>(QStringLiteral("FFormCaption"))->x());
 
         QSignalSpy closeRequested(&window, &FramelessWindow::closeRequested);
         QTest::mouseClick(close, Qt::LeftButton);
@@ -62,9 +62,9 @@ private Q_SLOTS:
         dialog.setCaption(QStringLiteral("Ѻ لیست محصولات"));
         QCOMPARE(dialog.caption(), QStringLiteral("Ѻ لیست محصولات"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("لیست محصولات"));
-        QVERIFY(!dialog.findChild<QWidget *>("FMinimize")->isVisibleTo(&dialog));
+        QVERIFY(!dialog.findChild<QWidget *>(QStringLiteral("FMinimize"))->isVisibleTo(&dialog));
         QTimer::singleShot(0, &dialog, [&dialog] {
-            QTest::mouseClick(dialog.findChild<QWidget *>("FClose"), Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QWidget *>(QStringLiteral("FClose")), Qt::LeftButton);
         });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     }

@@ -67,16 +67,23 @@ class TestGallery : public QObject
         window->setCaption(QStringLiteral("نرم افزار فاکتور شن و ماسه"));
         window->titleBar()->setCaptionBold(true);
         auto *grid = new QGridLayout(window->body());
-        const QList<QPair<QString, QString>> menu = {
-            {"خانه", "ӓ"},          {"فروش ها", "̞"}, {"فاکتورها", "ӵ"},      {"هزینه ها", "̞"},
-            {"اطلاعات پایه", "Ш"}, {"کاربرها", "ʾ"}, {"تنظیمات", "ќ"}, {"درباره ما ...", "խ"},
-            {"خــروج", "҂"}};
+        const QList<QPair<QString, QString>> menu = {{QStringLiteral("خانه"), QStringLiteral("ӓ")},
+                                                     {QStringLiteral("فروش ها"), QStringLiteral("̞")},
+                                                     {QStringLiteral("فاکتورها"), QStringLiteral("ӵ")},
+                                                     {QStringLiteral("هزینه ها"), QStringLiteral("̞")},
+                                                     {QStringLiteral("اطلاعات پایه"), QStringLiteral("Ш")},
+                                                     {QStringLiteral("کاربرها"), QStringLiteral("ʾ")},
+                                                     {QStringLiteral("تنظیمات"), QStringLiteral("ќ")},
+                                                     {QStringLiteral("درباره ما ..."), QStringLiteral("խ")},
+                                                     {QStringLiteral("خــروج"), QStringLiteral("҂")}};
         int column = 0;
         for (const auto &item : menu)
             grid->addWidget(menuButton(item.first, item.second, window->body()), 0, column++);
-        const QStringList tools = {"افزودن Է",     "بروز رسانی Ӓ", "ویرایش ԫ",        "پاک کردن Β",
-                                   "جستجو Ֆ",      "جستجو ф",      "فاکتورها ͙",      "حواله ها ̞",
-                                   "ذخیره ΁",      "انتخاب Ҍ",     "چاپ Կ",           "گزارش فروش  ͙"};
+        const QStringList tools = {
+            QStringLiteral("افزودن Է"),   QStringLiteral("بروز رسانی Ӓ"), QStringLiteral("ویرایش ԫ"),
+            QStringLiteral("پاک کردن Β"), QStringLiteral("جستجو Ֆ"),      QStringLiteral("جستجو ф"),
+            QStringLiteral("فاکتورها ͙"),  QStringLiteral("حواله ها ̞"),    QStringLiteral("ذخیره ΁"),
+            QStringLiteral("انتخاب Ҍ"),   QStringLiteral("چاپ Կ"),        QStringLiteral("گزارش فروش  ͙")};
         column = 0;
         int row = 1;
         for (const QString &caption : tools) {
@@ -107,26 +114,33 @@ class TestGallery : public QObject
         auto *layout = new QGridLayout(window->body());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(grid);
-        grid->setColumns({{"شماره حواله", "ORD_IND", 70},
-                          {"تاریخ حواله", "ORD_Date", 80},
-                          {"شماره ماشین", "Plate", 100},
-                          {"نام راننده", "ORD_Driver_Name", 130},
-                          {"نام کالا", "ARTC_Name", 110},
-                          {"وزن خالی", "ORD_NetWeight", 80, GridColumn::Money},
-                          {"وزن پر", "ORD_FullWeight", 80, GridColumn::Money},
-                          {"وزن کل", "Load", 80, GridColumn::Money},
-                          {"نام مشتری", "CUST_Name", 130},
-                          {"فاکتور شد", "ORD_Invoiced", 0}});
+        grid->setColumns(
+            {{QStringLiteral("شماره حواله"), QStringLiteral("ORD_IND"), 70},
+             {QStringLiteral("تاریخ حواله"), QStringLiteral("ORD_Date"), 80},
+             {QStringLiteral("شماره ماشین"), QStringLiteral("Plate"), 100},
+             {QStringLiteral("نام راننده"), QStringLiteral("ORD_Driver_Name"), 130},
+             {QStringLiteral("نام کالا"), QStringLiteral("ARTC_Name"), 110},
+             {QStringLiteral("وزن خالی"), QStringLiteral("ORD_NetWeight"), 80, GridColumn::Money},
+             {QStringLiteral("وزن پر"), QStringLiteral("ORD_FullWeight"), 80, GridColumn::Money},
+             {QStringLiteral("وزن کل"), QStringLiteral("Load"), 80, GridColumn::Money},
+             {QStringLiteral("نام مشتری"), QStringLiteral("CUST_Name"), 130},
+             {QStringLiteral("فاکتور شد"), QStringLiteral("ORD_Invoiced"), 0}});
         RowSet rows;
-        rows.columns = {"ORD_IND", "ORD_Date", "Plate", "ORD_Driver_Name", "ARTC_Name", "ORD_NetWeight",
-                        "ORD_FullWeight", "Load", "CUST_Name", "ORD_Invoiced"};
-        const QStringList drivers = {"علي كريمي", "رضا احمدی", "کاظم یاری", "بهروز پاکزاد"};
-        const QStringList articles = {"ماسه شسته", "شن بادامی", "شن نخودی"};
+        rows.columns = {QStringLiteral("ORD_IND"),        QStringLiteral("ORD_Date"),
+                        QStringLiteral("Plate"),          QStringLiteral("ORD_Driver_Name"),
+                        QStringLiteral("ARTC_Name"),      QStringLiteral("ORD_NetWeight"),
+                        QStringLiteral("ORD_FullWeight"), QStringLiteral("Load"),
+                        QStringLiteral("CUST_Name"),      QStringLiteral("ORD_Invoiced")};
+        const QStringList drivers = {QStringLiteral("علي كريمي"), QStringLiteral("رضا احمدی"),
+                                     QStringLiteral("کاظم یاری"), QStringLiteral("بهروز پاکزاد")};
+        const QStringList articles = {QStringLiteral("ماسه شسته"), QStringLiteral("شن بادامی"),
+                                      QStringLiteral("شن نخودی")};
         for (int i = 0; i < 40; ++i) {
             const double empty = 11000 + 250 * (i % 7), full = 29000 + 731.5 * (i % 5);
-            rows.rows.append({double(120 - i), QStringLiteral("1402/07/%1").arg(15 - i / 10, 2, 10, QLatin1Char('0')),
+            rows.rows.append({double(120 - i),
+                              QStringLiteral("1402/07/%1").arg(15 - i / 10, 2, 10, QLatin1Char('0')),
                               QStringLiteral("67 - 345 ب 12"), drivers[i % 4], articles[i % 3], empty, full,
-                              full - empty, QStringLiteral("شرکت ساختمانی البرز"), "FALSE"});
+                              full - empty, QStringLiteral("شرکت ساختمانی البرز"), QStringLiteral("FALSE")});
         }
         grid->setRows(rows);
         grid->showFindBar();
@@ -143,14 +157,20 @@ private Q_SLOTS:
         QApplication::setLayoutDirection(Qt::RightToLeft);
 
         const QList<QPair<TMessageMode, QStringList>> boxes = {
-            {maConfirm, {"پیام", "پشتیبان گیری با موفقیت انجام شد.", "ممنون", ""}},
-            {maHelp, {"", "برای انتخاب مشتری روی ردیف آن دوبار کلیک کنید.", "تایید", "خروج"}},
-            {maInfo, {"", "این نسخه برای یک کاربر است.", "تایید", ""}},
+            {maConfirm,
+             {QStringLiteral("پیام"), QStringLiteral("پشتیبان گیری با موفقیت انجام شد."),
+              QStringLiteral("ممنون"), QString()}},
+            {maHelp,
+             {QString(), QStringLiteral("برای انتخاب مشتری روی ردیف آن دوبار کلیک کنید."),
+              QStringLiteral("تایید"), QStringLiteral("خروج")}},
+            {maInfo,
+             {QString(), QStringLiteral("این نسخه برای یک کاربر است."), QStringLiteral("تایید"), QString()}},
             {maWarning,
-             {"هشدار",
-              "در صورت حذف مشتری، کلیه اطلاعات آن از بین خواهد رفت. آیا مطمئن هستید؟ این پیام بلند است تا "
-              "شکستن خط ها در پنجره دیده شود و پنجره بزرگتر نشود.",
-              "حذف کن!", "خروج"}},
+             {QStringLiteral("هشدار"),
+              QStringLiteral("در صورت حذف مشتری، کلیه اطلاعات آن از بین خواهد رفت. آیا مطمئن هستید؟ این پیام "
+                             "بلند است تا "
+                             "شکستن خط ها در پنجره دیده شود و پنجره بزرگتر نشود."),
+              QStringLiteral("حذف کن!"), QStringLiteral("خروج")}},
         };
         int y = 10;
         for (const auto &box : boxes) {

@@ -326,7 +326,7 @@ private Q_SLOTS:
         QCOMPARE(edited.size(), 1);
 
         QCOMPARE(DataGridDelegate::decimalText(QStringLiteral(" 12,000 ")), QStringLiteral("12000"));
-        QCOMPARE(DataGridDelegate::decimalText(QStringLiteral("")), QString());
+        QCOMPARE(DataGridDelegate::decimalText(QString()), QString());
         QCOMPARE(DataGridDelegate::decimalText(QStringLiteral("-")), QStringLiteral("-"));
     }
 

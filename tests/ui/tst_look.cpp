@@ -73,7 +73,8 @@ private Q_SLOTS:
         QVERIFY(html.contains(QStringLiteral("<br/>")));
         QCOMPARE(Glyphs::plainText(QStringLiteral("ویرایش ԫ")), QStringLiteral("ویرایش"));
         // A caption that starts with its icon still reads right to left.
-        QVERIFY(Glyphs::toRichText(QStringLiteral("Ѻ لیست محصولات"), Qt::RightToLeft).contains("dir=\"rtl\""));
+        QVERIFY(Glyphs::toRichText(QStringLiteral("Ѻ لیست محصولات"), Qt::RightToLeft)
+                    .contains(QStringLiteral("dir=\"rtl\"")));
     }
 
     void labelKeepsItsCaption()

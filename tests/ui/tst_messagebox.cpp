@@ -287,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(!second.Execute(maConfirm, QStringLiteral("پیام"), QStringLiteral("پشتیبان گیری انجام شد."),
                                 QStringLiteral("ممنون"), QString()));
         QCOMPARE(TkvMessageBox::pendingAnswers(), 0);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("without a scripted answer"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("without a scripted answer")));
         QVERIFY(!first.Execute()); // queue empty: recorded, answered no, no window
 
         const QList<MessageUse> uses = TkvMessageBox::scriptedUses();

@@ -218,7 +218,8 @@ private Q_SLOTS:
                 QVERIFY(!value.toString().startsWith(QLatin1String("$argon2")));
             QVERIFY(list->value(row, QStringLiteral("USER_Password")).isNull());
         }
-        QCOMPARE(names, QStringList({"admin", "ali", "zahra"}));
+        QCOMPARE(names,
+                 QStringList({QStringLiteral("admin"), QStringLiteral("ali"), QStringLiteral("zahra")}));
         QCOMPARE(list->value(1, QStringLiteral("RoleName")).toString(), QStringLiteral("کاربر"));
         QVERIFY(!list->value(1, QStringLiteral("Picture")).value<QImage>().isNull());
 
@@ -243,25 +244,30 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("emptied"); // boxes emptied
 
         const QStringList none;
-        const QStringList passwords = {"edtUSER_Password", "edtUSER_RePassword"};
+        const QStringList passwords = {QStringLiteral("edtUSER_Password"),
+                                       QStringLiteral("edtUSER_RePassword")};
         QTest::newRow("no login name, yes")
             << "  "
             << "a"
-            << "a" << true << NoLoginName << QStringList{"lblUSER_ID"} << QStringList{"edtUSER_ID"};
+            << "a" << true << NoLoginName << QStringList{QStringLiteral("lblUSER_ID")}
+            << QStringList{QStringLiteral("edtUSER_ID")};
         QTest::newRow("no login name, no") << ""
                                            << "a"
                                            << "a" << false << NoLoginName << none << none;
         QTest::newRow("duplicate in other case, yes")
             << "ADMIN"
             << "a"
-            << "a" << true << Duplicate << QStringList{"lblUSER_ID"} << QStringList{"edtUSER_ID"};
-        QTest::newRow("duplicate, no") << "admin"
-                                       << "a"
-                                       << "a" << false << Duplicate << QStringList{"lblUSER_ID"} << none;
+            << "a" << true << Duplicate << QStringList{QStringLiteral("lblUSER_ID")}
+            << QStringList{QStringLiteral("edtUSER_ID")};
+        QTest::newRow("duplicate, no")
+            << "admin"
+            << "a"
+            << "a" << false << Duplicate << QStringList{QStringLiteral("lblUSER_ID")} << none;
         QTest::newRow("passwords differ, yes")
             << "sara"
             << "abc"
-            << "abd" << true << Mismatch << QStringList{"lblUSER_Password", "lblUSER_RePassword"}
+            << "abd" << true << Mismatch
+            << QStringList{QStringLiteral("lblUSER_Password"), QStringLiteral("lblUSER_RePassword")}
             << passwords;
         QTest::newRow("passwords differ, no") << "sara"
                                               << "abc"
@@ -269,7 +275,9 @@ private Q_SLOTS:
         QTest::newRow("no password") << "sara"
                                      << ""
                                      << "" << true << Mismatch
-                                     << QStringList{"lblUSER_Password", "lblUSER_RePassword"} << passwords;
+                                     << QStringList{QStringLiteral("lblUSER_Password"),
+                                                    QStringLiteral("lblUSER_RePassword")}
+                                     << passwords;
     }
 
     void saveRefusals()
@@ -300,7 +308,8 @@ private Q_SLOTS:
             QCOMPARE(labelColour(label), maroon.contains(QLatin1String(label)) ? QColor(0x80, 0x00, 0x00)
                                                                                : QColor(0x80, 0x80, 0x80));
         const QStringList typed = {loginName, password, repeated};
-        const QStringList boxes = {"edtUSER_ID", "edtUSER_Password", "edtUSER_RePassword"};
+        const QStringList boxes = {QStringLiteral("edtUSER_ID"), QStringLiteral("edtUSER_Password"),
+                                   QStringLiteral("edtUSER_RePassword")};
         for (int i = 0; i < boxes.size(); ++i)
             QCOMPARE(edit(qPrintable(boxes[i]))->text(), emptied.contains(boxes[i]) ? QString() : typed[i]);
         if (!emptied.isEmpty())

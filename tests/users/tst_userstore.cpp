@@ -240,10 +240,13 @@ private Q_SLOTS:
 
         const QString insert =
             QStringLiteral("INSERT INTO Users (USER_No, USER_ID, USER_Password, USER_Roll) VALUES (?, ?, ?, ?)");
-        Sql::exec(insert, {1, "boss", PasswordHash::hash("b"), "0"});
-        Sql::exec(insert, {2, "clerk", PasswordHash::hash("c"), "1"});
+        Sql::exec(insert,
+                  {1, QStringLiteral("boss"), PasswordHash::hash(QStringLiteral("b")), QStringLiteral("0")});
+        Sql::exec(insert,
+                  {2, QStringLiteral("clerk"), PasswordHash::hash(QStringLiteral("c")), QStringLiteral("1")});
         if (secondManager)
-            Sql::exec(insert, {3, "boss2", PasswordHash::hash("d"), "0"});
+            Sql::exec(insert, {3, QStringLiteral("boss2"), PasswordHash::hash(QStringLiteral("d")),
+                               QStringLiteral("0")});
         const QString before = storedPassword(target);
         const int users = count();
 

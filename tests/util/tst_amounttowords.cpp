@@ -26,9 +26,11 @@ private Q_SLOTS:
         QTest::newRow("2071") << "2071" << "دو هزار و هفتاد و يک ";
         QTest::newRow("1000000") << "1000000" << "يک ميليون";
         QTest::newRow("1000000500") << "1000000500" << "يک ميليارد و پانصد ";
-        QTest::newRow("fifteen nines") << "999999999999999"
-                                       << nines + " تريليون و " + nines + " ميليارد و " + nines + " ميليون و " +
-                                              nines + " هزار و " + nines + " ";
+        QTest::newRow("fifteen nines")
+            << "999999999999999"
+            << nines + QStringLiteral(" تريليون و ") + nines + QStringLiteral(" ميليارد و ") + nines +
+                   QStringLiteral(" ميليون و ") + nines + QStringLiteral(" هزار و ") + nines +
+                   QStringLiteral(" ");
         QTest::newRow("sixteen digits") << "1000000000000000" << AmountToWordsError;
         QTest::newRow("minus") << "-5" << AmountToWordsError;
         QTest::newRow("separator") << "1,000" << AmountToWordsError;

@@ -18,23 +18,45 @@ private Q_SLOTS:
 
         const QString range = QStringLiteral(" WHERE Orders.ORD_Date >= ? AND Orders.ORD_Date <= ?");
         QTest::newRow("All") << "All" << "" << "" << "" << QVariantList();
-        QTest::newRow("Today") << "Today" << "" << "" << " WHERE Orders.ORD_Date = ?"
-                               << QVariantList{"1397/05/20"};
-        QTest::newRow("ThisYear") << "ThisYear" << "" << "" << range << QVariantList{"1397/01/01", "1397/12/30"};
-        QTest::newRow("FirstSeason") << "FirstSeason" << "" << "" << range
-                                     << QVariantList{"1397/01/01", "1397/03/31"};
-        QTest::newRow("SecondSeason") << "SecondSeason" << "" << "" << range
-                                      << QVariantList{"1397/04/01", "1397/06/31"};
-        QTest::newRow("ThirdSeason") << "ThirdSeason" << "" << "" << range
-                                     << QVariantList{"1397/07/01", "1397/09/30"};
-        QTest::newRow("ForthSeason") << "ForthSeason" << "" << "" << range
-                                     << QVariantList{"1397/10/01", "1397/12/30"};
-        QTest::newRow("SelectedDate") << "SelectedDate" << "1397/02/03" << "1397/02/03" << range
-                                      << QVariantList{"1397/02/03", "1397/02/03"};
+        QTest::newRow("Today") << "Today"
+                               << ""
+                               << ""
+                               << " WHERE Orders.ORD_Date = ?" << QVariantList{QStringLiteral("1397/05/20")};
+        QTest::newRow("ThisYear") << "ThisYear"
+                                  << ""
+                                  << "" << range
+                                  << QVariantList{QStringLiteral("1397/01/01"), QStringLiteral("1397/12/30")};
+        QTest::newRow("FirstSeason") << "FirstSeason"
+                                     << ""
+                                     << "" << range
+                                     << QVariantList{QStringLiteral("1397/01/01"),
+                                                     QStringLiteral("1397/03/31")};
+        QTest::newRow("SecondSeason")
+            << "SecondSeason"
+            << ""
+            << "" << range << QVariantList{QStringLiteral("1397/04/01"), QStringLiteral("1397/06/31")};
+        QTest::newRow("ThirdSeason") << "ThirdSeason"
+                                     << ""
+                                     << "" << range
+                                     << QVariantList{QStringLiteral("1397/07/01"),
+                                                     QStringLiteral("1397/09/30")};
+        QTest::newRow("ForthSeason") << "ForthSeason"
+                                     << ""
+                                     << "" << range
+                                     << QVariantList{QStringLiteral("1397/10/01"),
+                                                     QStringLiteral("1397/12/30")};
+        QTest::newRow("SelectedDate")
+            << "SelectedDate"
+            << "1397/02/03"
+            << "1397/02/03" << range
+            << QVariantList{QStringLiteral("1397/02/03"), QStringLiteral("1397/02/03")};
         QTest::newRow("CustomerSelected") << "CustomerSelected" << "12" << "" << " WHERE Orders.ORD_CUST_Code = ?"
                                           << QVariantList{12.0};
-        QTest::newRow("customer code not a number") << "CustomerSelected" << "x1" << ""
-                                                    << " WHERE Orders.ORD_CUST_Code = ?" << QVariantList{"x1"};
+        QTest::newRow("customer code not a number")
+            << "CustomerSelected"
+            << "x1"
+            << ""
+            << " WHERE Orders.ORD_CUST_Code = ?" << QVariantList{QStringLiteral("x1")};
         QTest::newRow("keywords are case sensitive") << "today" << "" << "" << "" << QVariantList();
     }
 

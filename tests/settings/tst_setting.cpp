@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -202,6 +204,16 @@ private Q_SLOTS:
         const CompanyProfile stored = SettingsStore::load();
         QCOMPARE(stored.COMP_Logo, logo);
         QCOMPARE(stored.COMP_Logo_FileName, QStringLiteral("yard.png"));
+    }
+
+    // The screen's share of a 1366 x 768 display: every box and the logo without scrolling.
+    void fitsALaptopScreen()
+    {
+        open();
+        m_screen->resize(1366, 610);
+        m_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_screen));
+        QCOMPARE(find<QScrollArea>("scrlSettings")->verticalScrollBar()->maximum(), 0);
     }
 
     void viewerCannotSave()

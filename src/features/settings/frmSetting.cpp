@@ -18,7 +18,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -28,6 +30,7 @@
 namespace {
 
 const QString Warning = QStringLiteral("هشدار");
+const int LabelWidth = 135;
 const QString Understood = QStringLiteral("متوجه شدم");
 const QString Message = QStringLiteral("پیام");
 const QString Thanks = QStringLiteral("ممنون");
@@ -136,15 +139,29 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     QWidget *pnlIdentity = column(this, "pnlIdentity");
     QWidget *pnlContact = column(this, "pnlContact");
     QWidget *pnlBackup = column(this, "pnlBackup");
+    // Each label beside its box, so the profile and the logo show without scrolling at 1366 x 768.
+    QHash<QWidget *, QGridLayout *> fieldGrids;
+    for (QWidget *panel : {pnlIdentity, pnlContact}) {
+        auto *grid = new QGridLayout;
+        grid->setHorizontalSpacing(10);
+        grid->setVerticalSpacing(8);
+        grid->setColumnStretch(1, 1);
+        static_cast<QVBoxLayout *>(panel->layout())->addLayout(grid);
+        static_cast<QVBoxLayout *>(panel->layout())->addSpacing(12);
+        fieldGrids.insert(panel, grid);
+    }
     for (const Box &box : boxes()) {
         const QString name = QLatin1String(box.column);
         QWidget *panel = IdentityColumns.contains(name) ? pnlIdentity : pnlContact;
         GlyphLabel *label = caption(panel, box.label);
         label->setObjectName(QStringLiteral("lbl") + name);
+        label->setWordWrap(label->fontMetrics().horizontalAdvance(box.label) > LabelWidth);
+        label->setFixedWidth(LabelWidth);
         QLineEdit *edit = textBox(panel, QStringLiteral("edt") + name, box.hint);
-        panel->layout()->addWidget(label);
-        panel->layout()->addWidget(edit);
-        static_cast<QVBoxLayout *>(panel->layout())->addSpacing(8);
+        QGridLayout *grid = fieldGrids.value(panel);
+        const int row = grid->rowCount();
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1);
         m_labels << label;
         m_boxes << edit;
     }

@@ -10,12 +10,13 @@
 #include "widgets/GlyphLabel.h"
 #include "widgets/ScreenParts.h"
 #include "widgets/kvButton.h"
-#include "util/NumberText.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTimer>
 
 QString LineGrid::cellText(const DataGrid *grid, int row, int column)
@@ -55,6 +56,16 @@ QWidget *LineGrid::saveBar(QWidget *screen, DataGrid *grid, TkvButton **save)
     row->addWidget(button);
     row->addStretch();
     QWidget::setTabOrder(grid->view(), button);
+    // Tab stays inside the grid, so the keyboard saves with Ctrl+S; taking the focus first commits
+    // an open cell editor.
+    auto *shortcut = new QShortcut(QKeySequence::Save, screen);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+        if (!button->isVisible() || !button->isEnabled())
+            return;
+        button->setFocus();
+        button->click();
+    });
     *save = button;
     return bar;
 }

@@ -11,7 +11,8 @@
 inline void insertCostFixture()
 {
     Transaction transaction;
-    Sql::exec(QStringLiteral("INSERT INTO CostsGroup (CSTG_ID, CSTG_Description) VALUES (1, 'Fuel'), (2, 'Repairs')"));
+    Sql::exec(QStringLiteral(
+        "INSERT INTO CostsGroup (CSTG_ID, CSTG_Description) VALUES (1, 'Fuel'), (2, 'Repairs')"));
     Sql::exec(QStringLiteral("INSERT INTO Costs (COST_ID, COST_Name, COST_CSTG_ID) VALUES "
                              "(11, 'Diesel', 1), (12, 'Petrol', 1), (21, 'Tyres', 2)"));
     transaction.commit();
@@ -43,7 +44,8 @@ inline DocumentDraft docDraft(const QString &number, const QList<DocumentLine> &
 inline QStringList storedLines()
 {
     QStringList lines;
-    const RowSet rows = Sql::rows(QStringLiteral("SELECT DOC_ID, DOC_No, DOC_Price FROM Documents ORDER BY DOC_ID"));
+    const RowSet rows =
+        Sql::rows(QStringLiteral("SELECT DOC_ID, DOC_No, DOC_Price FROM Documents ORDER BY DOC_ID"));
     for (const QVariantList &row : rows.rows)
         lines << NumberText::fromValue(row.at(0)) + ':' + NumberText::fromValue(row.at(1)) + ':' +
                      NumberText::fromValue(row.at(2));

@@ -279,13 +279,13 @@ private Q_SLOTS:
         QTest::newRow("unknown cost") << "2" << QStringList{"1", "77", "5"}
                                       << "هزینه ای با کد « 77 » (ردیف 2) در اطلاعات پایه ثبت نشده است."
                                       << "view" << int(Details::ColCostId) << 1;
-        QTest::newRow("amount not a number") << "2" << QStringList{"1", "11", "."}
-                                             << "در ردیف 2، «مبلغ هزینه» باید عدد باشد." << "view"
-                                             << int(Details::ColPrice) << 1;
+        QTest::newRow("amount not a number")
+            << "2" << QStringList{"1", "11", "."} << "در ردیف 2، «مبلغ هزینه» باید عدد باشد."
+            << "view" << int(Details::ColPrice) << 1;
         QTest::newRow("no line to store")
             << "2" << QStringList{"1", "11", "0"}
-            << "این سند هیچ ردیفی با مبلغ هزینه بیشتر از صفر ندارد. لطفاً مبلغ هزینه را وارد نمایید." << "view"
-            << int(Details::ColPrice) << 0;
+            << "این سند هیچ ردیفی با مبلغ هزینه بیشتر از صفر ندارد. لطفاً مبلغ هزینه را وارد نمایید."
+            << "view" << int(Details::ColPrice) << 0;
     }
 
     void refusals()
@@ -353,8 +353,8 @@ private Q_SLOTS:
     void listScreen()
     {
         for (const char *number : {"3", "10", "7"})
-            QVERIFY(DocumentStore::save(docDraft(number, {docLine("1", "11", "1000000"), docLine("2", "21", "250000")}),
-                                        true)
+            QVERIFY(DocumentStore::save(
+                        docDraft(number, {docLine("1", "11", "1000000"), docLine("2", "21", "250000")}), true)
                         .ok());
         QPointer<TfrmDocuments> list = openList();
         QVERIFY(list);
@@ -372,13 +372,19 @@ private Q_SLOTS:
         edit(screen, "edtDOC_No")->setText(QStringLiteral("5"));
         screen->grid()->setValue(0, Details::ColGroupId, QStringLiteral("1"));
         screen->grid()->setValue(0, Details::ColCostId, QStringLiteral("12"));
-        commit(screen, 0, Details::ColPrice, "40");
-        press(screen, "btnSave");
+        // Ctrl+S saves with the amount still in its open editor.
+        screen->grid()->view()->setCurrentIndex(screen->grid()->model()->index(0, Details::ColPrice));
+        screen->grid()->view()->edit(current(screen));
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()) &&
+                    screen->grid()->view()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), "40");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(!screen);
         QTRY_COMPARE(m_form->currentScreen(), list.data());
         QTRY_COMPARE(list->grid()->rowCount(), 4);
         QCOMPARE(list->grid()->selectedRow(), 2);
         QCOMPARE(list->grid()->text(2, 0), QStringLiteral("5"));
+        QCOMPARE(list->grid()->text(2, 2), QStringLiteral("40"));
 
         press(list, "btnDocumentsView");
         screen = qobject_cast<Details *>(m_form->currentScreen());

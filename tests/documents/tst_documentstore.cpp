@@ -31,7 +31,8 @@ private Q_SLOTS:
     {
         QCOMPARE(DocumentStore::nextNumber(), 1);
         QCOMPARE(DocumentStore::nextLineId(), 1);
-        const DocumentDraft d = docDraft("1", {docLine("1", "11", "1000"), docLine("2", "21", "250", " new tyres ")});
+        const DocumentDraft d =
+            docDraft("1", {docLine("1", "11", "1000"), docLine("2", "21", "250", " new tyres ")});
         const DocumentCheck saved = DocumentStore::save(d, true);
         QVERIFY(saved.ok());
         QCOMPARE(saved.total, 1250.0);
@@ -101,23 +102,27 @@ private Q_SLOTS:
         QTest::addColumn<int>("lineIndex");
         const QStringList good{"1", "11", "100", ""};
         QTest::newRow("empty number") << " " << true << good << int(StoreResult::Missing) << "DOC_No" << -1;
-        QTest::newRow("number is text") << "12a" << true << good << int(StoreResult::NotANumber) << "DOC_No" << -1;
-        QTest::newRow("number not whole") << "2.5" << true << good << int(StoreResult::OutOfRange) << "DOC_No" << -1;
-        QTest::newRow("new number taken") << "1" << true << good << int(StoreResult::Duplicate) << "DOC_No" << -1;
-        QTest::newRow("amount is text")
-            << "2" << true << QStringList{"1", "11", "12x", ""} << int(StoreResult::NotANumber) << "DOC_Price" << 1;
-        QTest::newRow("amount negative")
-            << "2" << true << QStringList{"1", "11", "-5", ""} << int(StoreResult::OutOfRange) << "DOC_Price" << 1;
-        QTest::newRow("no group") << "2" << true << QStringList{"", "11", "5", ""} << int(StoreResult::Missing)
-                                  << "DOC_CSTG_ID" << 1;
+        QTest::newRow("number is text")
+            << "12a" << true << good << int(StoreResult::NotANumber) << "DOC_No" << -1;
+        QTest::newRow("number not whole")
+            << "2.5" << true << good << int(StoreResult::OutOfRange) << "DOC_No" << -1;
+        QTest::newRow("new number taken")
+            << "1" << true << good << int(StoreResult::Duplicate) << "DOC_No" << -1;
+        QTest::newRow("amount is text") << "2" << true << QStringList{"1", "11", "12x", ""}
+                                        << int(StoreResult::NotANumber) << "DOC_Price" << 1;
+        QTest::newRow("amount negative") << "2" << true << QStringList{"1", "11", "-5", ""}
+                                         << int(StoreResult::OutOfRange) << "DOC_Price" << 1;
+        QTest::newRow("no group") << "2" << true << QStringList{"", "11", "5", ""}
+                                  << int(StoreResult::Missing) << "DOC_CSTG_ID" << 1;
         QTest::newRow("unknown group") << "2" << true << QStringList{"9", "11", "5", ""}
                                        << int(StoreResult::NotFound) << "DOC_CSTG_ID" << 1;
         QTest::newRow("no cost") << "1" << false << QStringList{"1", "", "5", ""} << int(StoreResult::Missing)
                                  << "DOC_COST_ID" << 1;
         QTest::newRow("unknown cost") << "1" << false << QStringList{"1", "99", "5", ""}
                                       << int(StoreResult::NotFound) << "DOC_COST_ID" << 1;
-        QTest::newRow("attachment date too long") << "1" << false << QStringList{"1", "11", "5", "1402/05/011"}
-                                                  << int(StoreResult::TooLong) << "DOC_ECost_Date" << 1;
+        QTest::newRow("attachment date too long")
+            << "1" << false << QStringList{"1", "11", "5", "1402/05/011"} << int(StoreResult::TooLong)
+            << "DOC_ECost_Date" << 1;
         QTest::newRow("new without lines")
             << "2" << true << QStringList{"1", "11", "0", ""} << int(StoreResult::Missing) << "lines" << -1;
     }
@@ -165,8 +170,8 @@ private Q_SLOTS:
     void listNewestNumberFirst()
     {
         for (const char *number : {"3", "10", "7"})
-            QVERIFY(DocumentStore::save(docDraft(number, {docLine("1", "11", "1000000"), docLine("2", "21", "250000")}),
-                                        true)
+            QVERIFY(DocumentStore::save(
+                        docDraft(number, {docLine("1", "11", "1000000"), docLine("2", "21", "250000")}), true)
                         .ok());
         QueryCursor cursor = DocumentStore::list();
         const RowSet rows = cursor.fetchAll();
@@ -182,10 +187,12 @@ private Q_SLOTS:
     // A failure half-way through a save (here the second new line) leaves the old lines.
     void failureHalfWayLeavesTheOldLines()
     {
-        QVERIFY(DocumentStore::save(docDraft("1", {docLine("1", "11", "100"), docLine("1", "12", "200")}), true)
-                    .ok());
-        Sql::exec(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON Documents WHEN NEW.DOC_Price = 999 "
-                                 "BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
+        QVERIFY(
+            DocumentStore::save(docDraft("1", {docLine("1", "11", "100"), docLine("1", "12", "200")}), true)
+                .ok());
+        Sql::exec(
+            QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON Documents WHEN NEW.DOC_Price = 999 "
+                           "BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
         bool thrown = false;
         try {
             DocumentStore::save(docDraft("1", {docLine("2", "21", "50"), docLine("2", "21", "999")}), false);

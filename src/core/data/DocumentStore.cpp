@@ -52,7 +52,8 @@ CheckedDraft checkDraft(const DocumentDraft &draft, bool isNew)
     if (!number.ok())
         return {refuse(check, number), 0, {}};
     QVariant date;
-    const StoreResult dateFits = TableRecord::toValue(Table, QStringLiteral("DOC_Date"), draft.date.trimmed(), &date);
+    const StoreResult dateFits =
+        TableRecord::toValue(Table, QStringLiteral("DOC_Date"), draft.date.trimmed(), &date);
     if (!dateFits.ok())
         return {refuse(check, dateFits), 0, {}};
 
@@ -89,7 +90,8 @@ CheckedDraft checkDraft(const DocumentDraft &draft, bool isNew)
              {std::tuple{QStringLiteral("DOC_Description"), line.description, &description},
               std::tuple{QStringLiteral("DOC_ECost_No"), line.attachmentNo, &attachmentNo},
               std::tuple{QStringLiteral("DOC_ECost_Date"), line.attachmentDate, &attachmentDate},
-              std::tuple{QStringLiteral("DOC_EDoc_Description"), line.attachmentComment, &attachmentComment}}) {
+              std::tuple{QStringLiteral("DOC_EDoc_Description"), line.attachmentComment,
+                         &attachmentComment}}) {
             const StoreResult fits = TableRecord::toValue(Table, field, typed.trimmed(), value);
             if (!fits.ok())
                 return {refuse(check, fits, i), 0, {}};

@@ -34,8 +34,8 @@ struct CostDocument
 // What the entry screen hands over to be saved.
 struct DocumentDraft
 {
-    QString number; // DOC_No as typed
-    QString date;   // "YYYY/MM/DD"
+    QString number;            // DOC_No as typed
+    QString date;              // "YYYY/MM/DD"
     QList<DocumentLine> lines; // every line of the grid, in grid order
 };
 

@@ -36,6 +36,9 @@ RegisterScreen::Setup setup()
     setup.source = [](const QString &, const QString &, const QString &) { return DocumentStore::list(); };
     setup.changed = &DocumentsChanged;
     setup.focusAfterReload = true;
+    setup.afterReload = [](RegisterScreen *screen) {
+        static_cast<TfrmDocuments *>(screen)->selectAfterReload();
+    };
     return setup;
 }
 
@@ -55,11 +58,6 @@ TfrmDocuments::TfrmDocuments(QWidget *parent) : RegisterScreen(setup(), parent)
     connect(btnDocumentsDelete, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsDeleteClick);
     connect(btnDocumentsPrint, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsPrintClick);
     connect(grid(), &DataGrid::rowActivated, this, &TfrmDocuments::btnDocumentsViewClick);
-    // Connected after the register's own reload, so the rows are in when this runs.
-    connect(HandOver::notifier(), &HandOverNotifier::raised, this, [this](HandOver::Flag flag) {
-        if (flag == HandOver::Flag::DocumentsChanged && !closing())
-            selectAfterReload();
-    });
 }
 
 void TfrmDocuments::LoadDocuments()
@@ -119,15 +117,16 @@ void TfrmDocuments::btnDocumentsDeleteClick()
         return;
     if (!RoleGate::check())
         return;
-    if (!messageBox()->Execute(maWarning, QStringLiteral("هشدار"), QStringLiteral("آیا مطمئن به حذف سند هزینه هستید؟"),
-                               QStringLiteral("بله"), QStringLiteral("خیر")))
+    if (!messageBox()->Execute(maWarning, QStringLiteral("هشدار"),
+                               QStringLiteral("آیا مطمئن به حذف سند هزینه هستید؟"), QStringLiteral("بله"),
+                               QStringLiteral("خیر")))
         return;
     const int row = grid()->selectedRow();
     writing([this, &number, row] {
         const StoreResult result = DocumentStore::remove(number);
         if (result.status == StoreResult::NotAllowed) {
-            messageBox()->Execute(maWarning, QStringLiteral("هشدار"), result.detail, QStringLiteral("متوجه شدم"),
-                                  QString());
+            messageBox()->Execute(maWarning, QStringLiteral("هشدار"), result.detail,
+                                  QStringLiteral("متوجه شدم"), QString());
             return;
         }
         if (!result.ok())

@@ -18,6 +18,9 @@ public:
     static const GridColumns &gridColumns();
 
     void LoadDocuments();
+    // After a save the saved document (SelectedDocumentNo) is current, after a delete the line
+    // where the deleted one stood.
+    void selectAfterReload();
 
 public Q_SLOTS:
     void btnDocumentsAddClick();
@@ -30,7 +33,6 @@ private:
     // Column 0 of the current line; empty when there is no document there.
     QString selectedDocumentNo() const;
     void openDocument(int mode);
-    void selectAfterReload();
 
     TkvButton *btnDocumentsAdd = nullptr;
     TkvButton *btnDocumentsEdit = nullptr;

@@ -37,14 +37,20 @@ const GridColumns &TfrmDocumentsDetails::gridColumns()
 {
     static const GridColumns columns = {
         {QStringLiteral("ردیف"), QStringLiteral("Row"), 60},
-        {QStringLiteral("کد گروه هزینه"), QStringLiteral("DOC_CSTG_ID"), 100, GridColumn::AsStored, GridColumn::FreeText},
+        {QStringLiteral("کد گروه هزینه"), QStringLiteral("DOC_CSTG_ID"), 100, GridColumn::AsStored,
+         GridColumn::FreeText},
         {QStringLiteral("نام گروه هزینه"), QStringLiteral("CSTG_Description"), 200},
-        {QStringLiteral("کد هزینه"), QStringLiteral("DOC_COST_ID"), 100, GridColumn::AsStored, GridColumn::FreeText},
+        {QStringLiteral("کد هزینه"), QStringLiteral("DOC_COST_ID"), 100, GridColumn::AsStored,
+         GridColumn::FreeText},
         {QStringLiteral("نام هزینه"), QStringLiteral("COST_Name"), 200},
-        {QStringLiteral("شرح هزینه"), QStringLiteral("DOC_Description"), 250, GridColumn::AsStored, GridColumn::FreeText},
-        {QStringLiteral("مبلغ هزینه"), QStringLiteral("DOC_Price"), 100, GridColumn::Money, GridColumn::Decimal},
-        {QStringLiteral("شماره پیوست"), QStringLiteral("DOC_ECost_No"), 100, GridColumn::AsStored, GridColumn::FreeText},
-        {QStringLiteral("تاریخ پیوست"), QStringLiteral("DOC_ECost_Date"), 100, GridColumn::AsStored, GridColumn::FreeText},
+        {QStringLiteral("شرح هزینه"), QStringLiteral("DOC_Description"), 250, GridColumn::AsStored,
+         GridColumn::FreeText},
+        {QStringLiteral("مبلغ هزینه"), QStringLiteral("DOC_Price"), 100, GridColumn::Money,
+         GridColumn::Decimal},
+        {QStringLiteral("شماره پیوست"), QStringLiteral("DOC_ECost_No"), 100, GridColumn::AsStored,
+         GridColumn::FreeText},
+        {QStringLiteral("تاریخ پیوست"), QStringLiteral("DOC_ECost_Date"), 100, GridColumn::AsStored,
+         GridColumn::FreeText},
         {QStringLiteral("شرح پیوست"), QStringLiteral("DOC_EDoc_Description"), 250, GridColumn::AsStored,
          GridColumn::FreeText},
     };
@@ -69,7 +75,8 @@ TfrmDocumentsDetails::TfrmDocumentsDetails(QWidget *parent) : QWidget(parent)
 
     m_footer = new AmountFooter(1, this);
     edtSumDocuments = m_footer->addAmount("edtSumDocuments", QStringLiteral("جمع کل هزینه ها (ريال) :"));
-    edtSumDocumentsText = m_footer->addWords("edtSumDocumentsText", QStringLiteral("جمع کل هزینه ها بحروف (ريال) :"));
+    edtSumDocumentsText =
+        m_footer->addWords("edtSumDocumentsText", QStringLiteral("جمع کل هزینه ها بحروف (ريال) :"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -85,7 +92,8 @@ TfrmDocumentsDetails::TfrmDocumentsDetails(QWidget *parent) : QWidget(parent)
 
     connect(btnClose, &TkvButton::OnClick, this, &TfrmDocumentsDetails::btnCloseClick);
     connect(btnSave, &TkvButton::OnClick, this, &TfrmDocumentsDetails::btnSaveClick);
-    connect(sgDocumentsData, &DataGrid::cellEdited, this, [this](int row, int column) { cellEdited(row, column); });
+    connect(sgDocumentsData, &DataGrid::cellEdited, this,
+            [this](int row, int column) { cellEdited(row, column); });
     connect(sgDocumentsData, &DataGrid::enterPressedOnCell, this, &TfrmDocumentsDetails::enterOnCell);
     connect(sgDocumentsData, &DataGrid::rowAppended, this, [this](int row) {
         startLine(row);
@@ -146,9 +154,11 @@ QWidget *TfrmDocumentsDetails::headerSection()
     dtpckrDOC_Date->setFont(AppFonts::melisa(13));
     dtpckrDOC_Date->setFixedHeight(FormParts::BoxHeight);
 
-    grid->addWidget(FormParts::label(QStringLiteral("lblDOC_No"), QStringLiteral("شماره سند :"), frame), 0, 0);
+    grid->addWidget(FormParts::label(QStringLiteral("lblDOC_No"), QStringLiteral("شماره سند :"), frame), 0,
+                    0);
     grid->addWidget(edtDOC_No, 0, 1);
-    grid->addWidget(FormParts::label(QStringLiteral("lblDOC_Date"), QStringLiteral("تاریخ سند :"), frame), 0, 2);
+    grid->addWidget(FormParts::label(QStringLiteral("lblDOC_Date"), QStringLiteral("تاریخ سند :"), frame), 0,
+                    2);
     grid->addWidget(dtpckrDOC_Date, 0, 3);
     grid->setColumnStretch(4, 1);
     edtDOC_No->setFixedWidth(200);
@@ -362,7 +372,8 @@ void TfrmDocumentsDetails::warnRefusal(const DocumentCheck &check, const Documen
                          .arg(d.number)
                    : storeWarningText(result, QStringLiteral("شماره سند"));
     } else if (field == QLatin1String("lines")) {
-        text = QStringLiteral("این سند هیچ ردیفی با مبلغ هزینه بیشتر از صفر ندارد. لطفاً مبلغ هزینه را وارد نمایید.");
+        text = QStringLiteral(
+            "این سند هیچ ردیفی با مبلغ هزینه بیشتر از صفر ندارد. لطفاً مبلغ هزینه را وارد نمایید.");
         column = ColPrice;
     } else if (field == QLatin1String("DOC_CSTG_ID")) {
         text = result.status == StoreResult::Missing
@@ -372,10 +383,11 @@ void TfrmDocumentsDetails::warnRefusal(const DocumentCheck &check, const Documen
                          .arg(d.lines.at(check.line).groupId, lineNo);
         column = ColGroupId;
     } else if (field == QLatin1String("DOC_COST_ID")) {
-        text = result.status == StoreResult::Missing
-                   ? QStringLiteral("در ردیف %1 هزینه مشخص نشده است. لطفاً کد هزینه را وارد نمایید.").arg(lineNo)
-                   : QStringLiteral("هزینه ای با کد « %1 » (ردیف %2) در اطلاعات پایه ثبت نشده است.")
-                         .arg(d.lines.at(check.line).costId, lineNo);
+        text =
+            result.status == StoreResult::Missing
+                ? QStringLiteral("در ردیف %1 هزینه مشخص نشده است. لطفاً کد هزینه را وارد نمایید.").arg(lineNo)
+                : QStringLiteral("هزینه ای با کد « %1 » (ردیف %2) در اطلاعات پایه ثبت نشده است.")
+                      .arg(d.lines.at(check.line).costId, lineNo);
         column = ColCostId;
     } else if (check.line >= 0) {
         column = sgDocumentsData->columnOfField(field);
@@ -403,11 +415,12 @@ void TfrmDocumentsDetails::btnSaveClick()
         return;
     }
     if (check.storedLines.isEmpty() &&
-        !msgBox->Execute(maWarning, WarningCaption,
-                         QStringLiteral("سند شماره « %1 » هیچ ردیفی با مبلغ هزینه بیشتر از صفر ندارد و با ذخیره "
-                                        "کردن حذف می شود. آیا مطمئن به حذف این سند هستید؟")
-                             .arg(d.number),
-                         QStringLiteral("بله"), QStringLiteral("خیر"))) {
+        !msgBox->Execute(
+            maWarning, WarningCaption,
+            QStringLiteral("سند شماره « %1 » هیچ ردیفی با مبلغ هزینه بیشتر از صفر ندارد و با ذخیره "
+                           "کردن حذف می شود. آیا مطمئن به حذف این سند هستید؟")
+                .arg(d.number),
+            QStringLiteral("بله"), QStringLiteral("خیر"))) {
         LineGrid::focusCell(sgDocumentsData, 0, ColPrice);
         return;
     }

@@ -2,6 +2,8 @@
 #include "widgets/Screens.h"
 
 #include "app/HandOver.h"
+#include "documents/frmDocuments.h"
+#include "documents/frmDocumentsDetails.h"
 #include "invoices/frmInvoice.h"
 #include "invoices/frmInvoices.h"
 #include "masterdata/List.h"
@@ -24,6 +26,8 @@ void Screens::registerAll()
     add(QStringLiteral("frmOrders"), [](QWidget *parent) { return new TfrmOrders(parent); });
     add(QStringLiteral("frmInvoice"), [](QWidget *parent) { return new TfrmInvoice(parent); });
     add(QStringLiteral("frmInvoices"), [](QWidget *parent) { return new TfrmInvoices(parent); });
+    add(QStringLiteral("frmDocuments"), [](QWidget *parent) { return new TfrmDocuments(parent); });
+    add(QStringLiteral("frmDocumentsDetails"), [](QWidget *parent) { return new TfrmDocumentsDetails(parent); });
     add(QStringLiteral("frmSetting"), [](QWidget *parent) { return new TfrmSetting(parent); });
     // An open list is kept only for the same kind and inputs; another request replaces it.
     add(

@@ -54,6 +54,11 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
         if (selectedRow() >= 0)
             Q_EMIT rowActivated(selectedRow());
     });
+    connect(m_view, &DataGridView::editingEnter, this, [this] {
+        const QModelIndex current = m_view->currentIndex();
+        if (m_editable && current.isValid() && !m_model->isBlankRow(current.row()))
+            Q_EMIT enterPressedOnCell(current.row(), current.column());
+    });
     connect(m_view, &DataGridView::rowAppendRequested, this, [this] {
         const int row = appendRow();
         Q_EMIT rowAppended(row);
@@ -94,6 +99,13 @@ int DataGrid::appendRow(const QVariantList &values)
 {
     m_model->appendRow(values);
     return m_model->dataRowCount() - 1;
+}
+
+int DataGrid::insertRow(int row, const QVariantList &values)
+{
+    const int at = qBound(0, row, m_model->dataRowCount());
+    m_model->insertRowAt(at, values);
+    return at;
 }
 
 void DataGrid::removeRow(int row)

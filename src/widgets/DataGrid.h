@@ -42,6 +42,8 @@ public:
     void appendRows(QList<QVariantList> rows);
     // Appends one row (values in the order of the model's fields; missing ones null) and returns its index.
     int appendRow(const QVariantList &values = {});
+    // Inserts one row before `row` and returns its index.
+    int insertRow(int row, const QVariantList &values = {});
     void removeRow(int row);
     // Rows come from `source` in batches: the first batch at once, the rest as the user scrolls.
     void setRowSource(const QStringList &fields, const RowTableModel::BatchSource &source, int batchSize = 2000);
@@ -82,6 +84,8 @@ Q_SIGNALS:
     void cellEdited(int row, int column, const QVariant &value);
     // The grid appended a row because the user moved past the last one.
     void rowAppended(int row);
+    // Enter in an editing grid: on a cell, or closing the cell's editor with its value kept.
+    void enterPressedOnCell(int row, int column);
 
 private:
     bool find(const QString &text, bool forward, bool includeCurrent);

@@ -51,5 +51,19 @@ void DataGridView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState &&
+        editTriggers() != NoEditTriggers) {
+        Q_EMIT editingEnter();
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+void DataGridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // The delegate ends an edit with SubmitModelCache only for Enter, after committing the value.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        Q_EMIT editingEnter();
 }

@@ -17,10 +17,13 @@ public:
 Q_SIGNALS:
     void rowAppendRequested();
     void enterPressed();
+    // Enter in an editing grid: on a cell without its editor, or in the editor (after it committed).
+    void editingEnter();
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     int lastVisibleColumn() const;

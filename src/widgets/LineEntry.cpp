@@ -6,12 +6,69 @@
 #include "widgets/Look.h"
 #include "widgets/Screens.h"
 #include "widgets/DataGrid.h"
+#include "widgets/FormParts.h"
 #include "widgets/GlyphLabel.h"
+#include "widgets/ScreenParts.h"
+#include "widgets/kvButton.h"
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTimer>
+
+QString LineGrid::cellText(const DataGrid *grid, int row, int column)
+{
+    return NumberText::fromValue(grid->value(row, column)).trimmed();
+}
+
+QVariant LineGrid::numberCell(const QVariant &value)
+{
+    double number = 0;
+    return LineMath::read(value, &number) == LineMath::Cell::Number ? QVariant(number) : QVariant(value);
+}
+
+void LineGrid::focusCell(DataGrid *grid, int row, int column)
+{
+    grid->view()->setFocus();
+    grid->view()->setCurrentIndex(grid->model()->index(row, column));
+}
+
+void LineGrid::lockBox(QWidget *box, bool locked)
+{
+    FormParts::setLocked(box, locked);
+    box->setStyleSheet(locked ? QStringLiteral("background: %1;").arg(Look::Background.name()) : QString());
+}
+
+QWidget *LineGrid::saveBar(QWidget *screen, DataGrid *grid, TkvButton **save)
+{
+    auto *bar = new QWidget(screen);
+    bar->setObjectName(QStringLiteral("pnlButtons"));
+    TkvButton *button = ScreenParts::toolButton("btnSave", QStringLiteral("ذخیره ΁"), bar);
+    button->setColor(Look::Red);
+    button->setTextColor(Qt::white);
+    button->setHotColor(Look::Red.darker(115));
+    button->setFocusPolicy(Qt::StrongFocus);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 8, 8);
+    row->addWidget(button);
+    row->addStretch();
+    QWidget::setTabOrder(grid->view(), button);
+    // Tab stays inside the grid, so the keyboard saves with Ctrl+S; taking the focus first commits
+    // an open cell editor.
+    auto *shortcut = new QShortcut(QKeySequence::Save, screen);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+        if (!button->isVisible() || !button->isEnabled())
+            return;
+        button->setFocus();
+        button->click();
+    });
+    *save = button;
+    return bar;
+}
 
 AmountFooter::AmountFooter(int amountsPerRow, QWidget *parent) : QWidget(parent), m_perRow(qMax(1, amountsPerRow))
 {

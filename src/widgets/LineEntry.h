@@ -11,9 +11,29 @@
 class QGridLayout;
 class QLineEdit;
 class DataGrid;
+class TkvButton;
 
 // Pieces of the document entry screens (sales invoice, cost document): a header, an editable line
 // grid whose code cells are picked through the list screen, and a footer of totals in rials.
+
+// The line grid's cells and the screen's boxes, alike on every document entry screen.
+namespace LineGrid {
+
+// A cell as trimmed text; a number as the engine shows it ("12", "12.5").
+QString cellText(const DataGrid *grid, int row, int column);
+// A cell that reads as a number becomes that number (the column's format then shows it); any other
+// text stays as typed, for the save to refuse.
+QVariant numberCell(const QVariant &value);
+// Makes a cell current and gives the grid the keyboard.
+void focusCell(DataGrid *grid, int row, int column);
+// Locks a header box (read-only, greyed); the header frame's style sheet would otherwise paint a box
+// locked after it was styled white.
+void lockBox(QWidget *box, bool locked);
+// The bar under the footer with the red "btnSave" ("ذخیره"), after the grid in the tab order;
+// Ctrl+S presses it.
+QWidget *saveBar(QWidget *screen, DataGrid *grid, TkvButton **save);
+
+} // namespace LineGrid
 
 // The footer: read-only amount boxes with their labels, a given number per row, and under them the
 // amount in words across the whole width.

@@ -80,6 +80,10 @@ RegisterScreen::RegisterScreen(Setup setup, QWidget *parent) : QWidget(parent), 
             if (flag != m_setup.changed->id() || m_closing || !m_setup.changed->take())
                 return;
             applyFilter(m_setup.reloadKeyword);
+            if (m_setup.afterReload) {
+                finishLoading();
+                m_setup.afterReload(this);
+            }
             if (m_setup.focusAfterReload)
                 m_grid->view()->setFocus();
         });

@@ -51,6 +51,8 @@ public:
         HandOverFlag *changed = nullptr;
         QString reloadKeyword = PeriodFilter::All;
         bool focusAfterReload = false; // the grid takes the focus after such a reload
+        // Runs after such a reload, every row read (to make a row current again).
+        std::function<void(RegisterScreen *screen)> afterReload;
         int batchRows = 500;           // enough rows for the first screen of a tall window
     };
 

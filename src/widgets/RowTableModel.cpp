@@ -133,6 +133,20 @@ void RowTableModel::appendRow(const QVariantList &values)
     appendRows({row});
 }
 
+void RowTableModel::insertRowAt(int row, const QVariantList &values)
+{
+    if (row < 0 || row >= m_rows.size()) {
+        appendRow(values);
+        return;
+    }
+    QVariantList added = values;
+    while (added.size() < m_fields.size())
+        added.append(QVariant());
+    beginInsertRows(QModelIndex(), row, row);
+    m_rows.insert(row, added);
+    endInsertRows();
+}
+
 void RowTableModel::removeRowAt(int row)
 {
     if (row < 0 || row >= m_rows.size())

@@ -44,6 +44,8 @@ public:
     void appendRows(QList<QVariantList> rows);
     // Appends one row; missing values are null.
     void appendRow(const QVariantList &values = {});
+    // Inserts one row before `row` (at the end when row is the row count); missing values are null.
+    void insertRowAt(int row, const QVariantList &values = {});
     void removeRowAt(int row);
     void clear();
     void setBatchSource(const BatchSource &source, int batchSize = 2000);

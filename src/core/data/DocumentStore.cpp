@@ -1,8 +1,21 @@
 #include "data/DocumentStore.h"
 
+#include "app/Access.h"
 #include "app/Sql.h"
+#include "app/TableRecord.h"
+#include "util/LineMath.h"
+#include "util/NumberText.h"
+#include "util/ValueRules.h"
+
+#include <QSqlQuery>
 
 namespace {
+
+const QString Table = QStringLiteral("Documents");
+const QString NumberField = QStringLiteral("DOC_No");
+const QString PriceField = QStringLiteral("DOC_Price");
+const QString GroupField = QStringLiteral("DOC_CSTG_ID");
+const QString CostField = QStringLiteral("DOC_COST_ID");
 
 const QString Lines = QStringLiteral(
     "SELECT Documents.DOC_No, Documents.DOC_Date, Documents.DOC_ID, Documents.DOC_CSTG_ID, "
@@ -11,7 +24,201 @@ const QString Lines = QStringLiteral(
     "INNER JOIN CostsGroup ON Documents.DOC_CSTG_ID = CostsGroup.CSTG_ID");
 const QString ByNumber = QStringLiteral(" ORDER BY Documents.DOC_No ASC, Documents.DOC_ID ASC");
 
+QString text(const QVariant &value)
+{
+    return NumberText::fromValue(value).trimmed();
+}
+
+DocumentCheck refuse(DocumentCheck check, const StoreResult &result, int line = -1)
+{
+    check.result = result;
+    check.line = line;
+    return check;
+}
+
+struct CheckedDraft
+{
+    DocumentCheck check;
+    double number = 0;
+    QList<QVariantList> values; // the columns of each line to store, DOC_ID left out
+};
+
+// Every check that needs no transaction to be meaningful; the database is read, never written.
+CheckedDraft checkDraft(const DocumentDraft &draft, bool isNew)
+{
+    CheckedDraft checked;
+    DocumentCheck &check = checked.check;
+    const StoreResult number = ValueRules::read(NumberField, draft.number.trimmed(), &checked.number);
+    if (!number.ok())
+        return {refuse(check, number), 0, {}};
+    QVariant date;
+    const StoreResult dateFits =
+        TableRecord::toValue(Table, QStringLiteral("DOC_Date"), draft.date.trimmed(), &date);
+    if (!dateFits.ok())
+        return {refuse(check, dateFits), 0, {}};
+
+    for (int i = 0; i < draft.lines.size(); ++i) {
+        const DocumentLine &line = draft.lines.at(i);
+        double price = 0;
+        const LineMath::Cell cell = LineMath::read(line.price, &price);
+        if (cell == LineMath::Cell::NotANumber)
+            return {refuse(check, StoreResult::refuse(StoreResult::NotANumber, PriceField), i), 0, {}};
+        if (cell == LineMath::Cell::Empty)
+            continue;
+        const StoreResult range = ValueRules::check(PriceField, price);
+        if (!range.ok())
+            return {refuse(check, range, i), 0, {}};
+        if (!(price > 0))
+            continue;
+        // A line without a group and a cost that exist would count in the total but never print.
+        for (const auto &[field, code, table, key] :
+             {std::tuple{GroupField, line.groupId, QStringLiteral("CostsGroup"), QStringLiteral("CSTG_ID")},
+              std::tuple{CostField, line.costId, QStringLiteral("Costs"), QStringLiteral("COST_ID")}}) {
+            if (code.trimmed().isEmpty())
+                return {refuse(check, StoreResult::refuse(StoreResult::Missing, field), i), 0, {}};
+            const std::optional<double> id = TableRecord::codeValue(code);
+            if (!id || !TableRecord::keyExists(table, key, *id))
+                return {refuse(check, StoreResult::refuse(StoreResult::NotFound, field), i), 0, {}};
+        }
+        QVariantList values{checked.number, date, *TableRecord::codeValue(line.groupId),
+                            *TableRecord::codeValue(line.costId)};
+        QVariant description;
+        QVariant attachmentNo;
+        QVariant attachmentDate;
+        QVariant attachmentComment;
+        for (const auto &[field, typed, value] :
+             {std::tuple{QStringLiteral("DOC_Description"), line.description, &description},
+              std::tuple{QStringLiteral("DOC_ECost_No"), line.attachmentNo, &attachmentNo},
+              std::tuple{QStringLiteral("DOC_ECost_Date"), line.attachmentDate, &attachmentDate},
+              std::tuple{QStringLiteral("DOC_EDoc_Description"), line.attachmentComment,
+                         &attachmentComment}}) {
+            const StoreResult fits = TableRecord::toValue(Table, field, typed.trimmed(), value);
+            if (!fits.ok())
+                return {refuse(check, fits, i), 0, {}};
+        }
+        values << description << price << attachmentNo << attachmentDate << attachmentComment;
+        checked.values << values;
+        check.storedLines << i;
+        check.total += price;
+    }
+
+    if (isNew && DocumentStore::exists(draft.number))
+        return {refuse(check, StoreResult::refuse(StoreResult::Duplicate, NumberField)), 0, {}};
+    if (isNew && check.storedLines.isEmpty())
+        return {refuse(check, StoreResult::refuse(StoreResult::Missing, QStringLiteral("lines"))), 0, {}};
+    return checked;
+}
+
 } // namespace
+
+qint64 DocumentStore::nextNumber()
+{
+    return Sql::nextNumber(Table, NumberField);
+}
+
+qint64 DocumentStore::nextLineId()
+{
+    return Sql::nextNumber(Table, QStringLiteral("DOC_ID"));
+}
+
+bool DocumentStore::exists(const QString &number)
+{
+    const std::optional<double> key = TableRecord::codeValue(number);
+    return key && TableRecord::keyExists(Table, NumberField, *key);
+}
+
+std::optional<CostDocument> DocumentStore::load(const QString &number)
+{
+    const std::optional<double> key = TableRecord::codeValue(number);
+    if (!key)
+        return std::nullopt;
+    // The names come from the master data; a group or cost that is gone leaves its name empty.
+    QSqlQuery query = Sql::exec(
+        QStringLiteral("SELECT Documents.DOC_No, Documents.DOC_Date, Documents.DOC_CSTG_ID, "
+                       "CostsGroup.CSTG_Description, Documents.DOC_COST_ID, Costs.COST_Name, "
+                       "Documents.DOC_Description, Documents.DOC_Price, Documents.DOC_ECost_No, "
+                       "Documents.DOC_ECost_Date, Documents.DOC_EDoc_Description "
+                       "FROM (Documents LEFT JOIN CostsGroup ON Documents.DOC_CSTG_ID = CostsGroup.CSTG_ID) "
+                       "LEFT JOIN Costs ON Documents.DOC_COST_ID = Costs.COST_ID "
+                       "WHERE Documents.DOC_No = ? ORDER BY Documents.DOC_ID, Documents.DOC_No"),
+        {*key});
+    CostDocument document;
+    while (query.next()) {
+        if (document.lines.isEmpty()) {
+            document.DOC_No = text(query.value(0));
+            document.DOC_Date = text(query.value(1));
+        }
+        DocumentLine line;
+        line.row = QString::number(document.lines.size() + 1);
+        line.groupId = text(query.value(2));
+        line.groupName = text(query.value(3));
+        line.costId = text(query.value(4));
+        line.costName = text(query.value(5));
+        line.description = text(query.value(6));
+        line.price = text(query.value(7));
+        line.attachmentNo = text(query.value(8));
+        line.attachmentDate = text(query.value(9));
+        line.attachmentComment = text(query.value(10));
+        document.lines << line;
+    }
+    if (document.lines.isEmpty())
+        return std::nullopt;
+    return document;
+}
+
+DocumentCheck DocumentStore::check(const DocumentDraft &draft, bool isNew)
+{
+    return checkDraft(draft, isNew).check;
+}
+
+DocumentCheck DocumentStore::save(const DocumentDraft &draft, bool isNew)
+{
+    if (StoreResult allowed = Access::checkWrite(); !allowed.ok()) {
+        DocumentCheck refused;
+        refused.result = allowed;
+        return refused;
+    }
+    Transaction transaction;
+    const CheckedDraft checked = checkDraft(draft, isNew);
+    if (!checked.check.ok())
+        return checked.check;
+    // Taken before the old lines go: ids are never given out twice, even to the same document.
+    qint64 id = nextLineId();
+    Sql::exec(QStringLiteral("DELETE FROM Documents WHERE DOC_No = ?"), {checked.number});
+    for (const QVariantList &values : checked.values) {
+        TableRecord::insert(Table,
+                            {QStringLiteral("DOC_ID"), NumberField, QStringLiteral("DOC_Date"), GroupField,
+                             CostField, QStringLiteral("DOC_Description"), PriceField,
+                             QStringLiteral("DOC_ECost_No"), QStringLiteral("DOC_ECost_Date"),
+                             QStringLiteral("DOC_EDoc_Description")},
+                            QVariantList{double(id++)} + values);
+    }
+    transaction.commit();
+    return checked.check;
+}
+
+StoreResult DocumentStore::remove(const QString &number)
+{
+    double key = 0;
+    const StoreResult result = ValueRules::read(NumberField, number.trimmed(), &key);
+    if (!result.ok())
+        return result;
+    if (StoreResult allowed = Access::checkWrite(); !allowed.ok())
+        return allowed;
+    Transaction transaction;
+    Sql::exec(QStringLiteral("DELETE FROM Documents WHERE DOC_No = ?"), {key});
+    transaction.commit();
+    return StoreResult::done();
+}
+
+QueryCursor DocumentStore::list()
+{
+    return QueryCursor(Sql::exec(QStringLiteral("SELECT Documents.DOC_No, Documents.DOC_Date, "
+                                                "Sum(Documents.DOC_Price) AS Total FROM Documents "
+                                                "GROUP BY Documents.DOC_No, Documents.DOC_Date "
+                                                "ORDER BY Documents.DOC_No DESC")),
+                       {NumberField, QStringLiteral("DOC_Date"), QStringLiteral("Total")});
+}
 
 RowSet DocumentStore::costDocuments(double costId)
 {

@@ -70,23 +70,12 @@ protected:
     }
 };
 
-// Read-only boxes look greyed; the header frame's style sheet would otherwise paint a box locked
-// after it was styled white.
+using LineGrid::cellText;
+using LineGrid::numberCell;
+
 void setLocked(QWidget *edit, bool locked)
 {
-    FormParts::setLocked(edit, locked);
-    edit->setStyleSheet(locked ? QStringLiteral("background: %1;").arg(Look::Background.name()) : QString());
-}
-
-QString cellText(const DataGrid *grid, int row, int column)
-{
-    return NumberText::fromValue(grid->value(row, column)).trimmed();
-}
-
-QVariant numberCell(const QVariant &value)
-{
-    double number = 0;
-    return LineMath::read(value, &number) == LineMath::Cell::Number ? QVariant(number) : QVariant(value);
+    LineGrid::lockBox(edit, locked);
 }
 
 } // namespace
@@ -297,19 +286,8 @@ QWidget *TfrmInvoice::headerSection()
 
 QWidget *TfrmInvoice::buttonBar()
 {
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("pnlButtons"));
-    btnSave = ScreenParts::toolButton("btnSave", QStringLiteral("ذخیره ΁"), bar);
-    btnSave->setColor(Look::Red);
-    btnSave->setTextColor(Qt::white);
-    btnSave->setHotColor(Look::Red.darker(115));
-    btnSave->setFocusPolicy(Qt::StrongFocus);
+    QWidget *bar = LineGrid::saveBar(this, sgInvoiceData, &btnSave);
     connect(btnSave, &TkvButton::OnClick, this, &TfrmInvoice::btnSaveClick);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 0, 8, 8);
-    row->addWidget(btnSave);
-    row->addStretch();
-    setTabOrder(sgInvoiceData->view(), btnSave);
     return bar;
 }
 
@@ -565,8 +543,7 @@ void TfrmInvoice::showEvent(QShowEvent *event)
 
 void TfrmInvoice::focusCell(int row, int column)
 {
-    sgInvoiceData->view()->setFocus();
-    sgInvoiceData->view()->setCurrentIndex(sgInvoiceData->model()->index(row, column));
+    LineGrid::focusCell(sgInvoiceData, row, column);
 }
 
 InvoiceDraft TfrmInvoice::draft() const

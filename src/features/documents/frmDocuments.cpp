@@ -1,0 +1,145 @@
+#include "documents/frmDocuments.h"
+
+#include "app/HandOver.h"
+#include "data/DocumentStore.h"
+#include "widgets/DataGrid.h"
+#include "widgets/RoleGate.h"
+#include "widgets/Screens.h"
+#include "widgets/kvButton.h"
+#include "widgets/kvMessageBox.h"
+
+namespace {
+
+const QString NumberField = QStringLiteral("DOC_No");
+
+} // namespace
+
+const GridColumns &TfrmDocuments::gridColumns()
+{
+    static const GridColumns columns = {
+        {QStringLiteral("شماره سند"), NumberField, 125},
+        {QStringLiteral("تاریخ"), QStringLiteral("DOC_Date"), 200},
+        {QStringLiteral("مبلغ کل سند"), QStringLiteral("Total"), 150, GridColumn::Money},
+    };
+    return columns;
+}
+
+namespace {
+
+RegisterScreen::Setup setup()
+{
+    RegisterScreen::Setup setup;
+    setup.name = QStringLiteral("frmDocuments");
+    setup.caption = QStringLiteral("ъ هزینه ها");
+    setup.gridName = QStringLiteral("sgDocuments");
+    setup.columns = TfrmDocuments::gridColumns();
+    setup.source = [](const QString &, const QString &, const QString &) { return DocumentStore::list(); };
+    setup.changed = &DocumentsChanged;
+    setup.focusAfterReload = true;
+    setup.afterReload = [](RegisterScreen *screen) {
+        static_cast<TfrmDocuments *>(screen)->selectAfterReload();
+    };
+    return setup;
+}
+
+} // namespace
+
+TfrmDocuments::TfrmDocuments(QWidget *parent) : RegisterScreen(setup(), parent)
+{
+    btnDocumentsAdd = addTool("btnDocumentsAdd", QStringLiteral("ثبت هزینه ъ"));
+    btnDocumentsEdit = addTool("btnDocumentsEdit", QStringLiteral("ویرایش ԫ"));
+    btnDocumentsView = addTool("btnDocumentsView", QStringLiteral("مشاهده Ѳ"));
+    btnDocumentsDelete = addTool("btnDocumentsDelete", QStringLiteral("پاک کردن Β"));
+    btnDocumentsPrint = addTool("btnDocumentsPrint", QStringLiteral("چاپ سند Կ"));
+
+    connect(btnDocumentsAdd, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsAddClick);
+    connect(btnDocumentsEdit, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsEditClick);
+    connect(btnDocumentsView, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsViewClick);
+    connect(btnDocumentsDelete, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsDeleteClick);
+    connect(btnDocumentsPrint, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsPrintClick);
+    connect(grid(), &DataGrid::rowActivated, this, &TfrmDocuments::btnDocumentsViewClick);
+}
+
+void TfrmDocuments::LoadDocuments()
+{
+    applyFilter(PeriodFilter::All);
+}
+
+void TfrmDocuments::selectAfterReload()
+{
+    finishLoading();
+    const int deleted = m_deletedRow;
+    m_deletedRow = -1;
+    if (deleted < 0 && grid()->selectValue(NumberField, SelectedDocumentNo.trimmed()))
+        return;
+    if (deleted >= 0 && grid()->rowCount() > 0)
+        grid()->selectRow(qMin(deleted, grid()->rowCount() - 1));
+}
+
+QString TfrmDocuments::selectedDocumentNo() const
+{
+    return selectedField(NumberField);
+}
+
+void TfrmDocuments::openDocument(int mode)
+{
+    DocumentFormMode = mode;
+    writing([] { ShowFrame(QStringLiteral("frmDocumentsDetails")); });
+}
+
+void TfrmDocuments::btnDocumentsAddClick()
+{
+    openDocument(0);
+}
+
+void TfrmDocuments::btnDocumentsEditClick()
+{
+    const QString number = selectedDocumentNo();
+    if (number.isEmpty())
+        return;
+    SelectedDocumentNo = number;
+    openDocument(1);
+}
+
+void TfrmDocuments::btnDocumentsViewClick()
+{
+    const QString number = selectedDocumentNo();
+    if (number.isEmpty())
+        return;
+    SelectedDocumentNo = number;
+    openDocument(3);
+}
+
+void TfrmDocuments::btnDocumentsDeleteClick()
+{
+    const QString number = selectedDocumentNo();
+    if (number.isEmpty())
+        return;
+    if (!RoleGate::check())
+        return;
+    if (!messageBox()->Execute(maWarning, QStringLiteral("هشدار"),
+                               QStringLiteral("آیا مطمئن به حذف سند هزینه هستید؟"), QStringLiteral("بله"),
+                               QStringLiteral("خیر")))
+        return;
+    const int row = grid()->selectedRow();
+    writing([this, &number, row] {
+        const StoreResult result = DocumentStore::remove(number);
+        if (result.status == StoreResult::NotAllowed) {
+            messageBox()->Execute(maWarning, QStringLiteral("هشدار"), result.detail,
+                                  QStringLiteral("متوجه شدم"), QString());
+            return;
+        }
+        if (!result.ok())
+            return; // a number that is no document number names nothing to delete
+        m_deletedRow = row;
+        DocumentsChanged.raise();
+    });
+}
+
+void TfrmDocuments::btnDocumentsPrintClick()
+{
+    if (selectedDocumentNo().isEmpty())
+        return;
+    messageBox()->Execute(maInfo, QStringLiteral("چاپ"), QStringLiteral("چاپ سند هزینه هنوز در دسترس نیست."),
+                          QStringLiteral("متوجه شدم!"), QString());
+}

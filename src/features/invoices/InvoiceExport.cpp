@@ -132,7 +132,7 @@ bool writeWorkbook(const QString &path, const GridColumns &columns, const RowSet
 
 void exportList(const DataGrid *grid)
 {
-    const QString path = QDir(AppPath).filePath(FileName);
+    const QString path = QDir::cleanPath(AppPath + FileName);
     QString error;
     TkvMessageBox box;
     if (!writeWorkbook(path, grid->columns(), InvoicePrinting::gridRows(grid), &error)) {

@@ -65,13 +65,14 @@ QByteArray pngLogo()
 // and 20.
 void insertYard()
 {
-    Sql::exec(QStringLiteral(
-                  "INSERT INTO Settings (COMP_Name, COMP_EcoNo, COMP_MeliCode, COMP_State, COMP_City, COMP_Post, "
-                  "COMP_TEL, COMP_FAX, COMP_EMAIL, COMP_URL, COMP_Address, COMP_Description, COMP_Logo) VALUES "
-                  "('شرکت شن و ماسه البرز کوه', '411155556666', '10103456789', 'البرز', 'کرج', '3198765432', "
-                  "'026-34456789', '026-34456790', 'info@alborzsand.ir', 'www.alborzsand.ir', "
-                  "'کیلومتر ۱۲ جاده ماهدشت، روبروی پمپ بنزین', 'بار پس از توزین تحویل می شود.', ?)"),
-              {pngLogo()});
+    Sql::exec(
+        QStringLiteral(
+            "INSERT INTO Settings (COMP_Name, COMP_EcoNo, COMP_MeliCode, COMP_State, COMP_City, COMP_Post, "
+            "COMP_TEL, COMP_FAX, COMP_EMAIL, COMP_URL, COMP_Address, COMP_Description, COMP_Logo) VALUES "
+            "('شرکت شن و ماسه البرز کوه', '411155556666', '10103456789', 'البرز', 'کرج', '3198765432', "
+            "'026-34456789', '026-34456790', 'info@alborzsand.ir', 'www.alborzsand.ir', "
+            "'کیلومتر ۱۲ جاده ماهدشت، روبروی پمپ بنزین', 'بار پس از توزین تحویل می شود.', ?)"),
+        {pngLogo()});
     const char *statements[] = {
         "INSERT INTO Customers (CUST_ID, CUST_Name, CUST_ECO_Code, CUST_MeliCode, CUST_State, CUST_City, "
         "CUST_ZIP, CUST_Address, CUST_Phone1, CUST_Phone2, CUST_FAX) VALUES "
@@ -93,14 +94,17 @@ void insertYard()
 void addInvoice(int number, const QString &date, int customer, const QString &sellMode, double total,
                 const QList<QVariantList> &lines = {}, const QString &comment = QString())
 {
-    Sql::exec(QStringLiteral("INSERT INTO InvoiceList (ILST_Index, ILST_Date, ILST_TaxPrecent, ILST_SellMode, "
-                             "ILST_Comment, ILST_TotalPrice, ILST_Mode, ILST_CUST_Code) VALUES (?, ?, 9, ?, ?, ?, '1', ?)"),
-              {number, date, sellMode, comment, total, customer});
+    Sql::exec(
+        QStringLiteral(
+            "INSERT INTO InvoiceList (ILST_Index, ILST_Date, ILST_TaxPrecent, ILST_SellMode, "
+            "ILST_Comment, ILST_TotalPrice, ILST_Mode, ILST_CUST_Code) VALUES (?, ?, 9, ?, ?, ?, '1', ?)"),
+        {number, date, sellMode, comment, total, customer});
     int row = 1;
     for (const QVariantList &line : lines) // article, quantity, fee, discount
-        Sql::exec(QStringLiteral("INSERT INTO Invoice (Inv_ILST_Index, Inv_Row, Inv_ArticleCode, Inv_QTY, Inv_Fee, "
-                                 "Inv_Discount, Inv_ILST_Mode) VALUES (?, ?, ?, ?, ?, ?, '1')"),
-                  {number, row++, line.at(0), line.at(1), line.at(2), line.at(3)});
+        Sql::exec(
+            QStringLiteral("INSERT INTO Invoice (Inv_ILST_Index, Inv_Row, Inv_ArticleCode, Inv_QTY, Inv_Fee, "
+                           "Inv_Discount, Inv_ILST_Mode) VALUES (?, ?, ?, ?, ?, ?, '1')"),
+            {number, row++, line.at(0), line.at(1), line.at(2), line.at(3)});
 }
 
 // The invoice of the example: 2 x 1000 less 100 and 1 x 500, VAT 9.
@@ -113,10 +117,11 @@ void addExampleInvoice(int number, const QString &sellMode)
 void addDocumentLine(int id, int number, const QString &date, int group, int cost, double price,
                      const QString &description)
 {
-    Sql::exec(QStringLiteral("INSERT INTO Documents (DOC_ID, DOC_No, DOC_Date, DOC_CSTG_ID, DOC_COST_ID, "
-                             "DOC_Description, DOC_Price, DOC_ECost_No, DOC_ECost_Date, DOC_EDoc_Description) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, '8812', '1403/03/01', 'فاکتور فروشنده')"),
-              {id, number, date, group, cost, description, price});
+    Sql::exec(
+        QStringLiteral("INSERT INTO Documents (DOC_ID, DOC_No, DOC_Date, DOC_CSTG_ID, DOC_COST_ID, "
+                       "DOC_Description, DOC_Price, DOC_ECost_No, DOC_ECost_Date, DOC_EDoc_Description) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, '8812', '1403/03/01', 'فاکتور فروشنده')"),
+        {id, number, date, group, cost, description, price});
 }
 
 ReportDocument layOut(const ReportRequest &request)
@@ -201,8 +206,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cash");
         QTest::addColumn<QString>("credit");
         QTest::newRow("cash") << "0" << InvoicePrinting::Tick << "";
-        QTest::newRow("non-cash") << "1" << "" << InvoicePrinting::Tick;
-        QTest::newRow("unknown") << "" << "" << "";
+        QTest::newRow("non-cash") << "1"
+                                  << "" << InvoicePrinting::Tick;
+        QTest::newRow("unknown") << ""
+                                 << ""
+                                 << "";
     }
     void invoiceExample()
     {
@@ -279,7 +287,8 @@ private Q_SLOTS:
         QCOMPARE(list.pageName, QStringLiteral("pgInvoiceList"));
         QCOMPARE(textsNamed(list, 0, "ILST_Index"), QStringList({"8", "7"}));
         QCOMPARE(textsNamed(list, 0, "Line"), QStringList({"1", "2"}));
-        QCOMPARE(textsNamed(list, 0, "Phones"), QStringList({"0935-7654321 - ", "021-66554433 - 0912-1234567 - 021-66554434"}));
+        QCOMPARE(textsNamed(list, 0, "Phones"),
+                 QStringList({"0935-7654321 - ", "021-66554433 - 0912-1234567 - 021-66554434"}));
         QCOMPARE(textsNamed(list, 0, "SumTotalPrice"), QStringList{"1,202,616"});
 
         screen.findChild<TkvButton *>(QStringLiteral("btnInvoicePrint"))->click();
@@ -310,7 +319,8 @@ private Q_SLOTS:
         const QString sheet = workbookPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
         QVERIFY2(sheet.contains(QStringLiteral("rightToLeft=\"1\"")), qPrintable(sheet));
         QCOMPARE(sheet.count(QStringLiteral("<row ")), 3);
-        QVERIFY(!sheet.contains(QStringLiteral("r=\"H1\""))); // seven columns: the customer number is left out
+        QVERIFY(
+            !sheet.contains(QStringLiteral("r=\"H1\""))); // seven columns: the customer number is left out
         // The amount column holds numbers (no t="s"), with the separators' format.
         const QRegularExpression amount(QStringLiteral("<c r=\"G2\" s=\"(\\d+)\"><v>1200000</v></c>"));
         const QRegularExpressionMatch match = amount.match(sheet);
@@ -325,7 +335,8 @@ private Q_SLOTS:
         for (const char *text : {"شماره فاکتور", "تاریخ", "نام مشتری", "مبلغ کل", "1403/05/01", "علی محمدی"})
             QVERIFY2(strings.contains(QString::fromUtf8(text)), text);
         QVERIFY(!strings.contains(QStringLiteral("شماره مشتری")));
-        QVERIFY(workbookPart(file, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("لیست فاکتورها")));
+        QVERIFY(
+            workbookPart(file, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("لیست فاکتورها")));
 
         // A file that cannot be written: a message, the old file left alone, nothing opened.
         DialogService::clearScript();
@@ -427,16 +438,27 @@ private Q_SLOTS:
             QStringList tokens;
         };
         const QList<Case> cases = {
-            {"invoice", InvoicePrinting::invoiceRequest(QStringLiteral("7")), "1", "842 x 595 pts (A4)",
+            {"invoice",
+             InvoicePrinting::invoiceRequest(QStringLiteral("7")),
+             "1",
+             "842 x 595 pts (A4)",
              {"2,616", "2,400", "1403/02/15", "026-34456789"}},
             {"list",
-             InvoicePrinting::listRequest(
-                 InvoiceStore::list(PeriodFilter::All, QString(), QString(), {1403, QStringLiteral("1403/04/10")})),
-             "2", "595 x 842 pts (A4)", {"69,000", "www.alborzsand.ir"}},
-            {"document", DocumentPrinting::documentRequest(QStringLiteral("5")), "1", "595 x 842 pts (A4)",
+             InvoicePrinting::listRequest(InvoiceStore::list(PeriodFilter::All, QString(), QString(),
+                                                             {1403, QStringLiteral("1403/04/10")})),
+             "2",
+             "595 x 842 pts (A4)",
+             {"69,000", "www.alborzsand.ir"}},
+            {"document",
+             DocumentPrinting::documentRequest(QStringLiteral("5")),
+             "1",
+             "595 x 842 pts (A4)",
              {"1,250,000", "1403/03/02", "8812"}},
-            {"costs", DocumentPrinting::costsRequest({QString(), QString(), QString(), QStringLiteral("10")}), "1",
-             "595 x 842 pts (A4)", {"1,000,000", "info@alborzsand.ir"}},
+            {"costs",
+             DocumentPrinting::costsRequest({QString(), QString(), QString(), QStringLiteral("10")}),
+             "1",
+             "595 x 842 pts (A4)",
+             {"1,000,000", "info@alborzsand.ir"}},
         };
         for (const Case &c : cases) {
             const ReportDocument doc = layOut(c.request);
@@ -444,8 +466,9 @@ private Q_SLOTS:
             QString error;
             QVERIFY2(ReportPainter::writePdf(pdf, doc, &error), qPrintable(error));
             const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+") + c.pages + QLatin1Char('\n'))),
-                     qPrintable(c.name + info));
+            QVERIFY2(
+                info.contains(QRegularExpression(QStringLiteral("Pages:\\s+") + c.pages + QLatin1Char('\n'))),
+                qPrintable(c.name + info));
             QVERIFY2(info.contains(c.paper), qPrintable(c.name + info));
             const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
             for (const QString &token : c.tokens)
@@ -471,7 +494,8 @@ private Q_SLOTS:
                        QString::number(n % 2), 1000 * n * n);
         addDocumentLine(1, 5, QStringLiteral("1403/03/02"), 1, 10, 1000000, QStringLiteral("گازوئیل لودر"));
         addDocumentLine(2, 5, QStringLiteral("1403/03/02"), 2, 20, 250000, QStringLiteral("کاغذ"));
-        addDocumentLine(3, 6, QStringLiteral("1403/03/09"), 1, 10, 1850000, QStringLiteral("گازوئیل بیل مکانیکی"));
+        addDocumentLine(3, 6, QStringLiteral("1403/03/09"), 1, 10, 1850000,
+                        QStringLiteral("گازوئیل بیل مکانیکی"));
         const int seconds = qMax(1, qEnvironmentVariableIntValue("KV_GALLERY_SECONDS"));
         auto exportTo = [folder, seconds](const QString &name) {
             return [folder, seconds, name](QWidget *widget) {
@@ -493,7 +517,8 @@ private Q_SLOTS:
             QVERIFY(handler.seen());
         }
         {
-            ModalHandler handler(QStringLiteral("frmReportPreview"), exportTo(QStringLiteral("invoicelist.pdf")));
+            ModalHandler handler(QStringLiteral("frmReportPreview"),
+                                 exportTo(QStringLiteral("invoicelist.pdf")));
             screen.findChild<TkvButton *>(QStringLiteral("btnInvoiceListPrint"))->click();
             QVERIFY(handler.seen());
         }
@@ -501,9 +526,11 @@ private Q_SLOTS:
         screen.findChild<TkvButton *>(QStringLiteral("btnExportExcel"))->click();
         DialogService::clearScript();
         QFile::remove(folder + QLatin1Char('/') + InvoiceExport::FileName);
-        QVERIFY(QFile::copy(AppPath + InvoiceExport::FileName, folder + QLatin1Char('/') + InvoiceExport::FileName));
+        QVERIFY(QFile::copy(AppPath + InvoiceExport::FileName,
+                            folder + QLatin1Char('/') + InvoiceExport::FileName));
         {
-            ModalHandler handler(QStringLiteral("frmReportPreview"), exportTo(QStringLiteral("document.pdf")));
+            ModalHandler handler(QStringLiteral("frmReportPreview"),
+                                 exportTo(QStringLiteral("document.pdf")));
             DocumentPrinting::printDocument(&screen, QStringLiteral("5"));
             QVERIFY(handler.seen());
         }

@@ -47,9 +47,9 @@ ReportRequest costsRequest(const ListInput &input)
     request.objectTexts.append({QStringLiteral("TotalCreditorText"), totalInWords(lines)});
     const std::optional<Cost> cost = CostStore::get(input.costId.trimmed());
     if (cost)
-        request.objectTexts.append({QStringLiteral("SelectedCost"),
-                                    QStringLiteral("لیست اسناد هزینه « ") + cost->COST_Name.trimmed() +
-                                        QStringLiteral(" »")});
+        request.objectTexts.append(
+            {QStringLiteral("SelectedCost"),
+             QStringLiteral("لیست اسناد هزینه « ") + cost->COST_Name.trimmed() + QStringLiteral(" »")});
     return request;
 }
 

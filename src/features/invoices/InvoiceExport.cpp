@@ -55,12 +55,13 @@ bool writeWorkbook(const QString &path, const GridColumns &columns, const RowSet
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
         if (error)
-            *error = QStringLiteral("پوشه موقت برای ساختن فایل اکسل ساخته نشد.\n\nمتن خطا: ") + scratch.errorString();
+            *error = QStringLiteral("پوشه موقت برای ساختن فایل اکسل ساخته نشد.\n\nمتن خطا: ") +
+                     scratch.errorString();
         return false;
     }
     const QString draft = scratch.filePath(QStringLiteral("draft.xlsx"));
-    const QByteArray font = (AppFonts::textFamily().isEmpty() ? QStringLiteral("Vazirmatn") : AppFonts::textFamily())
-                                .toUtf8();
+    const QByteArray font =
+        (AppFonts::textFamily().isEmpty() ? QStringLiteral("Vazirmatn") : AppFonts::textFamily()).toUtf8();
 
     lxw_workbook *workbook = workbook_new(QFile::encodeName(draft).constData());
     if (!workbook) {
@@ -68,7 +69,8 @@ bool writeWorkbook(const QString &path, const GridColumns &columns, const RowSet
             *error = QStringLiteral("فایل اکسل ساخته نشد.");
         return false;
     }
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, QStringLiteral("لیست فاکتورها").toUtf8().constData());
+    lxw_worksheet *sheet =
+        workbook_add_worksheet(workbook, QStringLiteral("لیست فاکتورها").toUtf8().constData());
     lxw_format *heading = workbook_add_format(workbook);
     format_set_font_name(heading, font.constData());
     format_set_font_size(heading, 12);
@@ -107,7 +109,8 @@ bool writeWorkbook(const QString &path, const GridColumns &columns, const RowSet
                     result = worksheet_write_number(sheet, at, col, value.toDouble(),
                                                     column.format == GridColumn::Money ? amount : plain);
                 else
-                    result = worksheet_write_string(sheet, at, col, value.toString().toUtf8().constData(), plain);
+                    result =
+                        worksheet_write_string(sheet, at, col, value.toString().toUtf8().constData(), plain);
                 written = written && result == LXW_NO_ERROR;
             }
             worksheet_set_column(sheet, col, col, fittedWidth(widest), nullptr);
@@ -118,7 +121,8 @@ bool writeWorkbook(const QString &path, const GridColumns &columns, const RowSet
     if (!written || closed != LXW_NO_ERROR) {
         if (error)
             *error = QStringLiteral("فایل اکسل ساخته نشد.\n\nمتن خطا: ") +
-                     QString::fromUtf8(lxw_strerror(closed != LXW_NO_ERROR ? closed : LXW_ERROR_MEMORY_MALLOC_FAILED));
+                     QString::fromUtf8(
+                         lxw_strerror(closed != LXW_NO_ERROR ? closed : LXW_ERROR_MEMORY_MALLOC_FAILED));
         return false;
     }
     QFile built(draft);
@@ -136,12 +140,13 @@ void exportList(const DataGrid *grid)
     QString error;
     TkvMessageBox box;
     if (!writeWorkbook(path, grid->columns(), InvoicePrinting::gridRows(grid), &error)) {
-        box.Execute(maWarning, QStringLiteral("هشدار"),
-                    QStringLiteral("خروجی اکسل نوشته نشد. اگر فایل «%1» در برنامه دیگری باز است، آن را ببندید و "
-                                   "دوباره امتحان کنید.\n\n")
-                            .arg(FileName) +
-                        error,
-                    QStringLiteral("متوجه شدم"), QString());
+        box.Execute(
+            maWarning, QStringLiteral("هشدار"),
+            QStringLiteral("خروجی اکسل نوشته نشد. اگر فایل «%1» در برنامه دیگری باز است، آن را ببندید و "
+                           "دوباره امتحان کنید.\n\n")
+                    .arg(FileName) +
+                error,
+            QStringLiteral("متوجه شدم"), QString());
         return;
     }
     if (!DialogService::openWithSystem(path))

@@ -21,9 +21,10 @@ double payable(const RowSet &lines)
     for (int row = 0; row < lines.size(); ++row) {
         const double discount = LineMath::number(lines.value(row, QStringLiteral("Inv_Discount")));
         sums << InvoiceMath::LineSums{
-            discount, InvoiceMath::line(LineMath::number(lines.value(row, QStringLiteral("Inv_QTY"))),
-                                        LineMath::number(lines.value(row, QStringLiteral("Inv_Fee"))), discount,
-                                        LineMath::number(lines.value(row, QStringLiteral("ILST_TaxPrecent"))))};
+            discount,
+            InvoiceMath::line(LineMath::number(lines.value(row, QStringLiteral("Inv_QTY"))),
+                              LineMath::number(lines.value(row, QStringLiteral("Inv_Fee"))), discount,
+                              LineMath::number(lines.value(row, QStringLiteral("ILST_TaxPrecent"))))};
     }
     return LineMath::roundRial(InvoiceMath::totals(sums).grandTotal);
 }
@@ -43,9 +44,12 @@ ReportRequest invoiceRequest(const QString &number)
                         {QStringLiteral("frxdsInvoice"), print.header},
                         ReportData::settings()};
     request.objectTexts.append({QStringLiteral("PriceText"), LineMath::rialWords(payable(print.lines))});
-    const QString sellMode = NumberText::fromValue(print.header.value(0, QStringLiteral("ILST_SellMode"))).trimmed();
-    request.objectTexts.append({QStringLiteral("SellModeCash"), sellMode == QLatin1String("0") ? Tick : QString()});
-    request.objectTexts.append({QStringLiteral("SellModeCredit"), sellMode == QLatin1String("1") ? Tick : QString()});
+    const QString sellMode =
+        NumberText::fromValue(print.header.value(0, QStringLiteral("ILST_SellMode"))).trimmed();
+    request.objectTexts.append(
+        {QStringLiteral("SellModeCash"), sellMode == QLatin1String("0") ? Tick : QString()});
+    request.objectTexts.append(
+        {QStringLiteral("SellModeCredit"), sellMode == QLatin1String("1") ? Tick : QString()});
     return request;
 }
 

@@ -16,7 +16,7 @@ packages=(
   libsqlite3-dev libsodium-dev libxlsxwriter-dev
   fonts-materialdesignicons-webfont
   npm
-  xvfb xauth x11-apps imagemagick poppler-utils
+  xvfb xauth x11-apps imagemagick poppler-utils unzip
 )
 
 install_packages() {

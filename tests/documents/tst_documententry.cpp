@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 #include "TestSupport.h"
 
+#include "app/AppFolders.h"
 #include "app/DataModule.h"
 #include "app/HandOver.h"
 #include "documents/frmDocuments.h"
@@ -12,11 +13,13 @@
 #include "util/HijriDate.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DateEdit.h"
+#include "widgets/DialogService.h"
 #include "widgets/Screens.h"
 #include "widgets/kvButton.h"
 #include "widgets/kvMessageBox.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
@@ -416,10 +419,17 @@ private Q_SLOTS:
         QCOMPARE(list->grid()->selectedRow(), 2);
         QCOMPARE(list->grid()->text(2, 0), QStringLiteral("3"));
 
+        // The selected document goes to its printout.
         TkvMessageBox::clearScript();
-        TkvMessageBox::scriptAnswers({true});
+        TkvMessageBox::scriptAnswers({});
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../kvrptDocument.fr3"),
+                            AppPath + QStringLiteral("kvrptDocument.fr3")));
+        DialogService::setScripted(true);
         press(list, "btnDocumentsPrint");
-        QCOMPARE(messages(), QStringList{"چاپ سند هزینه هنوز در دسترس نیست."});
+        QCOMPARE(messages(), QStringList());
+        QCOMPARE(DialogService::previews().size(), 1);
+        QCOMPARE(DialogService::lastPreview().pageName, QStringLiteral("pgDocument"));
+        DialogService::clearScript();
     }
 };
 

@@ -109,10 +109,6 @@ private Q_SLOTS:
         QCOMPARE(screen->grid()->text(0, 5), QStringLiteral("444 - "));
         QCOMPARE(screen->grid()->text(1, 5), QStringLiteral("111 - 333 - 222"));
         QCOMPARE(screen->grid()->text(0, 6), QStringLiteral("1,234,568"));
-
-        press(screen, "btnInvoicePrint");
-        QCOMPARE(TkvMessageBox::scriptedUses().size(), 1);
-        QCOMPARE(TkvMessageBox::scriptedUses().first().message, QStringLiteral("چاپ فاکتور هنوز در دسترس نیست."));
     }
 
     // After a save or a delete the list shows every invoice again; the drop-down keeps its item.

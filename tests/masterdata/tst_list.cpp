@@ -268,21 +268,6 @@ private Q_SLOTS:
         QTRY_VERIFY(!list);
     }
 
-    // The cost documents' printout is still to come (the order reports print, see tests/report).
-    void printSaysItIsNotAvailableYet()
-    {
-        PickKind = 8;
-        SelectedCostID = QStringLiteral("12");
-        TList list;
-        list.findChild<TkvButton *>(QStringLiteral("btnPrint"))->click();
-        const QList<MessageUse> uses = TkvMessageBox::scriptedUses();
-        QCOMPARE(uses.size(), 1);
-        QCOMPARE(uses.first().mode, maWarning);
-        QCOMPARE(uses.first().caption, QStringLiteral("هشدار"));
-        QCOMPARE(uses.first().message, QStringLiteral("چاپ گزارش هنوز در دسترس نیست."));
-        QCOMPARE(uses.first().okText, QStringLiteral("متوجه شدم"));
-    }
-
     // Asked for again: the same kind and inputs bring the open list back; anything else replaces
     // it, the old one ending without a pick; closing shows the screen underneath.
     void mainWindowKeepsOrReplacesTheOpenList()

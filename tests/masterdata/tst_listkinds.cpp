@@ -195,10 +195,11 @@ private Q_SLOTS:
 
     void printing()
     {
-        // Kind 8 prints every document of every cost.
+        // Kind 8 prints the listed cost's documents only.
         const RowSet documents =
-            ListKinds::printRows(8, {QString(), QString(), QString(), QStringLiteral("10")});
-        QCOMPARE(firstColumn(documents), QStringList({"1", "1", "2"}));
+            ListKinds::printRows(8, {QString(), QString(), QString(), QStringLiteral("11")});
+        QCOMPARE(firstColumn(documents), QStringList({"1"}));
+        QCOMPARE(documents.value(0, QStringLiteral("DOC_Price")).toDouble(), 7000.0);
         const RowSet orders = ListKinds::printRows(6, {QStringLiteral("12")});
         QCOMPARE(firstColumn(orders), QStringList({"2", "1"}));
         QVERIFY(orders.columnIndex(QStringLiteral("CUST_Phone1")) >= 0);

@@ -372,11 +372,6 @@ RowSet InvoiceStore::customerInvoices(double customerCode)
     return rows;
 }
 
-RowSet InvoiceStore::customerInvoicesForPrint(double customerCode)
-{
-    return Sql::rows(QStringLiteral("SELECT *") + CustomerInvoices, {customerCode});
-}
-
 QString InvoiceStore::telephoneText(const QString &phone1, const QString &phone2, const QString &fax)
 {
     QString text;
@@ -385,4 +380,33 @@ QString InvoiceStore::telephoneText(const QString &phone1, const QString &phone2
             text += phone + QStringLiteral(" - ");
     }
     return text + fax.trimmed();
+}
+
+// ---- Printing ----
+
+InvoicePrint InvoicePrintStatements::invoice(const QString &number)
+{
+    InvoicePrint print;
+    const std::optional<double> key = TableRecord::codeValue(number);
+    if (!key)
+        return print;
+    const QVariant mode = Sql::scalar(
+        QStringLiteral("SELECT ILST_Mode FROM InvoiceList WHERE ILST_Index = ? "
+                       "ORDER BY CASE WHEN ILST_Mode = ? THEN 0 ELSE 1 END, ILST_Mode LIMIT 1"),
+        {*key, InvoiceMode});
+    if (mode.isNull())
+        return print;
+    print.header = Sql::rows(QStringLiteral("SELECT * FROM InvoiceList LEFT JOIN Customers "
+                                            "ON InvoiceList.ILST_CUST_Code = Customers.CUST_ID "
+                                            "WHERE InvoiceList.ILST_Index = ? AND InvoiceList.ILST_Mode = ? LIMIT 1"),
+                             {*key, mode});
+    print.lines = Sql::rows(
+        QStringLiteral("SELECT * FROM ((Invoice INNER JOIN InvoiceList "
+                       "ON Invoice.Inv_ILST_Index = InvoiceList.ILST_Index "
+                       "AND Invoice.Inv_ILST_Mode = InvoiceList.ILST_Mode) "
+                       "LEFT JOIN Customers ON InvoiceList.ILST_CUST_Code = Customers.CUST_ID) "
+                       "LEFT JOIN Articles ON Invoice.Inv_ArticleCode = Articles.ARTC_Code "
+                       "WHERE InvoiceList.ILST_Index = ? AND InvoiceList.ILST_Mode = ? ORDER BY Invoice.Inv_Row"),
+        {*key, mode});
+    return print;
 }

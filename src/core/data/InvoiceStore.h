@@ -128,11 +128,25 @@ public:
     // CUST_Name, CUST_ECO_Code, CUST_MeliCode, Phones (telephoneText), ILST_TotalPrice, ILST_CUST_Code.
     static RowSet customerInvoices(double customerCode);
 
-    // The same invoices with every column of InvoiceList and Customers, as the invoice list report
-    // reads them.
-    static RowSet customerInvoicesForPrint(double customerCode);
-
     // The invoice lists' telephone cell: first and second telephone each followed by " - " when not
     // empty, then the fax (all trimmed).
     static QString telephoneText(const QString &phone1, const QString &phone2, const QString &fax);
 };
+
+// ---- Printing ----
+
+// One invoice as its printout reads it.
+struct InvoicePrint
+{
+    RowSet header; // the header with its customer: every column of InvoiceList and Customers
+    RowSet lines;  // every column of Invoice, InvoiceList, Customers and Articles, by Inv_Row
+};
+
+namespace InvoicePrintStatements {
+
+// Invoice `number`, kind "1" before any other kind of the same number. A line whose article is gone
+// still comes (with its code), so the printed lines add up to the printed total. No header when
+// the number names no invoice.
+InvoicePrint invoice(const QString &number);
+
+} // namespace InvoicePrintStatements

@@ -1,5 +1,7 @@
 #include "documents/frmDocuments.h"
 
+#include "documents/DocumentPrinting.h"
+
 #include "app/HandOver.h"
 #include "data/DocumentStore.h"
 #include "widgets/DataGrid.h"
@@ -138,8 +140,8 @@ void TfrmDocuments::btnDocumentsDeleteClick()
 
 void TfrmDocuments::btnDocumentsPrintClick()
 {
-    if (selectedDocumentNo().isEmpty())
+    const QString number = selectedDocumentNo();
+    if (number.isEmpty())
         return;
-    messageBox()->Execute(maInfo, QStringLiteral("چاپ"), QStringLiteral("چاپ سند هزینه هنوز در دسترس نیست."),
-                          QStringLiteral("متوجه شدم!"), QString());
+    DocumentPrinting::printDocument(this, number);
 }

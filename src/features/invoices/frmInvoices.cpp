@@ -4,6 +4,8 @@
 #include "data/CustomerStore.h"
 #include "data/InvoiceStore.h"
 #include "data/OrderStore.h"
+#include "invoices/InvoiceExport.h"
+#include "invoices/InvoicePrinting.h"
 #include "util/NumberText.h"
 #include "widgets/AppFonts.h"
 #include "widgets/GridLook.h"
@@ -208,30 +210,26 @@ void TfrmInvoices::btnInvoiceDeleteClick()
     OrdersChanged.raise(); // its orders are open again
 }
 
-void TfrmInvoices::notAvailableYet(const QString &what)
-{
-    msgBox->Execute(maInfo, QStringLiteral("چاپ"), what, QStringLiteral("متوجه شدم!"), QString());
-}
-
 void TfrmInvoices::btnInvoicePrintClick()
 {
-    if (selectedInvoiceNo().isEmpty())
+    const QString number = selectedInvoiceNo();
+    if (number.isEmpty())
         return;
-    notAvailableYet(QStringLiteral("چاپ فاکتور هنوز در دسترس نیست."));
+    InvoicePrinting::printInvoice(number, this);
 }
 
 void TfrmInvoices::btnInvoiceListPrintClick()
 {
     if (selectedInvoiceNo().isEmpty())
         return;
-    notAvailableYet(QStringLiteral("چاپ لیست فاکتورها هنوز در دسترس نیست."));
+    InvoicePrinting::printList(sgInvoices, this);
 }
 
 void TfrmInvoices::btnExportExcelClick()
 {
     if (selectedInvoiceNo().isEmpty())
         return;
-    notAvailableYet(QStringLiteral("خروجی اکسل هنوز در دسترس نیست."));
+    InvoiceExport::exportList(sgInvoices);
 }
 
 void TfrmInvoices::btnFilterClick()

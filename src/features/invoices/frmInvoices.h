@@ -46,7 +46,6 @@ private:
     // Column 0 of the current row; empty when there is no invoice there.
     QString selectedInvoiceNo() const;
     void openInvoice(int mode);
-    void notAvailableYet(const QString &what);
 
     DataGrid *sgInvoices = nullptr;
     TkvButton *btnInvoiceAdd = nullptr;

@@ -2,6 +2,8 @@
 
 #include "app/HandOver.h"
 #include "masterdata/ListGrid.h"
+#include "documents/DocumentPrinting.h"
+#include "invoices/InvoicePrinting.h"
 #include "orders/OrderPrinting.h"
 #include "widgets/AppFonts.h"
 #include "widgets/GridLook.h"
@@ -110,12 +112,18 @@ void TList::btnPrintClick()
 {
     if (!ListKinds::isReport(m_kind))
         return;
-    if (m_kind == 6 || m_kind == 7) {
+    switch (m_kind) {
+    case Pick::CustomerInvoices:
+        InvoicePrinting::printCustomerInvoices(m_input, this);
+        break;
+    case Pick::CustomerOrders:
+    case Pick::ArticleSales:
         OrderPrinting::printListReport(m_kind, m_input, this);
-        return;
+        break;
+    case Pick::CostDocuments:
+        DocumentPrinting::printCostDocuments(m_input, this);
+        break;
     }
-    msgBox->Execute(maWarning, QStringLiteral("هشدار"), QStringLiteral("چاپ گزارش هنوز در دسترس نیست."),
-                    QStringLiteral("متوجه شدم"), QString());
 }
 
 void TList::btnCloseClick()

@@ -38,8 +38,9 @@ QString articleName(const ListInput &input)
 
 QList<ListKind> makeKinds()
 {
+    // The customer's invoices as listed, with the columns of the invoice list screen's print.
     const ListReport invoiceList{QStringLiteral("kvrptInvoiceList.fr3"), QStringLiteral("pgInvoiceList"),
-                                 ofCode(&ListInput::customerCode, &InvoiceStore::customerInvoicesForPrint),
+                                 ofCode(&ListInput::customerCode, &InvoiceStore::customerInvoices),
                                  QString(), nullptr, QString()};
     ListReport customerOrders{QStringLiteral("kvrptOrderList.fr3"), QStringLiteral("pgOrderList"),
                               ofCode(&ListInput::customerCode, &OrderStore::customerOrdersForPrint),
@@ -49,9 +50,9 @@ QList<ListKind> makeKinds()
     articleSales.rows = ofCode(&ListInput::articleCode, &OrderStore::articleOrdersForPrint);
     articleSales.headingName = articleName;
     articleSales.headingBefore = QStringLiteral("لیست همه حواله های « ");
-    // Printed from one cost's list, the report holds the documents of every cost.
+    // The listed cost's documents only; a line whose group is gone still prints.
     const ListReport costsList{QStringLiteral("kvrptCostsList.fr3"), QStringLiteral("pgCostsList"),
-                               [](const ListInput &) { return DocumentStore::allDocumentLines(); },
+                               ofCode(&ListInput::costId, &DocumentPrintStatements::costDocuments),
                                QString(), nullptr, QString()};
 
     auto wholeTable = [](RowSet (*rows)()) { return [rows](const ListInput &) { return rows(); }; };

@@ -47,7 +47,7 @@ inline QStringList storedLines()
     const RowSet rows =
         Sql::rows(QStringLiteral("SELECT DOC_ID, DOC_No, DOC_Price FROM Documents ORDER BY DOC_ID"));
     for (const QVariantList &row : rows.rows)
-        lines << NumberText::fromValue(row.at(0)) + ':' + NumberText::fromValue(row.at(1)) + ':' +
-                     NumberText::fromValue(row.at(2));
+        lines << NumberText::fromValue(row.at(0)) + QLatin1Char(':') + NumberText::fromValue(row.at(1)) +
+                     QLatin1Char(':') + NumberText::fromValue(row.at(2));
     return lines;
 }

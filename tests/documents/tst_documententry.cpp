@@ -148,12 +148,17 @@ private Q_SLOTS:
 
     void newDocumentStartsWithOneLine()
     {
-        QVERIFY(DocumentStore::save(docDraft("4", {docLine("1", "11", "10")}), true).ok());
+        QVERIFY(DocumentStore::save(
+                    docDraft(QStringLiteral("4"),
+                             {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("10"))}),
+                    true)
+                    .ok());
         Details *screen = open(0);
         QVERIFY(screen);
         QCOMPARE(edit(screen, "edtDOC_No")->text(), QStringLiteral("5"));
         QVERIFY(!edit(screen, "edtDOC_No")->isReadOnly());
-        QCOMPARE(screen->findChild<DateEdit *>("dtpckrDOC_Date")->hijriText(), THijriDate().HijriDate());
+        QCOMPARE(screen->findChild<DateEdit *>(QStringLiteral("dtpckrDOC_Date"))->hijriText(),
+                 THijriDate().HijriDate());
         QCOMPARE(screen->grid()->columns().size(), 10);
         QCOMPARE(screen->grid()->columns().at(9).header, QStringLiteral("شرح پیوست"));
         QCOMPARE(screen->grid()->rowCount(), 1);
@@ -167,17 +172,17 @@ private Q_SLOTS:
     void totalsAndWordsFollowEveryChange()
     {
         Details *screen = open(0);
-        commit(screen, 0, Details::ColPrice, "1000000");
+        commit(screen, 0, Details::ColPrice, QStringLiteral("1000000"));
         const int second = screen->grid()->appendRow();
         emit screen->grid()->rowAppended(second);
         QCOMPARE(cell(screen, 1, Details::ColRow), QStringLiteral("2"));
         QCOMPARE(cell(screen, 1, Details::ColPrice), QStringLiteral("0"));
-        commit(screen, 1, Details::ColPrice, "۲۵۰,۰۰۰");
+        commit(screen, 1, Details::ColPrice, QStringLiteral("۲۵۰,۰۰۰"));
         QCOMPARE(cell(screen, 1, Details::ColPrice), QStringLiteral("250,000"));
         QCOMPARE(edit(screen, "edtSumDocuments")->text(), QStringLiteral("1,250,000"));
         QCOMPARE(edit(screen, "edtSumDocumentsText")->text(),
                  AmountToWords(QStringLiteral("1250000")).trimmed() + QStringLiteral(" ریال"));
-        commit(screen, 0, Details::ColPrice, "");
+        commit(screen, 0, Details::ColPrice, QStringLiteral(""));
         QCOMPARE(edit(screen, "edtSumDocuments")->text(), QStringLiteral("250,000"));
     }
 
@@ -216,7 +221,7 @@ private Q_SLOTS:
         screen->grid()->view()->setCurrentIndex(screen->grid()->model()->index(1, Details::ColDescription));
         screen->grid()->view()->edit(current(screen));
         QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != screen->grid()->view());
-        QTest::keyClicks(QApplication::focusWidget(), "sand");
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("sand"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(current(screen).column(), int(Details::ColPrice));
         QCOMPARE(cell(screen, 1, Details::ColDescription), QStringLiteral("sand"));
@@ -227,35 +232,35 @@ private Q_SLOTS:
     void groupAndCostPickedThroughTheList()
     {
         QPointer<Details> screen = open(0);
-        commit(screen, 0, Details::ColCostId, "11");
+        commit(screen, 0, Details::ColCostId, QStringLiteral("11"));
         // The group comes first: its cell opens for typing, and no list shows.
         QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()) &&
                     screen->grid()->view()->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(current(screen).column(), int(Details::ColGroupId));
         QCOMPARE(m_form->currentScreen(), screen.data());
 
-        QTest::keyClicks(QApplication::focusWidget(), "2");
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<TList *>(m_form->currentScreen()));
         QCOMPARE(PickKind, int(Pick::CostGroups));
         QCOMPARE(SelectedCostGroupID, QStringLiteral("2"));
-        choose("1");
+        choose(QStringLiteral("1"));
         QTRY_COMPARE(m_form->currentScreen(), screen.data());
         QCOMPARE(cell(screen, 0, Details::ColGroupId), QStringLiteral("1"));
         QCOMPARE(cell(screen, 0, Details::ColGroupName), QStringLiteral("Fuel"));
         QCOMPARE(current(screen).column(), int(Details::ColCostId));
 
-        commit(screen, 0, Details::ColCostId, "");
+        commit(screen, 0, Details::ColCostId, QStringLiteral(""));
         QTRY_VERIFY(qobject_cast<TList *>(m_form->currentScreen()));
         QCOMPARE(PickKind, int(Pick::Costs));
         QCOMPARE(qobject_cast<TList *>(m_form->currentScreen())->grid()->rowCount(), 2); // Diesel, Petrol
-        choose("12");
+        choose(QStringLiteral("12"));
         QTRY_COMPARE(m_form->currentScreen(), screen.data());
         QCOMPARE(cell(screen, 0, Details::ColCostName), QStringLiteral("Petrol"));
         QCOMPARE(current(screen).column(), int(Details::ColDescription));
 
         // Another group leaves the line without the cost of the old one.
-        commit(screen, 0, Details::ColGroupId, "2");
+        commit(screen, 0, Details::ColGroupId, QStringLiteral("2"));
         QCOMPARE(cell(screen, 0, Details::ColGroupName), QStringLiteral("Repairs"));
         QCOMPARE(cell(screen, 0, Details::ColCostId), QString());
         QCOMPARE(cell(screen, 0, Details::ColCostName), QString());
@@ -270,23 +275,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("row");
-        QTest::newRow("empty number") << "" << QStringList{"1", "11", "5"} << "«شماره سند» درج نشده است."
-                                      << "edtDOC_No" << -1 << -1;
+        QTest::newRow("empty number")
+            << "" << QStringList{QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("5")}
+            << QStringLiteral("«شماره سند» درج نشده است.") << "edtDOC_No" << -1 << -1;
         QTest::newRow("number taken")
-            << "1" << QStringList{"1", "11", "5"}
+            << "1" << QStringList{QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("5")}
             << "سندی با شماره « 1 » قبلاً ثبت شده است. لطفاً برای این سند شماره دیگری وارد نمایید."
             << "edtDOC_No" << -1 << -1;
-        QTest::newRow("no group") << "2" << QStringList{"", "", "5"}
+        QTest::newRow("no group") << "2"
+                                  << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral("5")}
                                   << "در ردیف 2 گروه هزینه مشخص نشده است. لطفاً کد گروه هزینه را وارد نمایید."
                                   << "view" << int(Details::ColGroupId) << 1;
-        QTest::newRow("unknown cost") << "2" << QStringList{"1", "77", "5"}
-                                      << "هزینه ای با کد « 77 » (ردیف 2) در اطلاعات پایه ثبت نشده است."
-                                      << "view" << int(Details::ColCostId) << 1;
+        QTest::newRow("unknown cost")
+            << "2" << QStringList{QStringLiteral("1"), QStringLiteral("77"), QStringLiteral("5")}
+            << "هزینه ای با کد « 77 » (ردیف 2) در اطلاعات پایه ثبت نشده است."
+            << "view" << int(Details::ColCostId) << 1;
         QTest::newRow("amount not a number")
-            << "2" << QStringList{"1", "11", "."} << "در ردیف 2، «مبلغ هزینه» باید عدد باشد."
-            << "view" << int(Details::ColPrice) << 1;
+            << "2" << QStringList{QStringLiteral("1"), QStringLiteral("11"), QStringLiteral(".")}
+            << QStringLiteral("در ردیف 2، «مبلغ هزینه» باید عدد باشد.") << "view" << int(Details::ColPrice)
+            << 1;
         QTest::newRow("no line to store")
-            << "2" << QStringList{"1", "11", "0"}
+            << "2" << QStringList{QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("0")}
             << "این سند هیچ ردیفی با مبلغ هزینه بیشتر از صفر ندارد. لطفاً مبلغ هزینه را وارد نمایید."
             << "view" << int(Details::ColPrice) << 0;
     }
@@ -299,7 +308,11 @@ private Q_SLOTS:
         QFETCH(QString, focus);
         QFETCH(int, column);
         QFETCH(int, row);
-        QVERIFY(DocumentStore::save(docDraft("1", {docLine("1", "11", "100")}), true).ok());
+        QVERIFY(DocumentStore::save(
+                    docDraft(QStringLiteral("1"),
+                             {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("100"))}),
+                    true)
+                    .ok());
         QPointer<Details> screen = open(0);
         edit(screen, "edtDOC_No")->setText(number);
         const int second = screen->grid()->appendRow();
@@ -317,24 +330,26 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(screen);
         QCOMPARE(m_form->currentScreen(), screen.data());
-        QCOMPARE(storedLines(), QStringList{"1:1:100"});
+        QCOMPARE(storedLines(), QStringList{QStringLiteral("1:1:100")});
         QVERIFY(!DocumentsChanged);
     }
 
     // Editing keeps number and date; a document left without amounts is deleted only after the question.
     void editAndTheAllZeroDocument()
     {
-        DocumentDraft stored = docDraft("1", {docLine("1", "11", "100"), docLine("2", "21", "200")});
+        DocumentDraft stored = docDraft(
+            QStringLiteral("1"), {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("100")),
+                                  docLine(QStringLiteral("2"), QStringLiteral("21"), QStringLiteral("200"))});
         stored.date = QStringLiteral("1401/12/29");
         QVERIFY(DocumentStore::save(stored, true).ok());
-        QPointer<Details> screen = open(1, "1");
+        QPointer<Details> screen = open(1, QStringLiteral("1"));
         QVERIFY(edit(screen, "edtDOC_No")->isReadOnly());
-        QVERIFY(!screen->findChild<DateEdit *>("dtpckrDOC_Date")->isEnabled());
+        QVERIFY(!screen->findChild<DateEdit *>(QStringLiteral("dtpckrDOC_Date"))->isEnabled());
         QCOMPARE(screen->grid()->rowCount(), 2);
         QCOMPARE(cell(screen, 1, Details::ColCostName), QStringLiteral("Tyres"));
         QCOMPARE(edit(screen, "edtSumDocuments")->text(), QStringLiteral("300"));
-        commit(screen, 0, Details::ColPrice, "0");
-        commit(screen, 1, Details::ColPrice, "");
+        commit(screen, 0, Details::ColPrice, QStringLiteral("0"));
+        commit(screen, 1, Details::ColPrice, QStringLiteral(""));
 
         TkvMessageBox::scriptAnswers({false});
         press(screen, "btnSave");
@@ -355,10 +370,14 @@ private Q_SLOTS:
     // refused to a viewer, and after the question for anyone else.
     void listScreen()
     {
-        for (const char *number : {"3", "10", "7"})
-            QVERIFY(DocumentStore::save(
-                        docDraft(number, {docLine("1", "11", "1000000"), docLine("2", "21", "250000")}), true)
-                        .ok());
+        for (const QString &number : {QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("7")})
+            QVERIFY(
+                DocumentStore::save(
+                    docDraft(number,
+                             {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("1000000")),
+                              docLine(QStringLiteral("2"), QStringLiteral("21"), QStringLiteral("250000"))}),
+                    true)
+                    .ok());
         QPointer<TfrmDocuments> list = openList();
         QVERIFY(list);
         QCOMPARE(list->grid()->rowCount(), 3);
@@ -380,7 +399,7 @@ private Q_SLOTS:
         screen->grid()->view()->edit(current(screen));
         QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()) &&
                     screen->grid()->view()->isAncestorOf(QApplication::focusWidget()));
-        QTest::keyClicks(QApplication::focusWidget(), "40");
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(!screen);
         QTRY_COMPARE(m_form->currentScreen(), list.data());
@@ -394,7 +413,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->mode(), 3);
         QVERIFY(!screen->grid()->isEditable());
-        QVERIFY(screen->findChild<TkvButton *>("btnSave")->isHidden());
+        QVERIFY(screen->findChild<TkvButton *>(QStringLiteral("btnSave"))->isHidden());
         QCOMPARE(cell(screen, 0, Details::ColCostName), QStringLiteral("Petrol"));
         press(screen, "btnClose");
         QTRY_COMPARE(m_form->currentScreen(), list.data());
@@ -402,19 +421,20 @@ private Q_SLOTS:
         CurrentUserRoll = 2;
         TkvMessageBox::scriptAnswers({true});
         press(list, "btnDocumentsDelete");
-        QCOMPARE(messages(), QStringList{"شما به عنوان کاربر بیننده حق هیچگونه تغییرات در سیستم را ندارید."});
+        QCOMPARE(messages(), QStringList{QStringLiteral(
+                                 "شما به عنوان کاربر بیننده حق هیچگونه تغییرات در سیستم را ندارید.")});
         QCOMPARE(list->grid()->rowCount(), 4);
         CurrentUserRoll = 1;
 
         TkvMessageBox::clearScript();
         TkvMessageBox::scriptAnswers({false});
         press(list, "btnDocumentsDelete");
-        QCOMPARE(messages(), QStringList{"آیا مطمئن به حذف سند هزینه هستید؟"});
-        QVERIFY(DocumentStore::exists("5"));
+        QCOMPARE(messages(), QStringList{QStringLiteral("آیا مطمئن به حذف سند هزینه هستید؟")});
+        QVERIFY(DocumentStore::exists(QStringLiteral("5")));
         TkvMessageBox::clearScript();
         TkvMessageBox::scriptAnswers({true});
         press(list, "btnDocumentsDelete");
-        QVERIFY(!DocumentStore::exists("5"));
+        QVERIFY(!DocumentStore::exists(QStringLiteral("5")));
         QTRY_COMPARE(list->grid()->rowCount(), 3);
         QCOMPARE(list->grid()->selectedRow(), 2);
         QCOMPARE(list->grid()->text(2, 0), QStringLiteral("3"));

@@ -31,15 +31,17 @@ private Q_SLOTS:
     {
         QCOMPARE(DocumentStore::nextNumber(), 1);
         QCOMPARE(DocumentStore::nextLineId(), 1);
-        const DocumentDraft d =
-            docDraft("1", {docLine("1", "11", "1000"), docLine("2", "21", "250", " new tyres ")});
+        const DocumentDraft d = docDraft(
+            QStringLiteral("1"), {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("1000")),
+                                  docLine(QStringLiteral("2"), QStringLiteral("21"), QStringLiteral("250"),
+                                          QStringLiteral(" new tyres "))});
         const DocumentCheck saved = DocumentStore::save(d, true);
         QVERIFY(saved.ok());
         QCOMPARE(saved.total, 1250.0);
-        QCOMPARE(storedLines(), QStringList({"1:1:1000", "2:1:250"}));
+        QCOMPARE(storedLines(), QStringList({QStringLiteral("1:1:1000"), QStringLiteral("2:1:250")}));
         QCOMPARE(DocumentStore::nextNumber(), 2);
 
-        const std::optional<CostDocument> loaded = DocumentStore::load("1");
+        const std::optional<CostDocument> loaded = DocumentStore::load(QStringLiteral("1"));
         QVERIFY(loaded);
         QCOMPARE(loaded->DOC_Date, QStringLiteral("1402/05/01"));
         QCOMPARE(loaded->lines.size(), 2);
@@ -47,26 +49,38 @@ private Q_SLOTS:
         QCOMPARE(loaded->lines.at(1).groupName, QStringLiteral("Repairs"));
         QCOMPARE(loaded->lines.at(1).costName, QStringLiteral("Tyres"));
         QCOMPARE(loaded->lines.at(1).description, QStringLiteral("new tyres"));
-        QVERIFY(!DocumentStore::load("2"));
+        QVERIFY(!DocumentStore::load(QStringLiteral("2")));
     }
 
     // Document 1 holds line ids 1 to 4 and document 2 ids 5 to 7: saving document 1 again with three
     // lines stores them as 8, 9 and 10.
     void lineIdsKeepCountingUp()
     {
-        QVERIFY(DocumentStore::save(docDraft("1", {docLine("1", "11", "1"), docLine("1", "11", "2"),
-                                                   docLine("1", "11", "3"), docLine("1", "11", "4")}),
-                                    true)
+        QVERIFY(DocumentStore::save(
+                    docDraft(QStringLiteral("1"),
+                             {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("1")),
+                              docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("2")),
+                              docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("3")),
+                              docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("4"))}),
+                    true)
                     .ok());
-        QVERIFY(DocumentStore::save(docDraft("2", {docLine("1", "12", "5"), docLine("1", "12", "6"),
-                                                   docLine("1", "12", "7")}),
-                                    true)
+        QVERIFY(DocumentStore::save(
+                    docDraft(QStringLiteral("2"),
+                             {docLine(QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("5")),
+                              docLine(QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("6")),
+                              docLine(QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("7"))}),
+                    true)
                     .ok());
-        QVERIFY(DocumentStore::save(docDraft("1", {docLine("2", "21", "10"), docLine("2", "21", "20"),
-                                                   docLine("2", "21", "30")}),
-                                    false)
+        QVERIFY(DocumentStore::save(
+                    docDraft(QStringLiteral("1"),
+                             {docLine(QStringLiteral("2"), QStringLiteral("21"), QStringLiteral("10")),
+                              docLine(QStringLiteral("2"), QStringLiteral("21"), QStringLiteral("20")),
+                              docLine(QStringLiteral("2"), QStringLiteral("21"), QStringLiteral("30"))}),
+                    false)
                     .ok());
-        QCOMPARE(storedLines(), QStringList({"5:2:5", "6:2:6", "7:2:7", "8:1:10", "9:1:20", "10:1:30"}));
+        QCOMPARE(storedLines(), QStringList({QStringLiteral("5:2:5"), QStringLiteral("6:2:6"),
+                                             QStringLiteral("7:2:7"), QStringLiteral("8:1:10"),
+                                             QStringLiteral("9:1:20"), QStringLiteral("10:1:30")}));
     }
 
     // Only amounts read as numbers greater than 0 are stored; "00" and empty are not, text is refused.
@@ -74,9 +88,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("prices");
         QTest::addColumn<QStringList>("stored");
-        QTest::newRow("zero and empty") << QStringList{"0", "", "500"} << QStringList{"1:3:500"};
-        QTest::newRow("00 and 0.0") << QStringList{"00", "0.0", "7"} << QStringList{"1:3:7"};
-        QTest::newRow("Persian digits, separators") << QStringList{"۱,۲۰۰", "  "} << QStringList{"1:3:1200"};
+        QTest::newRow("zero and empty")
+            << QStringList{QStringLiteral("0"), QStringLiteral(""), QStringLiteral("500")}
+            << QStringList{QStringLiteral("1:3:500")};
+        QTest::newRow("00 and 0.0") << QStringList{QStringLiteral("00"), QStringLiteral("0.0"),
+                                                   QStringLiteral("7")}
+                                    << QStringList{QStringLiteral("1:3:7")};
+        QTest::newRow("Persian digits, separators")
+            << QStringList{QStringLiteral("۱,۲۰۰"), QStringLiteral("  ")}
+            << QStringList{QStringLiteral("1:3:1200")};
     }
 
     void whichLinesAreStored()
@@ -85,8 +105,8 @@ private Q_SLOTS:
         QFETCH(QStringList, stored);
         QList<DocumentLine> lines;
         for (const QString &price : prices)
-            lines << docLine("1", "11", price);
-        const DocumentCheck saved = DocumentStore::save(docDraft("3", lines), true);
+            lines << docLine(QStringLiteral("1"), QStringLiteral("11"), price);
+        const DocumentCheck saved = DocumentStore::save(docDraft(QStringLiteral("3"), lines), true);
         QVERIFY(saved.ok());
         QCOMPARE(storedLines(), stored);
     }
@@ -100,7 +120,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("lineIndex");
-        const QStringList good{"1", "11", "100", ""};
+        const QStringList good{QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("100"),
+                               QStringLiteral("")};
         QTest::newRow("empty number") << " " << true << good << int(StoreResult::Missing) << "DOC_No" << -1;
         QTest::newRow("number is text")
             << "12a" << true << good << int(StoreResult::NotANumber) << "DOC_No" << -1;
@@ -108,23 +129,39 @@ private Q_SLOTS:
             << "2.5" << true << good << int(StoreResult::OutOfRange) << "DOC_No" << -1;
         QTest::newRow("new number taken")
             << "1" << true << good << int(StoreResult::Duplicate) << "DOC_No" << -1;
-        QTest::newRow("amount is text") << "2" << true << QStringList{"1", "11", "12x", ""}
+        QTest::newRow("amount is text") << "2" << true
+                                        << QStringList{QStringLiteral("1"), QStringLiteral("11"),
+                                                       QStringLiteral("12x"), QStringLiteral("")}
                                         << int(StoreResult::NotANumber) << "DOC_Price" << 1;
-        QTest::newRow("amount negative") << "2" << true << QStringList{"1", "11", "-5", ""}
+        QTest::newRow("amount negative") << "2" << true
+                                         << QStringList{QStringLiteral("1"), QStringLiteral("11"),
+                                                        QStringLiteral("-5"), QStringLiteral("")}
                                          << int(StoreResult::OutOfRange) << "DOC_Price" << 1;
-        QTest::newRow("no group") << "2" << true << QStringList{"", "11", "5", ""}
+        QTest::newRow("no group") << "2" << true
+                                  << QStringList{QStringLiteral(""), QStringLiteral("11"),
+                                                 QStringLiteral("5"), QStringLiteral("")}
                                   << int(StoreResult::Missing) << "DOC_CSTG_ID" << 1;
-        QTest::newRow("unknown group") << "2" << true << QStringList{"9", "11", "5", ""}
-                                       << int(StoreResult::NotFound) << "DOC_CSTG_ID" << 1;
-        QTest::newRow("no cost") << "1" << false << QStringList{"1", "", "5", ""} << int(StoreResult::Missing)
-                                 << "DOC_COST_ID" << 1;
-        QTest::newRow("unknown cost") << "1" << false << QStringList{"1", "99", "5", ""}
-                                      << int(StoreResult::NotFound) << "DOC_COST_ID" << 1;
+        QTest::newRow("unknown group")
+            << "2" << true
+            << QStringList{QStringLiteral("9"), QStringLiteral("11"), QStringLiteral("5"), QStringLiteral("")}
+            << int(StoreResult::NotFound) << "DOC_CSTG_ID" << 1;
+        QTest::newRow("no cost") << "1" << false
+                                 << QStringList{QStringLiteral("1"), QStringLiteral(""), QStringLiteral("5"),
+                                                QStringLiteral("")}
+                                 << int(StoreResult::Missing) << "DOC_COST_ID" << 1;
+        QTest::newRow("unknown cost")
+            << "1" << false
+            << QStringList{QStringLiteral("1"), QStringLiteral("99"), QStringLiteral("5"), QStringLiteral("")}
+            << int(StoreResult::NotFound) << "DOC_COST_ID" << 1;
         QTest::newRow("attachment date too long")
-            << "1" << false << QStringList{"1", "11", "5", "1402/05/011"} << int(StoreResult::TooLong)
-            << "DOC_ECost_Date" << 1;
+            << "1" << false
+            << QStringList{QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("5"),
+                           QStringLiteral("1402/05/011")}
+            << int(StoreResult::TooLong) << "DOC_ECost_Date" << 1;
         QTest::newRow("new without lines")
-            << "2" << true << QStringList{"1", "11", "0", ""} << int(StoreResult::Missing) << "lines" << -1;
+            << "2" << true
+            << QStringList{QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("0"), QStringLiteral("")}
+            << int(StoreResult::Missing) << QStringLiteral("lines") << -1;
     }
 
     void refusals()
@@ -135,74 +172,106 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, field);
         QFETCH(int, lineIndex);
-        QVERIFY(DocumentStore::save(docDraft("1", {docLine("1", "11", "100")}), true).ok());
+        QVERIFY(DocumentStore::save(
+                    docDraft(QStringLiteral("1"),
+                             {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("100"))}),
+                    true)
+                    .ok());
         DocumentLine second = docLine(line.at(0), line.at(1), line.at(2));
         second.attachmentDate = line.at(3);
-        const DocumentDraft d = docDraft(number, {docLine("1", "11", "0"), second});
+        const DocumentDraft d = docDraft(
+            number, {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("0")), second});
         const DocumentCheck saved = DocumentStore::save(d, isNew);
         QCOMPARE(int(saved.result.status), status);
         QCOMPARE(saved.result.field, field);
         QCOMPARE(saved.line, lineIndex);
-        QCOMPARE(storedLines(), QStringList{"1:1:100"});
+        QCOMPARE(storedLines(), QStringList{QStringLiteral("1:1:100")});
     }
 
     // A document left without any line to store is deleted (the screen asks first); so is one
     // deleted from the list, and a viewer deletes nothing.
     void removingDocuments()
     {
-        QVERIFY(DocumentStore::save(docDraft("1", {docLine("1", "11", "100")}), true).ok());
-        QVERIFY(DocumentStore::save(docDraft("2", {docLine("1", "11", "200")}), true).ok());
-        const DocumentCheck emptied = DocumentStore::save(docDraft("1", {docLine("1", "11", "0")}), false);
+        QVERIFY(DocumentStore::save(
+                    docDraft(QStringLiteral("1"),
+                             {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("100"))}),
+                    true)
+                    .ok());
+        QVERIFY(DocumentStore::save(
+                    docDraft(QStringLiteral("2"),
+                             {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("200"))}),
+                    true)
+                    .ok());
+        const DocumentCheck emptied = DocumentStore::save(
+            docDraft(QStringLiteral("1"),
+                     {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("0"))}),
+            false);
         QVERIFY(emptied.ok());
         QVERIFY(emptied.storedLines.isEmpty());
-        QCOMPARE(storedLines(), QStringList{"2:2:200"});
+        QCOMPARE(storedLines(), QStringList{QStringLiteral("2:2:200")});
 
         CurrentUserRoll = 2;
-        QCOMPARE(int(DocumentStore::remove("2").status), int(StoreResult::NotAllowed));
-        QCOMPARE(int(DocumentStore::save(docDraft("2", {docLine("1", "11", "5")}), false).result.status),
+        QCOMPARE(int(DocumentStore::remove(QStringLiteral("2")).status), int(StoreResult::NotAllowed));
+        QCOMPARE(int(DocumentStore::save(
+                         docDraft(QStringLiteral("2"),
+                                  {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("5"))}),
+                         false)
+                         .result.status),
                  int(StoreResult::NotAllowed));
         CurrentUserRoll = 1;
-        QVERIFY(DocumentStore::remove("2").ok());
+        QVERIFY(DocumentStore::remove(QStringLiteral("2")).ok());
         QVERIFY(storedLines().isEmpty());
     }
 
     // Documents 3, 10 and 7 list as 10, 7, 3 with their totals.
     void listNewestNumberFirst()
     {
-        for (const char *number : {"3", "10", "7"})
-            QVERIFY(DocumentStore::save(
-                        docDraft(number, {docLine("1", "11", "1000000"), docLine("2", "21", "250000")}), true)
-                        .ok());
+        for (const QString &number : {QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("7")})
+            QVERIFY(
+                DocumentStore::save(
+                    docDraft(number,
+                             {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("1000000")),
+                              docLine(QStringLiteral("2"), QStringLiteral("21"), QStringLiteral("250000"))}),
+                    true)
+                    .ok());
         QueryCursor cursor = DocumentStore::list();
         const RowSet rows = cursor.fetchAll();
-        QCOMPARE(rows.columns, QStringList({"DOC_No", "DOC_Date", "Total"}));
+        QCOMPARE(rows.columns, QStringList({QStringLiteral("DOC_No"), QStringLiteral("DOC_Date"),
+                                            QStringLiteral("Total")}));
         QStringList numbers;
         for (const QVariantList &row : rows.rows) {
             numbers << NumberText::fromValue(row.at(0));
             QCOMPARE(NumberText::fromValue(row.at(2)), QStringLiteral("1250000"));
         }
-        QCOMPARE(numbers, QStringList({"10", "7", "3"}));
+        QCOMPARE(numbers, QStringList({QStringLiteral("10"), QStringLiteral("7"), QStringLiteral("3")}));
     }
 
     // A failure half-way through a save (here the second new line) leaves the old lines.
     void failureHalfWayLeavesTheOldLines()
     {
-        QVERIFY(
-            DocumentStore::save(docDraft("1", {docLine("1", "11", "100"), docLine("1", "12", "200")}), true)
-                .ok());
+        QVERIFY(DocumentStore::save(
+                    docDraft(QStringLiteral("1"),
+                             {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("100")),
+                              docLine(QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("200"))}),
+                    true)
+                    .ok());
         Sql::exec(
             QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON Documents WHEN NEW.DOC_Price = 999 "
                            "BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
         bool thrown = false;
         try {
-            DocumentStore::save(docDraft("1", {docLine("2", "21", "50"), docLine("2", "21", "999")}), false);
+            DocumentStore::save(
+                docDraft(QStringLiteral("1"),
+                         {docLine(QStringLiteral("2"), QStringLiteral("21"), QStringLiteral("50")),
+                          docLine(QStringLiteral("2"), QStringLiteral("21"), QStringLiteral("999"))}),
+                false);
         } catch (const DbError &error) {
             thrown = true;
             QVERIFY(error.text().contains(QLatin1String("line refused")));
         }
         QVERIFY(thrown);
         QVERIFY(!Sql::inTransaction());
-        QCOMPARE(storedLines(), QStringList({"1:1:100", "2:1:200"}));
+        QCOMPARE(storedLines(), QStringList({QStringLiteral("1:1:100"), QStringLiteral("2:1:200")}));
     }
 };
 

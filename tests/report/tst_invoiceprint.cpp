@@ -221,25 +221,34 @@ private Q_SLOTS:
         const ReportDocument doc = layOut(InvoicePrinting::invoiceRequest(QStringLiteral("7")));
         QCOMPARE(doc.pageCount(), 1);
         QCOMPARE(doc.pages[0].paperSize, QSizeF(297, 210));
-        QCOMPARE(textsNamed(doc, 0, "ARTC_Name"), QStringList({"ماسه شسته", "شن نخودی"}));
-        QCOMPARE(textsNamed(doc, 0, "LineTotal"), QStringList({"2,000", "500"}));
-        QCOMPARE(textsNamed(doc, 0, "AfterDiscount"), QStringList({"1,900", "500"}));
-        QCOMPARE(textsNamed(doc, 0, "Tax"), QStringList({"171", "45"}));
-        QCOMPARE(textsNamed(doc, 0, "GrandTotal"), QStringList({"2,071", "545"}));
-        const QStringList totals = {textNamed(doc, "SumLineTotal"), textNamed(doc, "SumDiscount"),
-                                    textNamed(doc, "SumAfterDiscount"), textNamed(doc, "SumTax"),
-                                    textNamed(doc, "SumGrandTotal")};
-        QCOMPARE(totals, QStringList({"2,500", "100", "2,400", "216", "2,616"}));
-        QCOMPARE(textNamed(doc, "PriceText"), words("2616"));
-        QCOMPARE(textNamed(doc, "SellModeCash"), cash);
-        QCOMPARE(textNamed(doc, "SellModeCredit"), credit);
-        QCOMPARE(textNamed(doc, "ILST_Index"), QStringLiteral("7"));
-        QCOMPARE(textNamed(doc, "ILST_Date"), QStringLiteral("1403/02/15"));
-        QCOMPARE(textNamed(doc, "SellerName"), QStringLiteral("شرکت شن و ماسه البرز کوه"));
-        QCOMPARE(textNamed(doc, "BuyerName"), QStringLiteral("شرکت ساختمانی پارس بتن نوین"));
-        QCOMPARE(textNamed(doc, "BuyerPhones"), QStringLiteral("021-66554433 - 021-66554434 - 0912-1234567"));
-        QCOMPARE(textNamed(doc, "ILST_Comment"), QStringLiteral("تحویل در محل کارگاه"));
-        QCOMPARE(textNamed(doc, "COMP_Description"), QStringLiteral("بار پس از توزین تحویل می شود."));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("ARTC_Name")),
+                 QStringList({QStringLiteral("ماسه شسته"), QStringLiteral("شن نخودی")}));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("LineTotal")),
+                 QStringList({QStringLiteral("2,000"), QStringLiteral("500")}));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("AfterDiscount")),
+                 QStringList({QStringLiteral("1,900"), QStringLiteral("500")}));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("Tax")),
+                 QStringList({QStringLiteral("171"), QStringLiteral("45")}));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("GrandTotal")),
+                 QStringList({QStringLiteral("2,071"), QStringLiteral("545")}));
+        const QStringList totals = {
+            textNamed(doc, QStringLiteral("SumLineTotal")), textNamed(doc, QStringLiteral("SumDiscount")),
+            textNamed(doc, QStringLiteral("SumAfterDiscount")), textNamed(doc, QStringLiteral("SumTax")),
+            textNamed(doc, QStringLiteral("SumGrandTotal"))};
+        QCOMPARE(totals, QStringList({QStringLiteral("2,500"), QStringLiteral("100"), QStringLiteral("2,400"),
+                                      QStringLiteral("216"), QStringLiteral("2,616")}));
+        QCOMPARE(textNamed(doc, QStringLiteral("PriceText")), words("2616"));
+        QCOMPARE(textNamed(doc, QStringLiteral("SellModeCash")), cash);
+        QCOMPARE(textNamed(doc, QStringLiteral("SellModeCredit")), credit);
+        QCOMPARE(textNamed(doc, QStringLiteral("ILST_Index")), QStringLiteral("7"));
+        QCOMPARE(textNamed(doc, QStringLiteral("ILST_Date")), QStringLiteral("1403/02/15"));
+        QCOMPARE(textNamed(doc, QStringLiteral("SellerName")), QStringLiteral("شرکت شن و ماسه البرز کوه"));
+        QCOMPARE(textNamed(doc, QStringLiteral("BuyerName")), QStringLiteral("شرکت ساختمانی پارس بتن نوین"));
+        QCOMPARE(textNamed(doc, QStringLiteral("BuyerPhones")),
+                 QStringLiteral("021-66554433 - 021-66554434 - 0912-1234567"));
+        QCOMPARE(textNamed(doc, QStringLiteral("ILST_Comment")), QStringLiteral("تحویل در محل کارگاه"));
+        QCOMPARE(textNamed(doc, QStringLiteral("COMP_Description")),
+                 QStringLiteral("بار پس از توزین تحویل می شود."));
     }
 
     // An invoice without lines prints 0 and "صفر ریال"; a line whose article is gone prints with its
@@ -249,15 +258,15 @@ private Q_SLOTS:
         addInvoice(8, QStringLiteral("1403/02/16"), 2, QStringLiteral("0"), 0);
         ReportDocument doc = layOut(InvoicePrinting::invoiceRequest(QStringLiteral("8")));
         QCOMPARE(doc.pageCount(), 1);
-        QCOMPARE(textNamed(doc, "SumGrandTotal"), QStringLiteral("0"));
-        QCOMPARE(textNamed(doc, "PriceText"), QStringLiteral("صفر ریال"));
-        QCOMPARE(textNamed(doc, "BuyerName"), QStringLiteral("علی محمدی"));
+        QCOMPARE(textNamed(doc, QStringLiteral("SumGrandTotal")), QStringLiteral("0"));
+        QCOMPARE(textNamed(doc, QStringLiteral("PriceText")), QStringLiteral("صفر ریال"));
+        QCOMPARE(textNamed(doc, QStringLiteral("BuyerName")), QStringLiteral("علی محمدی"));
 
         addInvoice(9, QStringLiteral("1403/02/16"), 2, QStringLiteral("1"), 1090, {{99, 1, 1000, 0}});
         doc = layOut(InvoicePrinting::invoiceRequest(QStringLiteral("9")));
-        QCOMPARE(textsNamed(doc, 0, "Inv_ArticleCode"), QStringList{"99"});
-        QCOMPARE(textNamed(doc, "SumGrandTotal"), QStringLiteral("1,090"));
-        QCOMPARE(textNamed(doc, "PriceText"), words("1090"));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("Inv_ArticleCode")), QStringList{QStringLiteral("99")});
+        QCOMPARE(textNamed(doc, QStringLiteral("SumGrandTotal")), QStringLiteral("1,090"));
+        QCOMPARE(textNamed(doc, QStringLiteral("PriceText")), words("1090"));
 
         TkvMessageBox::scriptAnswers({true});
         DialogService::setScripted(true);
@@ -285,16 +294,20 @@ private Q_SLOTS:
         QCOMPARE(DialogService::previews().size(), 1);
         const ReportDocument &list = DialogService::lastPreview();
         QCOMPARE(list.pageName, QStringLiteral("pgInvoiceList"));
-        QCOMPARE(textsNamed(list, 0, "ILST_Index"), QStringList({"8", "7"}));
-        QCOMPARE(textsNamed(list, 0, "Line"), QStringList({"1", "2"}));
-        QCOMPARE(textsNamed(list, 0, "Phones"),
-                 QStringList({"0935-7654321 - ", "021-66554433 - 0912-1234567 - 021-66554434"}));
-        QCOMPARE(textsNamed(list, 0, "SumTotalPrice"), QStringList{"1,202,616"});
+        QCOMPARE(textsNamed(list, 0, QStringLiteral("ILST_Index")),
+                 QStringList({QStringLiteral("8"), QStringLiteral("7")}));
+        QCOMPARE(textsNamed(list, 0, QStringLiteral("Line")),
+                 QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(textsNamed(list, 0, QStringLiteral("Phones")),
+                 QStringList({QStringLiteral("0935-7654321 - "),
+                              QStringLiteral("021-66554433 - 0912-1234567 - 021-66554434")}));
+        QCOMPARE(textsNamed(list, 0, QStringLiteral("SumTotalPrice")),
+                 QStringList{QStringLiteral("1,202,616")});
 
         screen.findChild<TkvButton *>(QStringLiteral("btnInvoicePrint"))->click();
         QCOMPARE(DialogService::previews().size(), 2);
         QCOMPARE(DialogService::lastPreview().pageName, QStringLiteral("pgInvoice"));
-        QCOMPARE(textNamed(DialogService::lastPreview(), "ILST_Index"), QStringLiteral("8"));
+        QCOMPARE(textNamed(DialogService::lastPreview(), QStringLiteral("ILST_Index")), QStringLiteral("8"));
     }
 
     // The exported workbook read back: a right-to-left sheet, the header row without the hidden
@@ -361,18 +374,22 @@ private Q_SLOTS:
         ReportDocument doc = layOut(DocumentPrinting::documentRequest(QStringLiteral("5")));
         QCOMPARE(doc.pageCount(), 1);
         QCOMPARE(doc.pages[0].paperSize, QSizeF(210, 297));
-        QCOMPARE(textNamed(doc, "DOC_No"), QStringLiteral("5"));
-        QCOMPARE(textsNamed(doc, 0, "COST_Name"), QStringList({"گازوئیل", "لوازم التحریر"}));
-        QCOMPARE(textsNamed(doc, 0, "DOC_Price"), QStringList({"1,000,000", "250,000"}));
-        QCOMPARE(textNamed(doc, "SumPrice"), QStringLiteral("1,250,000"));
-        QCOMPARE(textNamed(doc, "TotalCreditorText"), words("1250000"));
+        QCOMPARE(textNamed(doc, QStringLiteral("DOC_No")), QStringLiteral("5"));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("COST_Name")),
+                 QStringList({QStringLiteral("گازوئیل"), QStringLiteral("لوازم التحریر")}));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("DOC_Price")),
+                 QStringList({QStringLiteral("1,000,000"), QStringLiteral("250,000")}));
+        QCOMPARE(textNamed(doc, QStringLiteral("SumPrice")), QStringLiteral("1,250,000"));
+        QCOMPARE(textNamed(doc, QStringLiteral("TotalCreditorText")), words("1250000"));
 
         addDocumentLine(4, 5, QStringLiteral("1403/03/02"), 7, 77, 5000, QStringLiteral("هزینه حذف شده"));
         doc = layOut(DocumentPrinting::documentRequest(QStringLiteral("5")));
-        QCOMPARE(textsNamed(doc, 0, "DOC_COST_ID"), QStringList({"10", "20", "77"}));
-        QCOMPARE(textsNamed(doc, 0, "DOC_CSTG_ID"), QStringList({"1", "2", "7"}));
-        QCOMPARE(textNamed(doc, "SumPrice"), QStringLiteral("1,255,000"));
-        QCOMPARE(textNamed(doc, "TotalCreditorText"), words("1255000"));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("DOC_COST_ID")),
+                 QStringList({QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("77")}));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("DOC_CSTG_ID")),
+                 QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("7")}));
+        QCOMPARE(textNamed(doc, QStringLiteral("SumPrice")), QStringLiteral("1,255,000"));
+        QCOMPARE(textNamed(doc, QStringLiteral("TotalCreditorText")), words("1255000"));
 
         TkvMessageBox::scriptAnswers({true});
         DialogService::setScripted(true);
@@ -401,10 +418,13 @@ private Q_SLOTS:
         QCOMPARE(DialogService::previews().size(), 1);
         ReportDocument doc = DialogService::lastPreview();
         QCOMPARE(doc.pageName, QStringLiteral("pgCostsList"));
-        QCOMPARE(textsNamed(doc, 0, "DOC_No"), QStringList({"5", "6"}));
-        QCOMPARE(textsNamed(doc, 0, "COST_Name"), QStringList({"گازوئیل", "گازوئیل"}));
-        QCOMPARE(textNamed(doc, "SumPrice"), QStringLiteral("1,300,000"));
-        QCOMPARE(textNamed(doc, "SelectedCost"), QStringLiteral("لیست اسناد هزینه « گازوئیل »"));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("DOC_No")),
+                 QStringList({QStringLiteral("5"), QStringLiteral("6")}));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("COST_Name")),
+                 QStringList({QStringLiteral("گازوئیل"), QStringLiteral("گازوئیل")}));
+        QCOMPARE(textNamed(doc, QStringLiteral("SumPrice")), QStringLiteral("1,300,000"));
+        QCOMPARE(textNamed(doc, QStringLiteral("SelectedCost")),
+                 QStringLiteral("لیست اسناد هزینه « گازوئیل »"));
 
         PickKind = Pick::CustomerInvoices;
         SelectedCustomerCode = QStringLiteral("2");
@@ -415,8 +435,9 @@ private Q_SLOTS:
         QCOMPARE(DialogService::previews().size(), 2);
         doc = DialogService::lastPreview();
         QCOMPARE(doc.pageName, QStringLiteral("pgInvoiceList"));
-        QCOMPARE(textsNamed(doc, 0, "ILST_Index"), QStringList{"8"});
-        QCOMPARE(textsNamed(doc, 0, "SumTotalPrice"), QStringList{"1,200,000"});
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("ILST_Index")), QStringList{QStringLiteral("8")});
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("SumTotalPrice")),
+                 QStringList{QStringLiteral("1,200,000")});
     }
 
     // The real output of the four templates: paper, page count and the text that extracts reliably.
@@ -438,27 +459,28 @@ private Q_SLOTS:
             QStringList tokens;
         };
         const QList<Case> cases = {
-            {"invoice",
+            {QStringLiteral("invoice"),
              InvoicePrinting::invoiceRequest(QStringLiteral("7")),
-             "1",
-             "842 x 595 pts (A4)",
-             {"2,616", "2,400", "1403/02/15", "026-34456789"}},
-            {"list",
+             QStringLiteral("1"),
+             QStringLiteral("842 x 595 pts (A4)"),
+             {QStringLiteral("2,616"), QStringLiteral("2,400"), QStringLiteral("1403/02/15"),
+              QStringLiteral("026-34456789")}},
+            {QStringLiteral("list"),
              InvoicePrinting::listRequest(InvoiceStore::list(PeriodFilter::All, QString(), QString(),
                                                              {1403, QStringLiteral("1403/04/10")})),
-             "2",
-             "595 x 842 pts (A4)",
-             {"69,000", "www.alborzsand.ir"}},
-            {"document",
+             QStringLiteral("2"),
+             QStringLiteral("595 x 842 pts (A4)"),
+             {QStringLiteral("69,000"), QStringLiteral("www.alborzsand.ir")}},
+            {QStringLiteral("document"),
              DocumentPrinting::documentRequest(QStringLiteral("5")),
-             "1",
-             "595 x 842 pts (A4)",
-             {"1,250,000", "1403/03/02", "8812"}},
-            {"costs",
+             QStringLiteral("1"),
+             QStringLiteral("595 x 842 pts (A4)"),
+             {QStringLiteral("1,250,000"), QStringLiteral("1403/03/02"), QStringLiteral("8812")}},
+            {QStringLiteral("costs"),
              DocumentPrinting::costsRequest({QString(), QString(), QString(), QStringLiteral("10")}),
-             "1",
-             "595 x 842 pts (A4)",
-             {"1,000,000", "info@alborzsand.ir"}},
+             QStringLiteral("1"),
+             QStringLiteral("595 x 842 pts (A4)"),
+             {QStringLiteral("1,000,000"), QStringLiteral("info@alborzsand.ir")}},
         };
         for (const Case &c : cases) {
             const ReportDocument doc = layOut(c.request);

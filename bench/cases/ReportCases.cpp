@@ -124,16 +124,16 @@ Bench::Register cases(60, "reports", [](const Bench::Context &context) {
         preview.figure = [p, context] {
             QElapsedTimer timer;
             timer.start();
-            RowSet rows = OrderStore::printRows(p.keyword, {}, {}, {context.year, context.today});
-            if (p.limit >= 0 && rows.size() > p.limit)
-                rows.rows.resize(p.limit);
+            RowSet read = OrderStore::printRows(p.keyword, {}, {}, {context.year, context.today});
+            if (p.limit >= 0 && read.size() > p.limit)
+                read.rows.resize(p.limit);
             const qint64 readMs = timer.elapsed();
             timer.restart();
             QString error;
-            std::unique_ptr<ReportLayout> layout = ReportLayout::open(request(context, rows), &error);
-            if (!layout)
+            std::unique_ptr<ReportLayout> opened = ReportLayout::open(request(context, read), &error);
+            if (!opened)
                 qFatal("%s", qPrintable(error));
-            ReportPreview window(std::move(layout), QStringLiteral("bench"));
+            ReportPreview window(std::move(opened), QStringLiteral("bench"));
             qint64 firstMs = -1;
             qint64 lastTick = 0;
             qint64 longest = 0;
@@ -171,7 +171,7 @@ Bench::Register cases(60, "reports", [](const Bench::Context &context) {
             return QStringLiteral("%1 rows read in %2 ms; then the preview shows its first page after %3 ms, "
                                   "has laid out all %4 pages after %5 ms, longest pause %6 ms (%7 ticks); "
                                   "the last page painted %8 ms after \"آخر\"")
-                .arg(rows.size())
+                .arg(read.size())
                 .arg(readMs)
                 .arg(firstMs)
                 .arg(window.document().pageCount())

@@ -180,6 +180,7 @@ private Q_SLOTS:
         QCOMPARE(preview.findChild<QSpinBox *>(QStringLiteral("sePage"))->maximum(), pages);
         QCOMPARE(preview.findChild<QLabel *>(QStringLiteral("lblPageCount"))->text().trimmed(),
                  QStringLiteral("از %1").arg(pages));
+        QVERIFY(!preview.findChild<QWidget *>(QStringLiteral("pbLayout"))->isVisible());
         QCOMPARE(preview.document().itemsNamed(0, QStringLiteral("PageNumber")).front()->text,
                  QStringLiteral("1 / %1").arg(pages));
         preview.findChild<QAction *>(QStringLiteral("actLastPage"))->trigger();

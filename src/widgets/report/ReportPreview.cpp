@@ -176,7 +176,9 @@ void ReportPreview::build()
     m_layoutProgress->setMaximumWidth(120);
     m_layoutProgress->setRange(0, m_layout ? m_layout->rowCount() : 1);
     m_layoutProgress->setToolTip(QStringLiteral("آماده سازی صفحه ها"));
-    tools->addWidget(m_layoutProgress)->setVisible(!isLaidOut());
+    // A widget on a tool bar is shown and hidden through its action.
+    m_layoutProgressAction = tools->addWidget(m_layoutProgress);
+    m_layoutProgressAction->setVisible(!isLaidOut());
     tools->addSeparator();
     m_findBox = new QLineEdit(tools);
     m_findBox->setObjectName(QStringLiteral("edtFind"));
@@ -285,7 +287,7 @@ void ReportPreview::pagesChanged()
     if (m_layout)
         m_layoutProgress->setValue(m_layout->rowsDone());
     else
-        m_layoutProgress->setVisible(false);
+        m_layoutProgressAction->setVisible(false);
 }
 
 void ReportPreview::printReport()

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -74,6 +75,7 @@ private:
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageCount = nullptr;
     QProgressBar *m_layoutProgress = nullptr;
+    QAction *m_layoutProgressAction = nullptr;
     QLineEdit *m_findBox = nullptr;
     QLabel *m_findState = nullptr;
 };

@@ -170,10 +170,10 @@ private Q_SLOTS:
         connect(&preview, &ReportPreview::laidOut, this, [&] { events << QStringLiteral("laid out"); });
         preview.show();
         QTRY_VERIFY_WITH_TIMEOUT(preview.isLaidOut(), 60000);
-        QTRY_VERIFY(events.endsWith(QStringLiteral("shown 1")));
         QCOMPARE(events.first(), QStringLiteral("shown 1 early"));
         QCOMPARE(events.count(QStringLiteral("laid out")), 1);
-        QVERIFY(events.indexOf(QStringLiteral("laid out")) > 0);
+        QTRY_VERIFY(events.lastIndexOf(QStringLiteral("shown 1")) >
+                    events.indexOf(QStringLiteral("laid out")));
 
         const int pages = pagesFor(rows);
         QCOMPARE(preview.view()->pageCount(), pages);

@@ -1,20 +1,23 @@
 // The order list printout: the rows read with every column, laid out into pages of placed items,
-// painted into a PDF, and the time until the preview window shows its first page.
+// painted into a PDF, the memory of the pages, and the preview: the time until it shows its first
+// page, until it has laid out the rest, and the longest the window stood still meanwhile.
 #include "BenchHarness.h"
 
 #include "data/OrderStore.h"
 #include "orders/OrderPrinting.h"
 #include "reportlayout/ReportLayout.h"
 #include "widgets/AppFonts.h"
+#include "widgets/report/ReportPageView.h"
 #include "widgets/report/ReportPainter.h"
 #include "widgets/report/ReportPreview.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -97,8 +100,8 @@ Bench::Register cases(60, "reports", [](const Bench::Context &context) {
         list << pdf;
 
         Bench::Case memory;
-        memory.name = QStringLiteral("order list printout %1: memory and preview").arg(p.label);
-        memory.figure = [load, rows, context, folder] {
+        memory.name = QStringLiteral("order list printout %1: memory of the laid-out pages").arg(p.label);
+        memory.figure = [load, rows, context] {
             load();
             const qint64 before = Bench::residentBytes();
             QElapsedTimer timer;
@@ -106,22 +109,78 @@ Bench::Register cases(60, "reports", [](const Bench::Context &context) {
             ReportDocument doc = layOut(context, *rows);
             const qint64 layoutMs = timer.elapsed();
             const qint64 after = Bench::residentBytes();
-            const int pages = doc.pageCount();
-            timer.restart();
-            ReportPreview preview(std::move(doc), QStringLiteral("bench"));
-            preview.show();
-            while (preview.view()->pageCount() == 0 && timer.elapsed() < 600000)
-                QCoreApplication::processEvents();
-            const qint64 firstPageMs = timer.elapsed();
-            return QStringLiteral("%1 rows, %2 pages: layout %3 ms, %4 MB for the laid-out pages; "
-                                  "preview shows its first page after %5 ms")
+            return QStringLiteral("%1 rows, %2 pages: layout %3 ms, %4 MB for the laid-out pages")
                 .arg(rows->size())
-                .arg(pages)
+                .arg(doc.pageCount())
                 .arg(layoutMs)
-                .arg((after - before) / 1048576.0, 0, 'f', 0)
-                .arg(firstPageMs);
+                .arg((after - before) / 1048576.0, 0, 'f', 0);
         };
         list << memory;
+
+        // As "چاپ لیست" does it: the rows read, the layout opened, the preview shown; a 16 ms timer
+        // stands for the window's painting, the longest gap between its ticks is the longest pause.
+        Bench::Case preview;
+        preview.name = QStringLiteral("order list printout %1: preview").arg(p.label);
+        preview.figure = [p, context] {
+            QElapsedTimer timer;
+            timer.start();
+            RowSet read = OrderStore::printRows(p.keyword, {}, {}, {context.year, context.today});
+            if (p.limit >= 0 && read.size() > p.limit)
+                read.rows.resize(p.limit);
+            const qint64 readMs = timer.elapsed();
+            timer.restart();
+            QString error;
+            std::unique_ptr<ReportLayout> opened = ReportLayout::open(request(context, read), &error);
+            if (!opened)
+                qFatal("%s", qPrintable(error));
+            ReportPreview window(std::move(opened), QStringLiteral("bench"));
+            qint64 firstMs = -1;
+            qint64 lastTick = 0;
+            qint64 longest = 0;
+            int ticks = 0;
+            QEventLoop loop;
+            QObject::connect(window.view(), &ReportPageView::pageShown, &loop, [&] {
+                if (firstMs < 0) {
+                    firstMs = timer.elapsed();
+                    lastTick = firstMs;
+                }
+            });
+            QObject::connect(&window, &ReportPreview::laidOut, &loop, &QEventLoop::quit);
+            QTimer tick;
+            tick.setInterval(16);
+            QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+                if (firstMs < 0)
+                    return;
+                const qint64 now = timer.elapsed();
+                longest = qMax(longest, now - lastTick);
+                lastTick = now;
+                ++ticks;
+            });
+            tick.start();
+            window.show();
+            if (!window.isLaidOut())
+                loop.exec();
+            const qint64 laidOutMs = timer.elapsed();
+            // The last page, as "آخر" shows it.
+            timer.restart();
+            const int rendered = window.view()->renderedPages();
+            window.goToPage(window.document().pageCount());
+            while (window.view()->renderedPages() == rendered && timer.elapsed() < 10000)
+                QCoreApplication::processEvents();
+            const qint64 lastPageMs = timer.elapsed();
+            return QStringLiteral("%1 rows read in %2 ms; then the preview shows its first page after %3 ms, "
+                                  "has laid out all %4 pages after %5 ms, longest pause %6 ms (%7 ticks); "
+                                  "the last page painted %8 ms after \"آخر\"")
+                .arg(read.size())
+                .arg(readMs)
+                .arg(firstMs)
+                .arg(window.document().pageCount())
+                .arg(laidOutMs)
+                .arg(longest)
+                .arg(ticks)
+                .arg(lastPageMs);
+        };
+        list << preview;
     }
     return list;
 });

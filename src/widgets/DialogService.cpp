@@ -1,5 +1,6 @@
 #include "widgets/DialogService.h"
 
+#include "reportlayout/ReportLayout.h"
 #include "widgets/Glyphs.h"
 #include "widgets/report/ReportPreview.h"
 
@@ -120,6 +121,16 @@ void DialogService::showPreview(QWidget *parent, const QString &title, ReportDoc
         return;
     }
     ReportPreview preview(std::move(document), title, parent);
+    preview.exec();
+}
+
+void DialogService::showPreview(QWidget *parent, const QString &title, std::unique_ptr<ReportLayout> layout)
+{
+    if (script().active) {
+        showPreview(parent, title, layout->run());
+        return;
+    }
+    ReportPreview preview(std::move(layout), title, parent);
     preview.exec();
 }
 

@@ -4,11 +4,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "reportlayout/ReportDocument.h"
 
 class QPrinter;
 class QWidget;
+class ReportLayout;
 
 // Every file and folder chooser, print preview and "open with the system's program" of the program
 // goes through here, so tests can answer them instead of a user.
@@ -47,6 +49,9 @@ public:
     // The report preview window (modal) for a laid-out report. Scripted: only recorded, and the
     // document is kept for lastPreview().
     static void showPreview(QWidget *parent, const QString &title, ReportDocument document);
+    // The same for a report still being laid out: the window shows the first page at once and lays
+    // out the rest while it is up. Scripted: laid out to the end, then recorded as above.
+    static void showPreview(QWidget *parent, const QString &title, std::unique_ptr<ReportLayout> layout);
     static const ReportDocument &lastPreview();
 
     static void setScripted(bool scripted);

@@ -45,6 +45,8 @@ public:
     // Lays out everything that is left and hands over the document.
     ReportDocument run();
     ReportDocument takeDocument() { return std::move(m_doc); }
+    // The pages laid out so far (a preview shows them while the rest is laid out).
+    const ReportDocument &document() const { return m_doc; }
 
     // Where the program looks for templates.
     static QString templatePath(const QString &templateFile);

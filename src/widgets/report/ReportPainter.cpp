@@ -212,7 +212,7 @@ bool print(QPrinter *printer, const ReportDocument &document, const Progress &pr
     return painter.end();
 }
 
-bool writePdf(const QString &path, const ReportDocument &document, QString *error)
+bool writePdf(const QString &path, const ReportDocument &document, QString *error, const Progress &progress)
 {
     if (document.pages.empty()) {
         *error = QStringLiteral("گزارش صفحه ای ندارد.");
@@ -236,12 +236,19 @@ bool writePdf(const QString &path, const ReportDocument &document, QString *erro
             return false;
         }
         const qreal dpm = writer.resolution() / 25.4;
-        for (size_t i = 0; i < document.pages.size(); ++i) {
+        const int count = document.pageCount();
+        for (int i = 0; i < count; ++i) {
             if (i > 0) {
-                writer.setPageLayout(pageLayout(document.pages[i]));
+                writer.setPageLayout(pageLayout(document.pages[size_t(i)]));
                 writer.newPage();
             }
-            paintPage(painter, document.pages[i], dpm);
+            paintPage(painter, document.pages[size_t(i)], dpm);
+            if (progress && !progress(i + 1, count)) {
+                painter.end();
+                file.cancelWriting();
+                error->clear();
+                return false;
+            }
         }
         painter.end();
     }
@@ -254,20 +261,25 @@ bool writePdf(const QString &path, const ReportDocument &document, QString *erro
 
 QImage pageImage(const ReportDocument &document, int page, int dpi)
 {
-    const PlacedPage &p = document.pages.at(size_t(page));
-    const qreal dpm = dpi / 25.4;
-    QImage image(qRound(p.paperSize.width() * dpm), qRound(p.paperSize.height() * dpm), QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(dpi / 0.0254));
-    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    return pageImage(document.pages.at(size_t(page)), dpi / 25.4);
+}
+
+QImage pageImage(const PlacedPage &page, qreal dotsPerMm)
+{
+    QImage image(qMax(1, qRound(page.paperSize.width() * dotsPerMm)),
+                 qMax(1, qRound(page.paperSize.height() * dotsPerMm)), QImage::Format_RGB32);
+    // Text sizes in points follow the picture's resolution.
+    image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
+    image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintPage(painter, p, dpm);
+    paintPage(painter, page, dotsPerMm);
     painter.end();
     return image;
 }
 
 bool writeJpegs(const QString &path, const ReportDocument &document, int dpi, QStringList *written,
-                QString *error)
+                QString *error, const Progress &progress)
 {
     const QFileInfo info(path);
     QString suffix = info.suffix();
@@ -286,6 +298,10 @@ bool writeJpegs(const QString &path, const ReportDocument &document, int dpi, QS
             return false;
         }
         written->append(name);
+        if (progress && !progress(i + 1, count)) {
+            error->clear();
+            return false;
+        }
     }
     return true;
 }

@@ -30,15 +30,20 @@ bool print(QPrinter *printer, const ReportDocument &document, const Progress &pr
 // The paper layout the document asks for, set on a printer that has not begun a job.
 void applyPageLayout(QPrinter *printer, const ReportDocument &document);
 
-// Writes a PDF, whole or not at all. False with the reason in *error.
-bool writePdf(const QString &path, const ReportDocument &document, QString *error);
+// Writes a PDF, whole or not at all. False with the reason in *error; when the progress stopped it,
+// false with *error empty and no file written.
+bool writePdf(const QString &path, const ReportDocument &document, QString *error,
+              const Progress &progress = {});
 
 // One page as a picture, white paper, at `dpi` dots per inch.
 QImage pageImage(const ReportDocument &document, int page, int dpi);
+// The same at `dotsPerMm` pixels to the millimetre (the preview's zoom).
+QImage pageImage(const PlacedPage &page, qreal dotsPerMm);
 
 // One JPEG per page: for "x.jpg" the files "x.jpg" for a single page, else "x-1.jpg", "x-2.jpg", ...
-// The names written go to *written. False with the reason in *error.
+// The names written go to *written. False with the reason in *error; when the progress stopped it,
+// false with *error empty (the pages written so far stay).
 bool writeJpegs(const QString &path, const ReportDocument &document, int dpi, QStringList *written,
-                QString *error);
+                QString *error, const Progress &progress = {});
 
 } // namespace ReportPainter

@@ -1,35 +1,116 @@
 #include "widgets/report/ReportPreview.h"
 
 #include "app/AppFolders.h"
+#include "reportlayout/ReportLayout.h"
 #include "util/SearchText.h"
 #include "widgets/DialogService.h"
 #include "widgets/Glyphs.h"
 #include "widgets/kvMessageBox.h"
+#include "widgets/report/ReportPageView.h"
 #include "widgets/report/ReportPainter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// Rows laid out at a time, and how long the background layout may hold the event loop.
+constexpr int RowsPerStep = 50;
+constexpr int SliceMs = 12;
+
+// Work on every page (layout, print, export): a progress window that appears after a moment, keeps
+// the program painting and can cancel the work.
+class WorkProgress
+{
+public:
+    WorkProgress(QWidget *parent, const QString &label, int count)
+        : m_dialog(label, QStringLiteral("انصراف"), 0, count, parent)
+    {
+        m_dialog.setObjectName(QStringLiteral("dlgReportProgress"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setLayoutDirection(Qt::RightToLeft);
+        m_clock.start();
+    }
+    // (done, count); false once cancelled.
+    bool operator()(int done, int)
+    {
+        if (m_clock.elapsed() >= 40) {
+            m_dialog.setValue(done);
+            QCoreApplication::processEvents();
+            m_clock.restart();
+        }
+        return !m_dialog.wasCanceled();
+    }
+    bool cancelled() const { return m_dialog.wasCanceled(); }
+    ReportPainter::Progress callback()
+    {
+        return [this](int done, int count) { return (*this)(done, count); };
+    }
+
+private:
+    QProgressDialog m_dialog;
+    QElapsedTimer m_clock;
+};
+
+} // namespace
+
 ReportPreview::ReportPreview(ReportDocument document, const QString &title, QWidget *parent)
     : QDialog(parent), m_document(std::move(document)), m_title(Glyphs::plainText(title)),
       m_printer(QPrinter::HighResolution)
+{
+    build();
+}
+
+ReportPreview::ReportPreview(std::unique_ptr<ReportLayout> layout, const QString &title, QWidget *parent)
+    : QDialog(parent), m_layout(std::move(layout)), m_title(Glyphs::plainText(title)),
+      m_printer(QPrinter::HighResolution)
+{
+    // The first page now; the rest once it is on the screen.
+    while (!m_layout->finished() && m_layout->pagesDone() < 2)
+        m_layout->step(RowsPerStep);
+    if (m_layout->finished()) {
+        m_document = m_layout->takeDocument();
+        m_layout.reset();
+    }
+    build();
+    if (m_layout) {
+        m_layoutTimer.setInterval(0);
+        connect(&m_layoutTimer, &QTimer::timeout, this, &ReportPreview::layOutSlice);
+        connect(m_view, &ReportPageView::pageShown, this, [this] {
+            if (m_layout && !m_finishing && !m_layoutTimer.isActive())
+                m_layoutTimer.start();
+        });
+    }
+}
+
+ReportPreview::~ReportPreview() = default;
+
+const ReportDocument &ReportPreview::document() const
+{
+    return m_layout ? m_layout->document() : m_document;
+}
+
+void ReportPreview::build()
 {
     setObjectName(QStringLiteral("frmReportPreview"));
     setWindowTitle(m_title.isEmpty() ? QStringLiteral("پیش نمایش چاپ") : m_title);
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
     m_printer.setDocName(m_title);
-    ReportPainter::applyPageLayout(&m_printer, m_document);
+    ReportPainter::applyPageLayout(&m_printer, document());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -39,15 +120,11 @@ ReportPreview::ReportPreview(ReportDocument document, const QString &title, QWid
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(tools);
 
-    m_view = new QPrintPreviewWidget(&m_printer, this);
+    m_view = new ReportPageView(this);
     m_view->setObjectName(QStringLiteral("pvReport"));
-    // The pages are laid out on paper; the view itself is not mirrored.
-    m_view->setLayoutDirection(Qt::LeftToRight);
-    m_view->setViewMode(QPrintPreviewWidget::SinglePageView);
-    m_view->setZoomMode(QPrintPreviewWidget::FitInView);
+    m_view->setDocument(&document(), isLaidOut());
     layout->addWidget(m_view, 1);
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::paintPages);
-    connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::pageChanged);
+    connect(m_view, &ReportPageView::currentPageChanged, this, &ReportPreview::pageChanged);
 
     auto action = [&](const char *name, const QString &text, auto slot, const QKeySequence &key = {}) {
         QAction *a = tools->addAction(text);
@@ -66,8 +143,10 @@ ReportPreview::ReportPreview(ReportDocument document, const QString &title, QWid
         "actZoomIn", QStringLiteral("بزرگنمایی"), [this] { m_view->zoomIn(); }, QKeySequence::ZoomIn);
     action(
         "actZoomOut", QStringLiteral("کوچک نمایی"), [this] { m_view->zoomOut(); }, QKeySequence::ZoomOut);
-    action("actFitWidth", QStringLiteral("هم عرض"), [this] { m_view->fitToWidth(); });
-    action("actFitPage", QStringLiteral("تمام صفحه"), [this] { m_view->fitInView(); });
+    action("actFitWidth", QStringLiteral("هم عرض"),
+           [this] { m_view->setZoomMode(ReportPageView::FitToWidth); });
+    action("actFitPage", QStringLiteral("تمام صفحه"),
+           [this] { m_view->setZoomMode(ReportPageView::FitInView); });
     tools->addSeparator();
     action(
         "actFirstPage", QStringLiteral("اول"), [this] { goToPage(1); }, QKeySequence(Qt::Key_Home));
@@ -76,10 +155,9 @@ ReportPreview::ReportPreview(ReportDocument document, const QString &title, QWid
         QKeySequence(Qt::Key_PageUp));
     m_pageBox = new QSpinBox(tools);
     m_pageBox->setObjectName(QStringLiteral("sePage"));
-    m_pageBox->setRange(1, qMax(1, m_document.pageCount()));
     m_pageBox->setLayoutDirection(Qt::LeftToRight);
     tools->addWidget(m_pageBox);
-    m_pageCount = new QLabel(QStringLiteral(" از %1 ").arg(m_document.pageCount()), tools);
+    m_pageCount = new QLabel(tools);
     m_pageCount->setObjectName(QStringLiteral("lblPageCount"));
     tools->addWidget(m_pageCount);
     connect(m_pageBox, &QSpinBox::valueChanged, this, &ReportPreview::goToPage);
@@ -87,8 +165,20 @@ ReportPreview::ReportPreview(ReportDocument document, const QString &title, QWid
         "actNextPage", QStringLiteral("بعدی"), [this] { goToPage(currentPage() + 1); },
         QKeySequence(Qt::Key_PageDown));
     action(
-        "actLastPage", QStringLiteral("آخر"), [this] { goToPage(m_document.pageCount()); },
+        "actLastPage", QStringLiteral("آخر"),
+        [this] {
+            finishLayout();
+            goToPage(m_view->pageCount());
+        },
         QKeySequence(Qt::Key_End));
+    m_layoutProgress = new QProgressBar(tools);
+    m_layoutProgress->setObjectName(QStringLiteral("pbLayout"));
+    m_layoutProgress->setMaximumWidth(120);
+    m_layoutProgress->setRange(0, m_layout ? m_layout->rowCount() : 1);
+    m_layoutProgress->setToolTip(QStringLiteral("آماده سازی صفحه ها"));
+    // A widget on a tool bar is shown and hidden through its action.
+    m_layoutProgressAction = tools->addWidget(m_layoutProgress);
+    m_layoutProgressAction->setVisible(!isLaidOut());
     tools->addSeparator();
     m_findBox = new QLineEdit(tools);
     m_findBox->setObjectName(QStringLiteral("edtFind"));
@@ -103,7 +193,64 @@ ReportPreview::ReportPreview(ReportDocument document, const QString &title, QWid
     tools->addSeparator();
     action("actClose", QStringLiteral("بستن"), &QDialog::reject);
 
+    pagesChanged();
     resize(1100, 800);
+}
+
+void ReportPreview::layOutSlice()
+{
+    if (!m_layout || m_finishing) {
+        m_layoutTimer.stop();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        if (m_layout->step(RowsPerStep)) {
+            layoutEnded();
+            return;
+        }
+    } while (clock.elapsed() < SliceMs);
+    pagesChanged();
+}
+
+void ReportPreview::layoutEnded()
+{
+    m_layoutTimer.stop();
+    m_document = m_layout->takeDocument();
+    m_layout.reset();
+    m_view->setDocument(&m_document, true);
+    pagesChanged();
+    Q_EMIT laidOut();
+}
+
+bool ReportPreview::finishLayout()
+{
+    if (!m_layout)
+        return true;
+    m_layoutTimer.stop();
+    {
+        // The progress window lets events through; the background slices wait meanwhile.
+        const QScopedValueRollback finishing(m_finishing, true);
+        WorkProgress progress(this, QStringLiteral("آماده سازی صفحه ها ..."), m_layout->rowCount());
+        while (!m_layout->step(RowsPerStep * 8)) {
+            if (!progress(m_layout->rowsDone(), m_layout->rowCount())) {
+                // Cancelled: what is laid out stays, and the rest follows in the background.
+                pagesChanged();
+                m_layoutTimer.start();
+                return false;
+            }
+        }
+    }
+    layoutEnded();
+    return true;
+}
+
+void ReportPreview::done(int result)
+{
+    // A closed preview lays out nothing more.
+    m_layoutTimer.stop();
+    QDialog::done(result);
 }
 
 int ReportPreview::currentPage() const
@@ -113,7 +260,7 @@ int ReportPreview::currentPage() const
 
 void ReportPreview::goToPage(int page)
 {
-    page = qBound(1, page, qMax(1, m_document.pageCount()));
+    page = qBound(1, page, qMax(1, m_view->pageCount()));
     if (page != m_view->currentPage())
         m_view->setCurrentPage(page);
     pageChanged();
@@ -125,43 +272,48 @@ void ReportPreview::pageChanged()
     m_pageBox->setValue(m_view->currentPage());
 }
 
-void ReportPreview::paintPages(QPrinter *printer)
+void ReportPreview::pagesChanged()
 {
-    // A long report: show how far painting is, and let the window repaint meanwhile.
-    QProgressDialog progress(QStringLiteral("آماده سازی صفحه ها ..."), QString(), 0, m_document.pageCount(),
-                             this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(700);
-    ReportPainter::print(printer, m_document, [&progress](int done, int) {
-        if (done % 20 == 0) {
-            progress.setValue(done);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-        return true;
-    });
+    m_view->pagesAdded();
+    const int count = m_view->pageCount();
+    {
+        const QSignalBlocker block(m_pageBox);
+        m_pageBox->setRange(1, qMax(1, count));
+        m_pageBox->setValue(qMax(1, m_view->currentPage()));
+    }
+    // While the layout runs the count is what is laid out so far.
+    m_pageCount->setText(QStringLiteral(" از %1 ").arg(count) +
+                         (isLaidOut() ? QString() : QStringLiteral("… ")));
+    if (m_layout)
+        m_layoutProgress->setValue(m_layout->rowsDone());
+    else
+        m_layoutProgressAction->setVisible(false);
 }
 
 void ReportPreview::printReport()
 {
+    if (!finishLayout())
+        return;
     QPrintDialog dialog(&m_printer, this);
     dialog.setWindowTitle(QStringLiteral("چاپ"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!ReportPainter::print(&m_printer, m_document))
+    WorkProgress progress(this, QStringLiteral("چاپ صفحه ها ..."), m_document.pageCount());
+    if (!ReportPainter::print(&m_printer, m_document, progress.callback()) && !progress.cancelled())
         warn(QStringLiteral("چاپ گزارش انجام نشد."));
 }
 
+// The paper and margins of the printer; the preview shows the report's own paper.
 void ReportPreview::pageSetup()
 {
     QPageSetupDialog dialog(&m_printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        m_view->updatePreview();
+    dialog.exec();
 }
 
 QString ReportPreview::exportStartPath(const QString &suffix) const
 {
     InitAppFolders();
-    QString name = m_document.pageName;
+    QString name = document().pageName;
     if (name.startsWith(QLatin1String("pg")))
         name = name.mid(2);
     return ExportPath + name + suffix;
@@ -175,26 +327,33 @@ void ReportPreview::warn(const QString &text)
 
 void ReportPreview::exportPdf()
 {
+    if (!finishLayout())
+        return;
     const QString path =
         DialogService::saveFileName(this, QStringLiteral("ذخیره به صورت PDF"),
                                     exportStartPath(QStringLiteral(".pdf")), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
+    WorkProgress progress(this, QStringLiteral("ذخیره PDF ..."), m_document.pageCount());
     QString error;
-    if (!ReportPainter::writePdf(path, m_document, &error))
+    if (!ReportPainter::writePdf(path, m_document, &error, progress.callback()) && !error.isEmpty())
         warn(QStringLiteral("فایل PDF ذخیره نشد: ") + error);
 }
 
 void ReportPreview::exportJpeg()
 {
+    if (!finishLayout())
+        return;
     const QString path =
         DialogService::saveFileName(this, QStringLiteral("ذخیره به صورت JPEG"),
                                     exportStartPath(QStringLiteral(".jpg")), QStringLiteral("JPEG (*.jpg)"));
     if (path.isEmpty())
         return;
+    WorkProgress progress(this, QStringLiteral("ذخیره تصویر صفحه ها ..."), m_document.pageCount());
     QString error;
     QStringList written;
-    if (!ReportPainter::writeJpegs(path, m_document, 150, &written, &error))
+    if (!ReportPainter::writeJpegs(path, m_document, 150, &written, &error, progress.callback()) &&
+        !error.isEmpty())
         warn(QStringLiteral("فایل تصویر ذخیره نشد: ") + error);
 }
 
@@ -202,13 +361,16 @@ bool ReportPreview::findNext()
 {
     const QString needle = SearchText::fold(m_findBox->text().trimmed());
     m_findState->clear();
-    if (needle.isEmpty() || m_document.isEmpty())
+    if (needle.isEmpty())
         return false;
-    const int count = m_document.pageCount();
+    finishLayout(); // when cancelled, the pages laid out so far are searched
+    const int count = m_view->pageCount();
+    if (count == 0)
+        return false;
     const int start = currentPage(); // from 1; the search begins on the page after it
     for (int k = 1; k <= count; ++k) {
         const int page = (start - 1 + k) % count;
-        for (const QString &text : m_document.texts(page))
+        for (const QString &text : document().texts(page))
             if (SearchText::containsFolded(text, needle)) {
                 goToPage(page + 1);
                 return true;

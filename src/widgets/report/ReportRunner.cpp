@@ -11,17 +11,24 @@ namespace ReportRunner {
 namespace {
 // Rows laid out between two looks at the event loop.
 constexpr int RowsPerStep = 400;
-} // namespace
 
-std::optional<ReportDocument> prepare(QWidget *parent, const ReportRequest &request)
+std::unique_ptr<ReportLayout> open(const ReportRequest &request)
 {
     QString error;
     std::unique_ptr<ReportLayout> layout = ReportLayout::open(request, &error);
     if (!layout) {
         TkvMessageBox box;
         box.Execute(maWarning, QStringLiteral("هشدار"), error, QStringLiteral("متوجه شدم"), QString());
-        return std::nullopt;
     }
+    return layout;
+}
+} // namespace
+
+std::optional<ReportDocument> prepare(QWidget *parent, const ReportRequest &request)
+{
+    std::unique_ptr<ReportLayout> layout = open(request);
+    if (!layout)
+        return std::nullopt;
     if (layout->rowCount() <= RowsPerStep)
         return layout->run();
 
@@ -43,10 +50,10 @@ std::optional<ReportDocument> prepare(QWidget *parent, const ReportRequest &requ
 
 bool preview(QWidget *parent, const ReportRequest &request)
 {
-    std::optional<ReportDocument> document = prepare(parent, request);
-    if (!document)
+    std::unique_ptr<ReportLayout> layout = open(request);
+    if (!layout)
         return false;
-    DialogService::showPreview(parent, request.title, std::move(*document));
+    DialogService::showPreview(parent, request.title, std::move(layout));
     return true;
 }
 

@@ -1,0 +1,241 @@
+#include "TestSupport.h"
+
+#include "reportlayout/ReportLayout.h"
+#include "widgets/AppFonts.h"
+#include "widgets/DialogService.h"
+#include "widgets/kvMessageBox.h"
+#include "widgets/report/ReportPageView.h"
+#include "widgets/report/ReportPainter.h"
+#include "widgets/report/ReportPreview.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A small page of its own: 90 mm of printable height less header and footer hold 7 rows of 10 mm,
+// and the footer counts the pages.
+const QByteArray Template =
+    R"(<report><page name="pgRows" width="100" height="100" margin="5" font="Vazirmatn" size="9">
+    <band type="pageHeader" height="10"><text name="Title" x="0" y="0" w="90" h="10" align="center">فهرست ردیف ها</text></band>
+    <band type="data" dataset="d" height="10">
+      <text name="Row" x="0" y="0" w="90" h="10" frame="bottom">ردیف [d."n"]</text>
+    </band>
+    <band type="pageFooter" height="10">
+      <text name="PageNumber" x="0" y="0" w="90" h="10" dir="ltr" align="center">[PAGE#] / [TOTALPAGES#]</text>
+    </band></page></report>)";
+constexpr int RowsPerPage = 7;
+
+int pagesFor(int rows)
+{
+    return (rows + RowsPerPage - 1) / RowsPerPage;
+}
+
+std::unique_ptr<ReportLayout> openLayout(int rows)
+{
+    QString error;
+    std::shared_ptr<ReportTemplate> report =
+        ReportTemplate::parse(Template, QStringLiteral("rows.fr3"), &error);
+    if (!report)
+        qFatal("%s", qPrintable(error));
+    RowSet set;
+    set.columns = QStringList{"n"};
+    for (int n = 1; n <= rows; ++n)
+        set.rows.append(QVariantList{n});
+    ReportRequest request;
+    request.pageName = QStringLiteral("pgRows");
+    request.datasets = {{QStringLiteral("d"), set}};
+    std::unique_ptr<ReportLayout> layout = ReportLayout::open(report, request, &error);
+    if (!layout)
+        qFatal("%s", qPrintable(error));
+    return layout;
+}
+
+int pdfPages(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    process.waitForFinished(60000);
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                              .match(QString::fromUtf8(process.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestReportPreview : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(LoadAppFonts());
+        QVERIFY(m_dir.isValid());
+    }
+    void cleanup()
+    {
+        DialogService::clearScript();
+        TkvMessageBox::clearScript();
+    }
+
+    // Page navigation by the actions, the page box, the search and the scroll bar, with the count.
+    void navigation()
+    {
+        const int rows = 100;
+        ReportPreview preview(openLayout(rows)->run(), QStringLiteral("ردیف ها"));
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        const int pages = pagesFor(rows);
+        QCOMPARE(preview.view()->pageCount(), pages);
+        QCOMPARE(preview.findChild<QLabel *>(QStringLiteral("lblPageCount"))->text().trimmed(),
+                 QStringLiteral("از %1").arg(pages));
+        auto *pageBox = preview.findChild<QSpinBox *>(QStringLiteral("sePage"));
+        QCOMPARE(pageBox->maximum(), pages);
+        auto trigger = [&preview](const char *name) {
+            preview.findChild<QAction *>(QLatin1String(name))->trigger();
+            return preview.currentPage();
+        };
+        QCOMPARE(preview.currentPage(), 1);
+        QCOMPARE(trigger("actPreviousPage"), 1);
+        QCOMPARE(trigger("actNextPage"), 2);
+        QCOMPARE(trigger("actLastPage"), pages);
+        QCOMPARE(trigger("actNextPage"), pages);
+        QCOMPARE(pageBox->value(), pages);
+        QCOMPARE(trigger("actFirstPage"), 1);
+        pageBox->setValue(9);
+        QCOMPARE(preview.currentPage(), 9);
+        preview.goToPage(999);
+        QCOMPARE(preview.currentPage(), pages);
+
+        // Row 80 is on page 12; the next row starting "1" after it is row 100 on the last page, and
+        // from there the search wraps around.
+        preview.goToPage(1);
+        auto *find = preview.findChild<QLineEdit *>(QStringLiteral("edtFind"));
+        find->setText(QStringLiteral("ردیف 80"));
+        QVERIFY(preview.findNext());
+        QCOMPARE(preview.currentPage(), 12);
+        QCOMPARE(pageBox->value(), 12);
+        find->setText(QStringLiteral("ردیف 1"));
+        QVERIFY(preview.findNext());
+        QCOMPARE(preview.currentPage(), pages);
+        find->setText(QStringLiteral("ردیف 5"));
+        QVERIFY(preview.findNext());
+        QCOMPARE(preview.currentPage(), 1);
+        find->setText(QStringLiteral("ردیف 101"));
+        QVERIFY(!preview.findNext());
+        QCOMPARE(preview.currentPage(), 1);
+
+        // Scrolling by hand moves the page box along; every zoom keeps the current page.
+        QScrollBar *bar = preview.view()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCOMPARE(pageBox->value(), pages);
+        preview.goToPage(4);
+        for (const char *zoom : {"actZoomIn", "actZoomIn", "actFitWidth", "actZoomOut", "actFitPage"})
+            QCOMPARE(trigger(zoom), 4);
+        QTest::keyClick(&preview, Qt::Key_Escape);
+        QVERIFY(!preview.isVisible());
+    }
+
+    // A long report: the first page is laid out and on the screen before the rest is laid out; the
+    // count grows to the whole, and page 1 is painted again with the final page count.
+    void firstPageBeforeLayoutEnds()
+    {
+        const int rows = 3000;
+        ReportPreview preview(openLayout(rows), QStringLiteral("ردیف ها"));
+        QVERIFY(!preview.isLaidOut());
+        QVERIFY(preview.view()->pageCount() >= 1);
+        QVERIFY(preview.document().pageCount() < pagesFor(rows) / 10);
+        QStringList events;
+        connect(preview.view(), &ReportPageView::pageShown, this, [&](int page) {
+            events << QStringLiteral("shown %1%2").arg(page).arg(preview.isLaidOut() ? "" : " early");
+        });
+        connect(&preview, &ReportPreview::laidOut, this, [&] { events << QStringLiteral("laid out"); });
+        preview.show();
+        QTRY_VERIFY_WITH_TIMEOUT(preview.isLaidOut(), 60000);
+        QCOMPARE(events.first(), QStringLiteral("shown 1 early"));
+        QCOMPARE(events.count(QStringLiteral("laid out")), 1);
+        QTRY_VERIFY(events.lastIndexOf(QStringLiteral("shown 1")) >
+                    events.indexOf(QStringLiteral("laid out")));
+
+        const int pages = pagesFor(rows);
+        QCOMPARE(preview.view()->pageCount(), pages);
+        QCOMPARE(preview.findChild<QSpinBox *>(QStringLiteral("sePage"))->maximum(), pages);
+        QCOMPARE(preview.findChild<QLabel *>(QStringLiteral("lblPageCount"))->text().trimmed(),
+                 QStringLiteral("از %1").arg(pages));
+        QVERIFY(!preview.findChild<QWidget *>(QStringLiteral("pbLayout"))->isVisible());
+        QCOMPARE(preview.document().itemsNamed(0, QStringLiteral("PageNumber")).front()->text,
+                 QStringLiteral("1 / %1").arg(pages));
+        preview.findChild<QAction *>(QStringLiteral("actLastPage"))->trigger();
+        QCOMPARE(preview.currentPage(), pages);
+    }
+
+    // Closing the window stops the layout of a long list.
+    void closingStopsTheLayout()
+    {
+        ReportPreview preview(openLayout(200000), QStringLiteral("ردیف ها"));
+        bool shown = false;
+        connect(preview.view(), &ReportPageView::pageShown, this, [&] { shown = true; });
+        preview.show();
+        QTRY_VERIFY(shown);
+        preview.reject();
+        QTest::qWait(50);
+        const int pages = preview.document().pageCount();
+        QTest::qWait(200);
+        QVERIFY(!preview.isLaidOut());
+        QCOMPARE(preview.document().pageCount(), pages);
+    }
+
+    // Export and print take every page, also while the preview is still laying out.
+    void exportsHoldEveryPage()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("poppler-utils is not installed");
+        const int rows = 2000;
+        const int pages = pagesFor(rows);
+        ReportPreview preview(openLayout(rows), QStringLiteral("ردیف ها"));
+        preview.show();
+        QVERIFY(!preview.isLaidOut());
+        const QString pdf = m_dir.filePath(QStringLiteral("rows.pdf"));
+        DialogService::setNextFileName(pdf);
+        preview.exportPdf();
+        QVERIFY(preview.isLaidOut());
+        QCOMPARE(pdfPages(pdf), pages);
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("%1 / %1").arg(pages)));
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString printed = m_dir.filePath(QStringLiteral("printed.pdf"));
+        printer.setOutputFileName(printed);
+        ReportPainter::applyPageLayout(&printer, preview.document());
+        QVERIFY(ReportPainter::print(&printer, preview.document()));
+        QCOMPARE(pdfPages(printed), pages);
+
+        ReportPreview small(openLayout(15), QStringLiteral("ردیف ها"));
+        DialogService::setNextFileName(m_dir.filePath(QStringLiteral("rows.jpg")));
+        small.exportJpeg();
+        for (int page = 1; page <= 3; ++page)
+            QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("rows-%1.jpg").arg(page))));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("rows-4.jpg"))));
+    }
+};
+
+QTEST_MAIN(TestReportPreview)
+#include "tst_reportpreview.moc"

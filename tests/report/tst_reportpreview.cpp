@@ -46,7 +46,7 @@ std::unique_ptr<ReportLayout> openLayout(int rows)
     if (!report)
         qFatal("%s", qPrintable(error));
     RowSet set;
-    set.columns = QStringList{"n"};
+    set.columns = QStringList{QStringLiteral("n")};
     for (int n = 1; n <= rows; ++n)
         set.rows.append(QVariantList{n});
     ReportRequest request;
@@ -165,7 +165,9 @@ private Q_SLOTS:
         QVERIFY(preview.document().pageCount() < pagesFor(rows) / 10);
         QStringList events;
         connect(preview.view(), &ReportPageView::pageShown, this, [&](int page) {
-            events << QStringLiteral("shown %1%2").arg(page).arg(preview.isLaidOut() ? "" : " early");
+            events << QStringLiteral("shown %1%2")
+                          .arg(page)
+                          .arg(preview.isLaidOut() ? QStringLiteral("") : QStringLiteral(" early"));
         });
         connect(&preview, &ReportPreview::laidOut, this, [&] { events << QStringLiteral("laid out"); });
         preview.show();

@@ -299,8 +299,8 @@ const QStringList &InvoiceStore::listColumns()
     return columns;
 }
 
-RowSet InvoiceStore::list(const QString &keyword, const QString &first, const QString &second,
-                          const PeriodFilter::TodayValues &today)
+QueryCursor InvoiceStore::openList(const QString &keyword, const QString &first, const QString &second,
+                                   const PeriodFilter::TodayValues &today)
 {
     const PeriodFilter::Condition condition =
         PeriodFilter::condition(keyword, today, first, second, QStringLiteral("InvoiceList.ILST_Date"),
@@ -318,21 +318,29 @@ RowSet InvoiceStore::list(const QString &keyword, const QString &first, const QS
                        "FROM InvoiceList INNER JOIN Customers ON InvoiceList.ILST_CUST_Code = Customers.CUST_ID") +
             where + QStringLiteral(" ORDER BY InvoiceList.ILST_Date DESC, InvoiceList.ILST_Index DESC"),
         values);
-    RowSet rows;
-    rows.columns = listColumns();
-    while (query.next()) {
-        rows.rows << QVariantList{query.value(0),
-                                  query.value(1),
-                                  text(query.value(2)),
-                                  text(query.value(3)),
-                                  text(query.value(4)),
-                                  telephoneText(NumberText::fromValue(query.value(5)),
-                                                           NumberText::fromValue(query.value(6)),
-                                                           NumberText::fromValue(query.value(7))),
-                                  query.value(8),
-                                  query.value(9)};
-    }
-    return rows;
+    return QueryCursor(std::move(query), listColumns(), [](const QSqlQuery &row) {
+        return QVariantList{row.value(0),
+                            row.value(1),
+                            text(row.value(2)),
+                            text(row.value(3)),
+                            text(row.value(4)),
+                            InvoiceStore::telephoneText(NumberText::fromValue(row.value(5)),
+                                                        NumberText::fromValue(row.value(6)),
+                                                        NumberText::fromValue(row.value(7))),
+                            row.value(8),
+                            row.value(9)};
+    });
+}
+
+QueryCursor InvoiceStore::openList(const QString &keyword, const QString &first, const QString &second)
+{
+    return openList(keyword, first, second, OrderStore::today());
+}
+
+RowSet InvoiceStore::list(const QString &keyword, const QString &first, const QString &second,
+                          const PeriodFilter::TodayValues &today)
+{
+    return openList(keyword, first, second, today).fetchAll();
 }
 
 namespace {

@@ -591,8 +591,11 @@ QModelIndex RowTableModel::findPaged(const QString &needle, const QModelIndex &f
         int page = start / m_batchSize;
         for (;;) {
             if (page >= m_pageStarts.size()) {
-                if (canFetchMore(QModelIndex())) {
-                    fetchMore(QModelIndex());
+                if (!wrapped && canFetchMore(QModelIndex())) {
+                    // Past the rows read so far: a stretch of pages first, then one search over them.
+                    for (int p = 0; p < stretch && canFetchMore(QModelIndex()); ++p)
+                        fetchMore(QModelIndex());
+                    breathe();
                     continue;
                 }
                 if (wrapped)

@@ -367,7 +367,8 @@ QueryCursor OrderStore::openList(const QString &keyword, const QString &first, c
                       QStringLiteral("Orders.rowid")};
     statement.descending = true;
     // Every column sorts on an index of its own (Schema): a click on a million orders shows the first
-    // page at once.
+    // page at once. The customer's name drives the customers' name index and sorts one customer's
+    // orders at a time.
     auto column = [](const char *name) { return QStringLiteral("Orders.") + QLatin1String(name); };
     const QString load = QStringLiteral("(Orders.ORD_FullWeight - Orders.ORD_NetWeight)");
     statement.sortKeys = {
@@ -379,7 +380,9 @@ QueryCursor OrderStore::openList(const QString &keyword, const QString &first, c
         // The plate reads from its region code on: "67 - 345 ب 12".
         {QStringLiteral("Plate"), {column("ORD_Car_P4"), column("ORD_Car_P3"), column("ORD_Car_P2"), column("ORD_Car_P1")}},
         {QStringLiteral("ORD_Driver_Name"), {column("ORD_Driver_Name")}},
-        {QStringLiteral("ARTC_Name"), {QStringLiteral("Articles.ARTC_Name"), QStringLiteral("Articles.ARTC_Code")}},
+        // By the article's code, which groups its orders: ordering a million orders by the name of a
+        // joined row makes SQLite sort every article's orders anew for each page (seconds).
+        {QStringLiteral("ARTC_Name"), {column("ORD_Article_Code")}},
         {QStringLiteral("ORD_NetWeight"), {column("ORD_NetWeight")}},
         {QStringLiteral("ORD_FullWeight"), {column("ORD_FullWeight")}},
         {QStringLiteral("LoadWeight"), {load}},

@@ -46,8 +46,9 @@ QString measure(const QString &label, TfrmOrders &screen, const std::function<vo
         turns.last = 0;
         ticker.start();
         action();
+        // The ticker also notes the turns of an event loop the action runs inside (the find bar's).
         firstScreen = turns.clock.elapsed();
-        turns.longest = qMax(turns.longest, firstScreen);
+        turns.longest = qMax(turns.longest, firstScreen - turns.last);
         turns.last = firstScreen;
     });
     while (firstScreen < 0 || !done())

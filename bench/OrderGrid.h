@@ -9,8 +9,8 @@
 #include <memory>
 
 // The order list screen's grid as the bench cases build it: the fourteen list columns, rows from an
-// OrderStore cursor in batches of a few hundred (a screen shows about 25 rows; a batch covers
-// several pages of scrolling).
+// OrderStore paged cursor in pages of a few hundred (a screen shows about 25 rows; a page covers
+// several screens of scrolling), as the register screen gives them to its grid.
 namespace OrderGrid {
 
 inline constexpr int BatchSize = 200;
@@ -29,10 +29,7 @@ inline GridColumns columns()
 // The list screen's path: the store's cursor for the period, its first batch in the grid at once.
 inline void open(DataGrid *grid, const Bench::Context &context, const QString &keyword, const QString &first)
 {
-    auto cursor =
-        std::make_shared<QueryCursor>(OrderStore::openList(keyword, first, QString(), today(context)));
-    grid->setRowSource(
-        OrderStore::listColumns(), [cursor](int maxRows) { return cursor->fetch(maxRows).rows; }, BatchSize);
+    grid->setCursor(OrderStore::openList(keyword, first, QString(), today(context)), BatchSize);
 }
 
 // OrderStore's list statement (OrderStore::openList, newest first) for the raw side.

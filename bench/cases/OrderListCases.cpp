@@ -11,6 +11,7 @@
 #include "widgets/DataGrid.h"
 #include "util/NumberText.h"
 #include "util/PeriodFilter.h"
+#include "util/SearchText.h"
 
 #include <QHeaderView>
 #include <QSqlQuery>
@@ -57,12 +58,20 @@ QString memoryPerRow(const Bench::Context &context, const Period &period)
     const qint64 before = Bench::residentBytes();
     OrderGrid::open(&grid, context, period.keyword, period.first);
     const qint64 rows = fetchRest(&grid);
-    const qint64 after = Bench::residentBytes();
-    return QStringLiteral("%1 bytes per row (%2 MB for %3 rows of %4 fields in the grid model)")
-        .arg(rows ? double(after - before) / rows : 0, 0, 'f', 0)
-        .arg((after - before) / 1048576.0, 0, 'f', 0)
+    const qint64 atEnd = Bench::residentBytes();
+    // And back to the first row, a page at a time: dropped pages are read again.
+    for (qint64 row = rows - 1; row >= 0; row -= OrderGrid::BatchSize)
+        grid.text(int(row), 0);
+    grid.text(0, 0);
+    const qint64 back = Bench::residentBytes();
+    return QStringLiteral("%1 rows: the list holds %2 MB at the last row and %3 MB back at the first "
+                          "(%4 pages of %5 rows in memory); the process %6 MB resident")
         .arg(rows)
-        .arg(OrderStore::listColumns().size());
+        .arg((atEnd - before) / 1048576.0, 0, 'f', 1)
+        .arg((back - before) / 1048576.0, 0, 'f', 1)
+        .arg(grid.model()->loadedPages())
+        .arg(OrderGrid::BatchSize)
+        .arg(back / 1048576.0, 0, 'f', 0);
 }
 
 Bench::Register cases(15, "orders", [](const Bench::Context &context) {
@@ -135,74 +144,106 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
         list << complete;
     }
 
-    // What touches every row of a list whose first screen is showing: a header click sorts (the grid
-    // loads the rest first), the find bar searches. For "All" that is every order of the yard.
+    // A header click on "All": the list read anew in the column's order, its first page in the grid.
+    // The raw side reads the first page of the same statement ordered by the same expressions.
     const Period all{QStringLiteral("All"), PeriodFilter::All, {}};
     const Statement allRows = statementOf(context, all);
-    struct Action
+    const QString defaultOrder = QStringLiteral("ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC");
+    struct Sort
     {
-        QString label;
-        int column; // the grid column clicked (sort) or -1 (find)
+        int column;
         QString orderBy;
     };
-    const QList<Action> actions = {
-        {QStringLiteral("sorted by a header click on the driver (text)"), 6,
-         QStringLiteral("ORD_Driver_Name")},
-        {QStringLiteral("sorted by a header click on the load (number)"), 10,
-         QStringLiteral("ORD_FullWeight - ORD_NetWeight")},
-        {QStringLiteral("searched for a text it does not hold (find bar)"), -1, {}},
+    const QList<Sort> sorts = {
+        {0, QStringLiteral("Orders.ORD_IND")},
+        {1, QStringLiteral("Orders.ORD_Date, Orders.ORD_IND")},
+        {2, QStringLiteral("Orders.ORD_Time")},
+        {3, QStringLiteral("Orders.ORD_Car_Name")},
+        {4, QStringLiteral("Orders.ORD_Car_Type")},
+        {5, QStringLiteral("Orders.ORD_Car_P4, Orders.ORD_Car_P3, Orders.ORD_Car_P2, Orders.ORD_Car_P1")},
+        {6, QStringLiteral("Orders.ORD_Driver_Name")},
+        {7, QStringLiteral("Orders.ORD_Article_Code")},
+        {8, QStringLiteral("Orders.ORD_NetWeight")},
+        {9, QStringLiteral("Orders.ORD_FullWeight")},
+        {10, QStringLiteral("(Orders.ORD_FullWeight - Orders.ORD_NetWeight)")},
+        {11, QStringLiteral("Customers.CUST_Name, Customers.CUST_ID, Orders.ORD_Date, Orders.ORD_IND")},
+        {12, QStringLiteral("Orders.ORD_Invoiced")},
+        {13, QStringLiteral("Orders.ORD_Invoiced_No")},
     };
-    for (const Action &action : actions) {
+    for (const Sort &sort : sorts) {
         Bench::Case c;
-        c.name = QStringLiteral("order list All, %1").arg(action.label);
-        c.program = [grid, context, all, action] {
+        c.name = QStringLiteral("order list All, header click on column %1 (%2), first screen")
+                     .arg(sort.column)
+                     .arg(OrderGrid::columns().at(sort.column).field);
+        c.prepare = [makeGrid, grid, context, all] {
+            makeGrid();
+            OrderGrid::open(grid->get(), context, all.keyword, all.first);
+        };
+        c.program = [grid, sort] {
             DataGrid *g = grid->get();
-            OrderGrid::open(g, context, all.keyword, all.first);
-            if (action.column >= 0)
-                Q_EMIT g->view()->horizontalHeader()->sectionClicked(action.column);
-            else
-                g->findNext(QStringLiteral("کلمه‌ای که نیست"));
+            Q_EMIT g->view()->horizontalHeader()->sectionClicked(sort.column);
             return qint64(g->rowCount());
         };
         Statement sorted = allRows;
-        if (!action.orderBy.isEmpty())
-            sorted.sql.replace(QStringLiteral("ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC"),
-                               QStringLiteral("ORDER BY ") + action.orderBy);
-        c.raw = [raw, sorted] { return raw->readAll(sorted.sql, sorted.values); };
-        c.runs = 3;
-        c.warmUp = false;
-        c.prepare = makeGrid;
-        c.cleanup = release;
-        c.note = action.orderBy.isEmpty() ? QStringLiteral("raw: the complete list")
-                                          : QStringLiteral("raw: the list sorted in SQL");
+        QStringList keys = sort.orderBy.split(QStringLiteral(", "));
+        keys << QStringLiteral("Orders.rowid");
+        sorted.sql.replace(defaultOrder, QStringLiteral("ORDER BY ") + keys.join(QStringLiteral(" ASC, ")) +
+                                             QStringLiteral(" ASC"));
+        c.raw = [raw, sorted] { return raw->readAll(sorted.sql, sorted.values, OrderGrid::BatchSize); };
+        c.runs = 5;
+        c.finish = release;
+        c.note = QStringLiteral("every run clicks once more, so the order alternates; raw: first %1 rows ascending")
+                     .arg(OrderGrid::BatchSize);
         list << c;
-
-        // The order list screen reads every batch in the background right after the first screen,
-        // so a later click finds the rows there: the sort (or search) alone.
-        Bench::Case loaded = c;
-        loaded.name = QStringLiteral("order list All read to the end, %1").arg(action.label);
-        loaded.program = [grid, action] {
-            DataGrid *g = grid->get();
-            if (action.column >= 0)
-                Q_EMIT g->view()->horizontalHeader()->sectionClicked(action.column);
-            else
-                g->findNext(QStringLiteral("کلمه‌ای که نیست"));
-            return qint64(g->rowCount());
-        };
-        loaded.prepare = [makeGrid, grid, context, all] {
-            makeGrid();
-            OrderGrid::open(grid->get(), context, all.keyword, all.first);
-            fetchRest(grid->get());
-        };
-        loaded.cleanup = {};
-        loaded.finish = release;
-        list << loaded;
     }
 
+    // The find bar on "All": a driver's name that the list holds some way down, and a text it does
+    // not hold (every row searched, a stretch at a time with the window repainting between).
+    const QString driver =
+        Sql::scalar(QStringLiteral("SELECT ORD_Driver_Name FROM Orders ORDER BY ORD_Date DESC, ORD_IND DESC "
+                                   "LIMIT 1 OFFSET 20000"))
+            .toString();
+    const QString fields = QStringLiteral(
+        "CAST(CAST(Orders.ORD_IND AS INTEGER) AS TEXT), Orders.ORD_Date, Orders.ORD_Time, Orders.ORD_Car_Name, "
+        "Orders.ORD_Car_Type, Orders.ORD_Car_P4 || ' - ' || Orders.ORD_Car_P3 || ' ' || Orders.ORD_Car_P2 || ' ' || "
+        "Orders.ORD_Car_P1, Orders.ORD_Driver_Name, Articles.ARTC_Name, "
+        "CAST(CAST(Orders.ORD_NetWeight AS INTEGER) AS TEXT), CAST(CAST(Orders.ORD_FullWeight AS INTEGER) AS TEXT), "
+        "CAST(CAST((Orders.ORD_FullWeight - Orders.ORD_NetWeight) AS INTEGER) AS TEXT), Customers.CUST_Name");
+    QStringList texts;
+    for (const QString &field : fields.split(QStringLiteral(", ")))
+        texts << QStringLiteral("ifnull(") + field + QStringLiteral(", '')");
+    const QString folded = QueryCursor::foldSql(texts.join(QStringLiteral(" || char(1) || ")));
+    for (const QString &text : {driver, QStringLiteral("کلمه‌ای که نیست")}) {
+        Bench::Case c;
+        const bool present = text == driver;
+        c.name = present ? QStringLiteral("order list All, find bar: a driver's name first held 20,000 rows down")
+                         : QStringLiteral("order list All, find bar: a text it does not hold (every row)");
+        c.prepare = makeGrid;
+        c.program = [grid, context, all, text] {
+            DataGrid *g = grid->get();
+            OrderGrid::open(g, context, all.keyword, all.first);
+            g->findNext(text);
+            return qint64(g->selectedRow());
+        };
+        Statement found = allRows;
+        found.sql = QStringLiteral("SELECT Orders.rowid") +
+                    found.sql.mid(found.sql.indexOf(QStringLiteral(" FROM ")))
+                        .replace(defaultOrder, QStringLiteral(" AND instr(%1, ?) > 0 ").arg(folded) + defaultOrder +
+                                                   QStringLiteral(" LIMIT 1"));
+        if (!found.sql.contains(QStringLiteral(" WHERE ")))
+            found.sql.replace(QStringLiteral(" AND instr("), QStringLiteral(" WHERE instr("));
+        found.values << SearchText::fold(text);
+        c.raw = [raw, found] { return raw->readAll(found.sql, found.values); };
+        c.runs = present ? 5 : 3;
+        c.warmUp = present;
+        c.cleanup = release;
+        c.note = QStringLiteral("raw: the first matching row in one statement");
+        list << c;
+    }
     for (const Period &period : {Period{QStringLiteral("All"), PeriodFilter::All, {}},
                                  Period{QStringLiteral("ThisYear"), PeriodFilter::ThisYear, {}}}) {
         Bench::Case memory;
-        memory.name = QStringLiteral("memory, order list %1 complete in DataGrid").arg(period.label);
+        memory.name = QStringLiteral("memory, order list %1 scrolled to the end and back").arg(period.label);
         memory.figure = [context, period] { return memoryPerRow(context, period); };
         list << memory;
     }

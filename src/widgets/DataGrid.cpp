@@ -122,6 +122,16 @@ void DataGrid::setRowSource(const QStringList &fields, const RowTableModel::Batc
     selectRow(0);
 }
 
+void DataGrid::setCursor(QueryCursor cursor, int pageRows)
+{
+    m_model->setBlankRowWhenEmpty(false); // the first page replaces it at once
+    m_sortColumn = -1;
+    m_view->horizontalHeader()->setSortIndicatorShown(false);
+    m_model->setCursor(std::move(cursor), pageRows);
+    m_model->setBlankRowWhenEmpty(!m_editable);
+    selectRow(0);
+}
+
 void DataGrid::clear()
 {
     m_model->clear();
@@ -181,6 +191,8 @@ void DataGrid::sortByHeader(int column)
     m_view->horizontalHeader()->setSortIndicator(column, m_sortOrder);
     if (m_view->currentIndex().isValid())
         m_view->scrollTo(m_view->currentIndex());
+    else
+        selectRow(0); // a paged list is read anew from its first row
 }
 
 void DataGrid::showFindBar()

@@ -47,6 +47,9 @@ public:
     void removeRow(int row);
     // Rows come from `source` in batches: the first batch at once, the rest as the user scrolls.
     void setRowSource(const QStringList &fields, const RowTableModel::BatchSource &source, int batchSize = 2000);
+    // Rows from a paged cursor: the first page at once, the rest as the user scrolls, a window of pages
+    // kept in memory; a header click and the find bar run in SQL.
+    void setCursor(QueryCursor cursor, int pageRows);
     void clear();
     int rowCount() const { return m_model->dataRowCount(); }
 

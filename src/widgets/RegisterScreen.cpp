@@ -89,6 +89,11 @@ RegisterScreen::RegisterScreen(Setup setup, QWidget *parent) : QWidget(parent), 
         });
     }
 
+    // A header click reads a paged list anew: its rows come in the background again.
+    connect(m_grid->model(), &QAbstractItemModel::modelReset, this, [this] {
+        QTimer::singleShot(0, this, &RegisterScreen::scheduleReading);
+    });
+
     ApplyGridLook(this);
     BindQueries(this);
     if (m_setup.changed)
@@ -129,11 +134,25 @@ void RegisterScreen::applyFilter(const QString &keyword, const QString &first, c
 {
     m_cursor.close();
     m_applied = {keyword, first, second};
-    m_cursor = m_setup.source(keyword, first, second);
-    m_grid->setRowSource(
-        m_cursor.columns(), [this](int maxRows) { return m_cursor.fetch(maxRows).rows; }, m_setup.batchRows);
-    if (isLoading())
-        QTimer::singleShot(0, this, &RegisterScreen::readNextBatch);
+    QueryCursor cursor = m_setup.source(keyword, first, second);
+    if (cursor.isPaged()) {
+        // Every page is a statement of its own: nothing stays open while the list is on screen.
+        m_cursor = QueryCursor();
+        m_grid->setCursor(std::move(cursor), m_setup.batchRows);
+    } else {
+        m_cursor = std::move(cursor);
+        m_grid->setRowSource(
+            m_cursor.columns(), [this](int maxRows) { return m_cursor.fetch(maxRows).rows; }, m_setup.batchRows);
+    }
+    scheduleReading();
+}
+
+void RegisterScreen::scheduleReading()
+{
+    if (m_readingScheduled || !isLoading())
+        return;
+    m_readingScheduled = true;
+    QTimer::singleShot(0, this, &RegisterScreen::readNextBatch);
 }
 
 bool RegisterScreen::isLoading() const
@@ -143,15 +162,17 @@ bool RegisterScreen::isLoading() const
 
 void RegisterScreen::readNextBatch()
 {
+    m_readingScheduled = false;
     if (!isLoading())
         return;
     m_grid->model()->fetchMore(QModelIndex());
-    if (isLoading())
-        QTimer::singleShot(0, this, &RegisterScreen::readNextBatch);
+    scheduleReading();
 }
 
 void RegisterScreen::finishLoading()
 {
+    if (m_grid->model()->isPaged())
+        return; // its pages hold no statement open
     while (isLoading())
         m_grid->model()->fetchMore(QModelIndex());
 }

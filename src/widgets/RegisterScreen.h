@@ -20,9 +20,10 @@ class TkvMessageBox;
 // buttons, the grid and, when the register has periods, the period filter panel at its side.
 //
 // The rows come from a store's cursor. A long list shows its first rows at once and reads the rest a
-// batch per turn of the event loop, so the window never freezes and the statement is finished soon
-// after. An open statement holds a read lock: every action that writes (or opens a screen or dialog
-// that writes) goes through writing(), which reads the rest of the list first.
+// batch per turn of the event loop, so the window never freezes. A paged cursor keeps only a window
+// of pages in memory and holds no statement open between pages; sorting and finding run in SQL. An
+// older cursor's open statement holds a read lock: every action that writes (or opens a screen or
+// dialog that writes) goes through writing(), which reads the rest of such a list first.
 class RegisterScreen : public QWidget
 {
     Q_OBJECT
@@ -97,6 +98,7 @@ protected:
 
 private:
     void readNextBatch();
+    void scheduleReading();
 
     Setup m_setup;
     DataGrid *m_grid = nullptr;
@@ -107,4 +109,5 @@ private:
     QueryCursor m_cursor;
     QStringList m_applied{QString(), QString(), QString()};
     bool m_closing = false;
+    bool m_readingScheduled = false;
 };

@@ -1,10 +1,13 @@
 #include "widgets/RowTableModel.h"
 
+#include "app/DbError.h"
 #include "util/LineMath.h"
 #include "util/NumberText.h"
 #include "util/SearchText.h"
 
 #include <QCollator>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -61,6 +64,7 @@ void RowTableModel::setFields(const QStringList &fields)
     m_fields = fields;
     m_rows.clear();
     m_source = {};
+    resetPaging();
     mapColumns();
     endResetModel();
 }
@@ -104,6 +108,7 @@ void RowTableModel::setRows(RowSet rows)
     m_fields = std::move(rows.columns);
     m_rows = std::move(rows.rows);
     m_source = {};
+    resetPaging();
     mapColumns();
     endResetModel();
 }
@@ -166,7 +171,78 @@ void RowTableModel::clear()
     beginResetModel();
     m_rows.clear();
     m_source = {};
+    resetPaging();
     endResetModel();
+}
+
+void RowTableModel::resetPaging()
+{
+    m_paged = false;
+    m_cursor = QueryCursor();
+    m_pageStarts.clear();
+    m_loadedPages.clear();
+}
+
+void RowTableModel::setCursor(QueryCursor cursor, int pageRows, int keptPages)
+{
+    beginResetModel();
+    m_fields = cursor.columns();
+    m_rows.clear();
+    m_source = {};
+    resetPaging();
+    m_paged = true;
+    m_cursor = std::move(cursor);
+    m_batchSize = qMax(1, pageRows);
+    m_keptPages = qMax(2, keptPages);
+    mapColumns();
+    // A view that asks for more while the reset is being announced gets the first page just after.
+    m_resetting = true;
+    endResetModel();
+    m_resetting = false;
+    fetchMore(QModelIndex()); // the first screen at once
+}
+
+void RowTableModel::ensureRow(int row) const
+{
+    if (!m_paged || row < 0 || row >= m_rows.size())
+        return;
+    const int page = row / m_batchSize;
+    if (!m_rows[row].isEmpty()) {
+        touchPage(page);
+        return;
+    }
+    QList<QVariantList> rows;
+    try {
+        QueryCursor reader = m_cursor;
+        reader.setPosition(m_pageStarts.value(page));
+        rows = reader.fetch(m_batchSize).rows;
+    } catch (const DbError &) {
+        // The file went away under the list: its rows show empty rather than end the program.
+    }
+    const int first = page * m_batchSize;
+    const int last = qMin(int(m_rows.size()), first + m_batchSize);
+    for (int r = first; r < last; ++r) {
+        QVariantList values = r - first < rows.size() ? std::move(rows[r - first]) : QVariantList();
+        // Another station deleted rows since the page was first read: the rest of it shows empty.
+        while (values.size() < m_fields.size())
+            values.append(QVariant());
+        m_rows[r] = std::move(values);
+    }
+    touchPage(page);
+}
+
+void RowTableModel::touchPage(int page) const
+{
+    if (!m_loadedPages.isEmpty() && m_loadedPages.last() == page)
+        return;
+    m_loadedPages.removeOne(page);
+    m_loadedPages.append(page);
+    while (m_loadedPages.size() > m_keptPages) {
+        const int first = m_loadedPages.takeFirst() * m_batchSize;
+        const int last = qMin(int(m_rows.size()), first + m_batchSize);
+        for (int r = first; r < last; ++r)
+            m_rows[r] = QVariantList();
+    }
 }
 
 void RowTableModel::setBatchSource(const BatchSource &source, int batchSize)
@@ -198,6 +274,7 @@ QVariant RowTableModel::value(int row, int column) const
     const int f = fieldIndex(column);
     if (row < 0 || row >= m_rows.size() || f < 0)
         return QVariant();
+    ensureRow(row);
     const QVariantList &values = m_rows[row];
     return f < values.size() ? values[f] : QVariant();
 }
@@ -207,6 +284,7 @@ QVariant RowTableModel::value(int row, const QString &field) const
     const int f = int(m_fields.indexOf(field));
     if (row < 0 || row >= m_rows.size() || f < 0)
         return QVariant();
+    ensureRow(row);
     const QVariantList &values = m_rows[row];
     return f < values.size() ? values[f] : QVariant();
 }
@@ -220,6 +298,7 @@ QString RowTableModel::text(int row, int column) const
 
 QVariantList RowTableModel::rowValues(int row) const
 {
+    ensureRow(row);
     return row >= 0 && row < m_rows.size() ? m_rows[row] : QVariantList();
 }
 
@@ -228,6 +307,7 @@ bool RowTableModel::setValue(int row, int column, const QVariant &value)
     const int f = fieldIndex(column);
     if (row < 0 || row >= m_rows.size() || f < 0)
         return false;
+    ensureRow(row);
     QVariantList &values = m_rows[row];
     while (values.size() <= f)
         values.append(QVariant());
@@ -282,7 +362,7 @@ int RowTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant RowTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return QVariant();
     const int row = index.row();
     const int column = index.column();
@@ -314,7 +394,7 @@ QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags RowTableModel::flags(const QModelIndex &index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (m_columns[index.column()].editable() && !isBlankRow(index.row()))
@@ -337,6 +417,13 @@ void RowTableModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= m_columns.size())
         return;
+    if (m_paged) {
+        const int f = fieldIndex(column);
+        if (f < 0 || !m_cursor.canSortBy(m_fields[f]))
+            return;
+        setCursor(m_cursor.sortedBy(m_fields[f], order == Qt::DescendingOrder), m_batchSize, m_keptPages);
+        return;
+    }
     fetchAll();
     const int n = int(m_rows.size());
     if (n < 2)
@@ -393,11 +480,29 @@ void RowTableModel::sort(int column, Qt::SortOrder order)
 
 bool RowTableModel::canFetchMore(const QModelIndex &parent) const
 {
+    if (m_paged)
+        return !parent.isValid() && !m_cursor.atEnd();
     return !parent.isValid() && bool(m_source);
 }
 
 void RowTableModel::fetchMore(const QModelIndex &parent)
 {
+    if (m_paged) {
+        if (parent.isValid() || m_cursor.atEnd() || m_resetting)
+            return;
+        const QVariantList start = m_cursor.position();
+        QList<QVariantList> batch = m_cursor.fetch(m_batchSize).rows;
+        if (batch.isEmpty())
+            return;
+        const int page = int(m_pageStarts.size());
+        m_pageStarts << start;
+        // Not again from a slot of the insertion being announced: one page per request.
+        m_resetting = true;
+        appendRows(std::move(batch));
+        m_resetting = false;
+        touchPage(page);
+        return;
+    }
     if (parent.isValid() || !m_source)
         return;
     QList<QVariantList> batch = m_source(m_batchSize);
@@ -408,7 +513,7 @@ void RowTableModel::fetchMore(const QModelIndex &parent)
 
 void RowTableModel::fetchAll()
 {
-    while (m_source)
+    while (canFetchMore(QModelIndex()))
         fetchMore(QModelIndex());
 }
 
@@ -418,6 +523,8 @@ QModelIndex RowTableModel::find(const QString &what, const QModelIndex &from, bo
     const QString needle = SearchText::fold(what);
     if (needle.isEmpty() || columns.isEmpty())
         return QModelIndex();
+    if (m_paged)
+        return findPaged(needle, from, forward, includeFrom, columns);
     fetchAll();
     const qint64 width = columns.size();
     const qint64 total = qint64(m_rows.size()) * width;
@@ -441,4 +548,112 @@ QModelIndex RowTableModel::find(const QString &what, const QModelIndex &from, bo
             return index(row, column);
     }
     return QModelIndex();
+}
+
+QList<int> RowTableModel::findInPages(const QStringList &fields, const QString &needle, int firstPage,
+                                      int pages) const
+{
+    QList<int> rows;
+    try {
+        QueryCursor reader = m_cursor;
+        reader.setPosition(m_pageStarts.value(firstPage));
+        int scanned = 0;
+        const int first = firstPage * m_batchSize;
+        const int end = qMin(int(m_rows.size()), first + pages * m_batchSize);
+        for (const int offset : reader.findIn(fields, needle, pages * m_batchSize, false, &scanned)) {
+            if (first + offset < end)
+                rows << first + offset;
+        }
+    } catch (const DbError &) {
+    }
+    return rows;
+}
+
+QModelIndex RowTableModel::findPaged(const QString &needle, const QModelIndex &from, bool forward, bool includeFrom,
+                                     const QList<int> &columns)
+{
+    QStringList fields;
+    for (const int column : columns) {
+        const int f = fieldIndex(column);
+        if (f >= 0)
+            fields << m_fields[f];
+    }
+    if (m_rows.isEmpty())
+        return QModelIndex();
+    int start = forward ? 0 : int(m_rows.size()) - 1;
+    int column = columns.first();
+    if (from.isValid() && from.row() < m_rows.size()) {
+        start = from.row();
+        column = from.column();
+    } else {
+        includeFrom = true;
+    }
+    // A stretch of pages is one statement of some thousand rows; between stretches the window
+    // repaints, so a search through a million rows never freezes it.
+    constexpr int StretchRows = 10000;
+    const int stretch = qMax(1, StretchRows / m_batchSize);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    auto breathe = [&sinceEvents] {
+        if (sinceEvents.elapsed() >= 40) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceEvents.restart();
+        }
+    };
+    bool wrapped = false;
+    if (forward) {
+        int page = start / m_batchSize;
+        for (;;) {
+            if (page >= m_pageStarts.size()) {
+                if (!wrapped && canFetchMore(QModelIndex())) {
+                    // Past the rows read so far: a stretch of pages first, then one search over them.
+                    for (int p = 0; p < stretch && canFetchMore(QModelIndex()); ++p)
+                        fetchMore(QModelIndex());
+                    breathe();
+                    continue;
+                }
+                if (wrapped)
+                    return QModelIndex();
+                wrapped = true;
+                page = 0;
+            }
+            const int pages = qMin(stretch, int(m_pageStarts.size()) - page);
+            for (const int row : findInPages(fields, needle, page, pages)) {
+                if (wrapped && row > start)
+                    return QModelIndex();
+                if (wrapped || row > start || (includeFrom && row == start))
+                    return index(row, column);
+            }
+            page += pages;
+            if (wrapped && page * m_batchSize > start)
+                return QModelIndex();
+            breathe();
+        }
+    }
+    int page = start / m_batchSize;
+    for (;;) {
+        if (page < 0) {
+            if (wrapped)
+                return QModelIndex();
+            while (canFetchMore(QModelIndex())) {
+                fetchMore(QModelIndex());
+                breathe();
+            }
+            wrapped = true;
+            page = int(m_pageStarts.size()) - 1;
+        }
+        const int firstPage = qMax(0, page - stretch + 1);
+        const QList<int> rows = findInPages(fields, needle, firstPage, page - firstPage + 1);
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+            const int row = *it;
+            if (wrapped && row < start)
+                return QModelIndex();
+            if (wrapped || row < start || (includeFrom && row == start))
+                return index(row, column);
+        }
+        if (wrapped && firstPage * m_batchSize <= start)
+            return QModelIndex();
+        page = firstPage - 1;
+        breathe();
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/QueryCursor.h"
 #include "app/RowSet.h"
 #include "widgets/GridColumn.h"
 
@@ -16,6 +17,11 @@
 //
 // Long lists can come in batches: appendRows() adds rows at the end, and a batch source set with
 // setBatchSource() is asked for the next batch whenever the view scrolls near the end (fetchMore).
+//
+// A list of any length comes from a paged cursor (setCursor): the model reads it a page at a time
+// and keeps only a window of pages in memory; a page scrolled away is read again from where it began
+// when the view comes back to it. Sorting and finding then run in SQL (QueryCursor), never over rows
+// in memory.
 class RowTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -49,6 +55,11 @@ public:
     void removeRowAt(int row);
     void clear();
     void setBatchSource(const BatchSource &source, int batchSize = 2000);
+    // Replaces every row by a paged cursor's (its columns become the fields); the first page at once.
+    void setCursor(QueryCursor cursor, int pageRows, int keptPages = 40);
+    bool isPaged() const { return m_paged; }
+    // Pages whose rows are in memory now.
+    int loadedPages() const { return int(m_loadedPages.size()); }
 
     void setBlankRowWhenEmpty(bool blank);
     bool isBlankRow(int row) const { return row == 0 && m_rows.isEmpty() && m_blankRow; }
@@ -65,7 +76,9 @@ public:
 
     // The first cell after (or before) `from` whose shown text contains `what`, folded for Persian
     // (SearchText), over the given columns, wrapping round the end; `from` itself is tried last, or
-    // first when includeFrom. Invalid when nothing matches. Loads every batch first.
+    // first when includeFrom. Invalid when nothing matches. Loads every batch first. A paged list
+    // finds the next row whose fields hold the text, in SQL a stretch of pages at a time, and lets
+    // the window repaint between stretches.
     QModelIndex find(const QString &what, const QModelIndex &from, bool forward, bool includeFrom,
                      const QList<int> &columns);
 
@@ -80,7 +93,8 @@ public:
     // A user's edit: stores the value and emits cellCommitted.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     // Numbers as numbers when every value of the column is one, else text in Persian order; empty
-    // values first. Stable, so equal values keep their order.
+    // values first. Stable, so equal values keep their order. A paged list is read anew in the
+    // order of the column's SQL expression (QueryCursor::sortedBy); a column without one stays.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
@@ -92,13 +106,28 @@ private:
     void mapColumns();
     int fieldIndex(int column) const;
     void fetchAll();
+    void resetPaging();
+    // Paged lists: makes sure the row's page is in memory, reading it again when it was dropped.
+    void ensureRow(int row) const;
+    void touchPage(int page) const;
+    QModelIndex findPaged(const QString &needle, const QModelIndex &from, bool forward, bool includeFrom,
+                          const QList<int> &columns);
+    QList<int> findInPages(const QStringList &fields, const QString &needle, int firstPage, int pages) const;
 
     GridColumns m_columns;
     QStringList m_fields;
     QList<int> m_fieldOfColumn;
     QString m_keyField;
-    QList<QVariantList> m_rows;
+    mutable QList<QVariantList> m_rows;
     bool m_blankRow = false;
     BatchSource m_source;
     int m_batchSize = 2000;
+
+    // Paged lists: rows of dropped pages are empty lists in m_rows.
+    bool m_paged = false;
+    QueryCursor m_cursor;
+    QList<QVariantList> m_pageStarts; // the cursor's position before each page
+    mutable QList<int> m_loadedPages;  // least recently used first
+    int m_keptPages = 40;
+    bool m_resetting = false; // a reset or a page is being announced
 };

@@ -183,12 +183,17 @@ private Q_SLOTS:
         addManyOrders();
         QVERIFY(Backup::makeBackup(target()).ok);
         const QByteArray older = readAll(bak);
+        // The orders table's own root page: damaged index pages alone would not do, a copy rebuilds
+        // the indexes from the tables.
+        const qint64 pageSize = Sql::scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        const qint64 root =
+            Sql::scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Orders'")).toLongLong();
         DM->close();
         {
             QFile live(m_folder->databaseFile());
             QVERIFY(live.open(QIODevice::ReadWrite));
-            live.seek(live.size() / 2);
-            live.write(QByteArray(8192, '\x5a'));
+            live.seek((root - 1) * pageSize);
+            live.write(QByteArray(int(pageSize), '\x5a'));
         }
         DM->open(m_folder->databaseFile());
         QVERIFY(!Backup::makeBackup(target()).ok);

@@ -400,9 +400,9 @@ private Q_SLOTS:
         QCOMPARE(screen.grid()->text(1799, 0), QStringLiteral("1"));
     }
 
-    // Before a backup copies the file, every open register reads its list to the end, so no
-    // statement holds the file and another station can commit again.
-    void finishAllCursorsReleasesTheFile()
+    // The list reads its pages as statements of their own: while it is on screen, still reading,
+    // another station commits at once; a backup's request to finish every list changes nothing.
+    void anotherStationCommitsWhileTheListIsShown()
     {
         {
             Transaction transaction;
@@ -413,12 +413,12 @@ private Q_SLOTS:
         TfrmOrders screen;
         QVERIFY(screen.isLoading());
         SecondStation other(m_folder->databaseFile());
-        const QString insert = QStringLiteral("INSERT INTO Customers (CUST_ID) VALUES (77)");
-        QVERIFY(!other.exec(insert));
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO Customers (CUST_ID) VALUES (77)")));
         RegisterScreen::finishAllCursors();
-        QVERIFY(!screen.isLoading());
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO Customers (CUST_ID) VALUES (78)")));
+        QTRY_VERIFY(!screen.isLoading());
         QCOMPARE(screen.grid()->rowCount(), 1800);
-        QVERIFY(other.exec(insert));
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO Customers (CUST_ID) VALUES (79)")));
     }
 };
 

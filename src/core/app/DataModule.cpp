@@ -47,7 +47,8 @@ void createIndexes()
             continue;
         QSqlQuery query(db);
         query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                       .arg(index.name, index.table, index.columns.join(QStringLiteral(", "))));
+                       .arg(index.name, index.table,
+                            index.expression.isEmpty() ? index.columns.join(QStringLiteral(", ")) : index.expression));
     }
 }
 

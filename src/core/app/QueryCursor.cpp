@@ -1,11 +1,95 @@
 #include "app/QueryCursor.h"
 
+#include "app/Sql.h"
+
+#include <QSqlRecord>
+
 #include <limits>
 #include <utility>
 
 QueryCursor::QueryCursor(QSqlQuery query, QStringList columns, RowMapper mapper)
-    : m_query(std::move(query)), m_columns(std::move(columns)), m_mapper(std::move(mapper)), m_atEnd(false)
+    : m_query(std::make_shared<QSqlQuery>(std::move(query))), m_columns(std::move(columns)), m_mapper(std::move(mapper)), m_atEnd(false)
 {
+}
+
+QueryCursor::QueryCursor(Statement statement, QStringList columns, RowMapper mapper)
+    : m_statement(std::move(statement)), m_columns(std::move(columns)), m_mapper(std::move(mapper)),
+      m_paged(true), m_atEnd(false)
+{
+}
+
+namespace {
+
+QVariantList mapped(const QSqlQuery &query, int count, const QueryCursor::RowMapper &mapper)
+{
+    if (mapper)
+        return mapper(query);
+    QVariantList row;
+    row.reserve(count);
+    for (int c = 0; c < count; ++c)
+        row << query.value(c);
+    return row;
+}
+
+} // namespace
+
+// The rows after `position` in the list's order, as conditions that each take a range of an index:
+// for keys (a, b, id) and a position (A, B, I), descending, first the rows of a = A and b = B with
+// id < I, then a = A and b < B, a = A with an empty b, then a < A, then an empty a. SQLite puts
+// empty (NULL) values first in ascending order and last in descending order; a comparison with NULL
+// is never true, so empty keys are reached with IS NULL of their own.
+QList<QueryCursor::Part> QueryCursor::partsAfter(const QVariantList &position, bool descending) const
+{
+    const QStringList &keys = m_statement.keys;
+    if (position.isEmpty())
+        return {Part{}};
+    QList<Part> parts;
+    const QString after = descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?");
+    QStringList prefix;
+    QVariantList prefixValues;
+    QList<QList<Part>> tails; // each level's parts after its equal-prefix deeper levels
+    for (int i = 0; i < keys.size() && i < position.size(); ++i) {
+        const QString &key = keys[i];
+        const QVariant &value = position[i];
+        // A rowid is never empty: no statement for its empty values.
+        const bool nullable = !(i == keys.size() - 1 && key.endsWith(QLatin1String("rowid")));
+        QList<Part> level;
+        auto joined = [&prefix](const QString &condition) {
+            return (prefix + QStringList{condition}).join(QStringLiteral(" AND "));
+        };
+        if (value.isNull()) {
+            if (!descending)
+                level << Part{joined(key + QStringLiteral(" IS NOT NULL")), prefixValues};
+            prefix << key + QStringLiteral(" IS NULL");
+        } else {
+            level << Part{joined(key + after), prefixValues + QVariantList{value}};
+            if (descending && nullable)
+                level << Part{joined(key + QStringLiteral(" IS NULL")), prefixValues};
+            prefix << key + QStringLiteral(" = ?");
+            prefixValues << value;
+        }
+        tails << level;
+    }
+    // Deepest level first: the rows that share the longest prefix with the position come next.
+    for (qsizetype i = tails.size() - 1; i >= 0; --i)
+        parts << tails[i];
+    return parts;
+}
+
+QString QueryCursor::selectSql(const QString &select, const Part &part, bool descending) const
+{
+    QStringList conditions;
+    if (!m_statement.where.isEmpty())
+        conditions << QLatin1Char('(') + m_statement.where + QLatin1Char(')');
+    if (!part.condition.isEmpty())
+        conditions << part.condition;
+    QString sql = QStringLiteral("SELECT ") + select + m_statement.from;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    sql += QStringLiteral(" ORDER BY ") + m_statement.keys.join(direction + QStringLiteral(", ")) + direction +
+           QStringLiteral(" LIMIT ?");
+    return sql;
 }
 
 RowSet QueryCursor::fetch(int maxRows)
@@ -13,21 +97,40 @@ RowSet QueryCursor::fetch(int maxRows)
     RowSet rows;
     rows.columns = m_columns;
     const int count = int(m_columns.size());
-    while (!m_atEnd && rows.size() < maxRows) {
-        if (!m_query.next()) {
-            close();
-            break;
+    if (!m_paged) {
+        while (!m_atEnd && m_query && rows.size() < maxRows) {
+            if (!m_query->next()) {
+                close();
+                break;
+            }
+            rows.rows << mapped(*m_query, count, m_mapper);
         }
-        if (m_mapper) {
-            rows.rows << m_mapper(m_query);
-            continue;
-        }
-        QVariantList row;
-        row.reserve(count);
-        for (int c = 0; c < count; ++c)
-            row << m_query.value(c);
-        rows.rows << row;
+        return rows;
     }
+    if (m_atEnd || maxRows <= 0)
+        return rows;
+    const QString select = m_statement.columns + QStringLiteral(", ") + m_statement.keys.join(QStringLiteral(", "));
+    const int keyCount = int(m_statement.keys.size());
+    for (const Part &part : partsAfter(m_position, m_statement.descending)) {
+        const int wanted = maxRows - int(rows.size());
+        QSqlQuery query = Sql::exec(selectSql(select, part, m_statement.descending),
+                                    m_statement.values + part.values + QVariantList{wanted});
+        const int keyAt = query.record().count() - keyCount;
+        int got = 0;
+        while (query.next()) {
+            rows.rows << mapped(query, count, m_mapper);
+            QVariantList keys;
+            keys.reserve(keyCount);
+            for (int k = 0; k < keyCount; ++k)
+                keys << query.value(keyAt + k);
+            m_position = std::move(keys);
+            ++got;
+        }
+        query.finish();
+        if (got == wanted)
+            return rows; // full: more may follow
+    }
+    m_atEnd = true;
     return rows;
 }
 
@@ -39,6 +142,95 @@ RowSet QueryCursor::fetchAll()
 void QueryCursor::close()
 {
     m_atEnd = true;
-    m_query.finish();
-    m_query = QSqlQuery();
+    if (m_query) {
+        m_query->finish();
+        m_query.reset();
+    }
+}
+
+void QueryCursor::setPosition(const QVariantList &position)
+{
+    m_position = position;
+    m_atEnd = !m_paged;
+}
+
+bool QueryCursor::canSortBy(const QString &field) const
+{
+    return m_paged && m_statement.sortKeys.contains(field);
+}
+
+QueryCursor QueryCursor::sortedBy(const QString &field, bool descending) const
+{
+    QueryCursor sorted = *this;
+    if (!canSortBy(field))
+        return sorted;
+    sorted.m_statement.keys = m_statement.sortKeys.value(field) + QStringList{m_statement.keys.last()};
+    sorted.m_statement.descending = descending;
+    sorted.m_position.clear();
+    sorted.m_atEnd = false;
+    return sorted;
+}
+
+QString QueryCursor::foldSql(const QString &expression)
+{
+    // The pairs SearchText::fold maps; letter case is ASCII's lower(): the lists hold Persian and
+    // digits, and a folded needle has ASCII letters in lower case.
+    static const QList<std::pair<QChar, QChar>> pairs = [] {
+        QList<std::pair<QChar, QChar>> list = {{QChar(0x064A), QChar(0x06CC)},
+                                               {QChar(0x0649), QChar(0x06CC)},
+                                               {QChar(0x0643), QChar(0x06A9)}};
+        for (char16_t d = 0; d < 10; ++d) {
+            list.append({QChar(char16_t(0x06F0 + d)), QChar(char16_t(u'0' + d))});
+            list.append({QChar(char16_t(0x0660 + d)), QChar(char16_t(u'0' + d))});
+        }
+        return list;
+    }();
+    QString sql = QStringLiteral("lower(") + expression + QLatin1Char(')');
+    for (const auto &[from, to] : pairs)
+        sql = QStringLiteral("replace(%1, '%2', '%3')").arg(sql, from, to);
+    return sql;
+}
+
+QList<int> QueryCursor::findIn(const QStringList &fields, const QString &foldedText, int maxRows, bool backward,
+                               int *scanned) const
+{
+    QList<int> found;
+    *scanned = 0;
+    QStringList texts;
+    for (const QString &field : fields) {
+        const QString text = m_statement.findTexts.value(field);
+        if (!text.isEmpty())
+            texts << QStringLiteral("ifnull(") + text + QStringLiteral(", '')");
+    }
+    if (!m_paged || texts.isEmpty() || foldedText.isEmpty() || maxRows <= 0)
+        return found;
+    // One text per row, the fields apart, so that a match never spans two of them.
+    const QString select =
+        QStringLiteral("instr(") + foldSql(texts.join(QStringLiteral(" || char(1) || "))) + QStringLiteral(", ?) > 0");
+    const bool descending = m_statement.descending != backward;
+    for (const Part &part : partsAfter(m_position, descending)) {
+        const int wanted = maxRows - *scanned;
+        QSqlQuery query = Sql::exec(selectSql(select, part, descending),
+                                    QVariantList{foldedText} + m_statement.values + part.values +
+                                        QVariantList{wanted});
+        int got = 0;
+        while (query.next()) {
+            if (query.value(0).toBool())
+                found << *scanned;
+            ++*scanned;
+            ++got;
+        }
+        query.finish();
+        if (got == wanted)
+            break;
+    }
+    return found;
+}
+
+QString QueryCursor::conditionOf(const QString &whereClause)
+{
+    QString condition = whereClause.trimmed();
+    if (condition.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive))
+        condition.remove(0, 6);
+    return condition;
 }

@@ -2,38 +2,93 @@
 
 #include "app/RowSet.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
-// Rows of a statement a store opened, read a batch at a time, so a screen can show the first rows of
-// a long list at once and read the rest when it likes. The mapper turns the query's current row into
-// the listed columns (it may compute some); without one, the row is taken column by column.
+// Rows of a list statement a store wrote, read a page at a time, so a screen can show the first rows
+// of a long list at once and read the rest when it likes. The mapper turns the query's current row
+// into the listed columns (it may compute some); without one, the row is taken column by column.
 //
-// The statement stays open, holding a read lock, until the cursor is at its end, closed or destroyed:
-// finish it before writing to the database or backing it up.
+// A store hands over a Statement: every page is then a short statement of its own that continues
+// after the sort keys of the last row read (keyset paging) and is finished before fetch returns, so
+// no read lock stays on the file between pages. The same cursor sorts by a listed field and finds a
+// text in SQL. The older form takes an executed query and holds it open until its end.
 class QueryCursor
 {
 public:
     using RowMapper = std::function<QVariantList(const QSqlQuery &query)>;
 
+    struct Statement
+    {
+        QString columns; // the select list the mapper reads by position
+        QString from;    // " FROM ..." with its joins
+        QString where;   // the condition without WHERE; empty for every row
+        QVariantList values;
+        // The order: SQL expressions, all ascending or all descending; the last is unique among the
+        // rows (a rowid), so that a page can continue after exactly one row.
+        QStringList keys;
+        bool descending = false;
+        // The listed fields a header click can sort by, each with its SQL expressions (the unique key
+        // is added after them).
+        QHash<QString, QStringList> sortKeys;
+        // The text find searches, one SQL expression per listed field.
+        QHash<QString, QString> findTexts;
+    };
+
     QueryCursor() = default;
     // Stores open the statement (Sql::exec) and hand it over with the columns it lists.
     QueryCursor(QSqlQuery query, QStringList columns, RowMapper mapper = {});
+    QueryCursor(Statement statement, QStringList columns, RowMapper mapper = {});
 
     const QStringList &columns() const { return m_columns; }
 
-    // Up to maxRows further rows; fewer, or none, at the end (the statement is then finished).
+    // Up to maxRows further rows; fewer, or none, at the end.
     RowSet fetch(int maxRows);
     RowSet fetchAll();
     bool atEnd() const { return m_atEnd; }
     void close();
 
+    // Paged cursors: where the next fetch continues (the sort keys of the last row read, empty at
+    // the start), and a cursor moved there.
+    bool isPaged() const { return m_paged; }
+    QVariantList position() const { return m_position; }
+    void setPosition(const QVariantList &position);
+
+    bool canSortBy(const QString &field) const;
+    // The same rows ordered by a listed field (ties in the unique key's order), at the start.
+    QueryCursor sortedBy(const QString &field, bool descending) const;
+
+    // Among the next maxRows rows after the position (in reverse order when backward), the offsets
+    // of those where one of `fields` holds `foldedText` (SearchText::fold). *scanned tells how many
+    // rows there were; the position itself does not move.
+    QList<int> findIn(const QStringList &fields, const QString &foldedText, int maxRows, bool backward,
+                      int *scanned) const;
+
+    // The SQL that folds a text expression the way SearchText::fold folds a text (digits, yeh and
+    // kaf, ASCII letter case).
+    static QString foldSql(const QString &expression);
+    // A " WHERE ..." clause as a Statement's condition.
+    static QString conditionOf(const QString &whereClause);
+
 private:
-    QSqlQuery m_query;
+    struct Part
+    {
+        QString condition;
+        QVariantList values;
+    };
+    QList<Part> partsAfter(const QVariantList &position, bool descending) const;
+    QString selectSql(const QString &select, const Part &part, bool descending) const;
+
+    std::shared_ptr<QSqlQuery> m_query; // the older form's open statement
+    Statement m_statement;
     QStringList m_columns;
     RowMapper m_mapper;
+    QVariantList m_position;
+    bool m_paged = false;
     bool m_atEnd = true;
 };

@@ -32,7 +32,8 @@ struct Index
 {
     QString name;
     QString table;
-    QStringList columns;
+    QStringList columns;   // the indexed columns (all must exist)
+    QString expression{}; // indexed instead of the columns when set (an expression of them)
 };
 
 // Non-unique indexes for the columns the lists filter, join and sort by. The program never relies

@@ -299,8 +299,8 @@ const QStringList &InvoiceStore::listColumns()
     return columns;
 }
 
-RowSet InvoiceStore::list(const QString &keyword, const QString &first, const QString &second,
-                          const PeriodFilter::TodayValues &today)
+QueryCursor InvoiceStore::openList(const QString &keyword, const QString &first, const QString &second,
+                                   const PeriodFilter::TodayValues &today)
 {
     const PeriodFilter::Condition condition =
         PeriodFilter::condition(keyword, today, first, second, QStringLiteral("InvoiceList.ILST_Date"),
@@ -310,29 +310,64 @@ RowSet InvoiceStore::list(const QString &keyword, const QString &first, const QS
     if (!condition.where.isEmpty())
         where = condition.where + QStringLiteral(" AND (InvoiceList.ILST_Mode = ? OR InvoiceList.ILST_Mode = ?)");
     values << InvoiceMode << QStringLiteral("2");
-    QSqlQuery query = Sql::exec(
-        QStringLiteral("SELECT InvoiceList.ILST_Index, InvoiceList.ILST_Date, Customers.CUST_Name, "
-                       "Customers.CUST_ECO_Code, Customers.CUST_MeliCode, Customers.CUST_Phone1, "
-                       "Customers.CUST_Phone2, Customers.CUST_FAX, InvoiceList.ILST_TotalPrice, "
-                       "InvoiceList.ILST_CUST_Code "
-                       "FROM InvoiceList INNER JOIN Customers ON InvoiceList.ILST_CUST_Code = Customers.CUST_ID") +
-            where + QStringLiteral(" ORDER BY InvoiceList.ILST_Date DESC, InvoiceList.ILST_Index DESC"),
-        values);
-    RowSet rows;
-    rows.columns = listColumns();
-    while (query.next()) {
-        rows.rows << QVariantList{query.value(0),
-                                  query.value(1),
-                                  text(query.value(2)),
-                                  text(query.value(3)),
-                                  text(query.value(4)),
-                                  telephoneText(NumberText::fromValue(query.value(5)),
-                                                           NumberText::fromValue(query.value(6)),
-                                                           NumberText::fromValue(query.value(7))),
-                                  query.value(8),
-                                  query.value(9)};
-    }
-    return rows;
+    QueryCursor::Statement statement;
+    statement.columns = QStringLiteral(
+        "InvoiceList.ILST_Index, InvoiceList.ILST_Date, Customers.CUST_Name, Customers.CUST_ECO_Code, "
+        "Customers.CUST_MeliCode, Customers.CUST_Phone1, Customers.CUST_Phone2, Customers.CUST_FAX, "
+        "InvoiceList.ILST_TotalPrice, InvoiceList.ILST_CUST_Code");
+    statement.from =
+        QStringLiteral(" FROM InvoiceList INNER JOIN Customers ON InvoiceList.ILST_CUST_Code = Customers.CUST_ID");
+    statement.where = QueryCursor::conditionOf(where);
+    statement.values = values;
+    // Newest first; the rowid parts the two kinds where they share a number.
+    statement.keys = {QStringLiteral("InvoiceList.ILST_Date"), QStringLiteral("InvoiceList.ILST_Index"),
+                      QStringLiteral("InvoiceList.rowid")};
+    statement.descending = true;
+    const QString phones = QStringLiteral("Customers.CUST_Phone1 || ' - ' || Customers.CUST_Phone2 || ' - ' || "
+                                          "Customers.CUST_FAX");
+    statement.sortKeys = {
+        {IndexField, {QStringLiteral("InvoiceList.ILST_Index")}},
+        {QStringLiteral("ILST_Date"), {QStringLiteral("InvoiceList.ILST_Date"), QStringLiteral("InvoiceList.ILST_Index")}},
+        {QStringLiteral("CUST_Name"), {QStringLiteral("Customers.CUST_Name"), QStringLiteral("Customers.CUST_ID")}},
+        {QStringLiteral("CUST_ECO_Code"), {QStringLiteral("Customers.CUST_ECO_Code")}},
+        {QStringLiteral("CUST_MeliCode"), {QStringLiteral("Customers.CUST_MeliCode")}},
+        {QStringLiteral("Phones"), {QStringLiteral("Customers.CUST_Phone1"), QStringLiteral("Customers.CUST_Phone2"),
+                                    QStringLiteral("Customers.CUST_FAX")}},
+        {QStringLiteral("ILST_TotalPrice"), {QStringLiteral("InvoiceList.ILST_TotalPrice")}},
+        {CustomerField, {QStringLiteral("InvoiceList.ILST_CUST_Code")}},
+    };
+    statement.findTexts = {
+        {IndexField, QStringLiteral("CAST(CAST(InvoiceList.ILST_Index AS INTEGER) AS TEXT)")},
+        {QStringLiteral("ILST_Date"), QStringLiteral("InvoiceList.ILST_Date")},
+        {QStringLiteral("CUST_Name"), QStringLiteral("Customers.CUST_Name")},
+        {QStringLiteral("CUST_ECO_Code"), QStringLiteral("Customers.CUST_ECO_Code")},
+        {QStringLiteral("CUST_MeliCode"), QStringLiteral("Customers.CUST_MeliCode")},
+        {QStringLiteral("Phones"), phones},
+        {QStringLiteral("ILST_TotalPrice"), QStringLiteral("CAST(CAST(InvoiceList.ILST_TotalPrice AS INTEGER) AS TEXT)")},
+    };
+    return QueryCursor(std::move(statement), listColumns(), [](const QSqlQuery &row) {
+        return QVariantList{row.value(0),
+                            row.value(1),
+                            text(row.value(2)),
+                            text(row.value(3)),
+                            text(row.value(4)),
+                            InvoiceStore::telephoneText(NumberText::fromValue(row.value(5)),
+                                                        NumberText::fromValue(row.value(6)),
+                                                        NumberText::fromValue(row.value(7))),
+                            row.value(8),
+                            row.value(9)};
+    });
+}
+
+QueryCursor InvoiceStore::openList(const QString &keyword, const QString &first, const QString &second)
+{
+    return openList(keyword, first, second, OrderStore::today());
+}
+
+RowSet InvoiceStore::list(const QString &keyword, const QString &first, const QString &second,
+                          const PeriodFilter::TodayValues &today)
+{
+    return openList(keyword, first, second, today).fetchAll();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/QueryCursor.h"
 #include "app/RowSet.h"
 #include "app/StoreResult.h"
 #include "util/PeriodFilter.h"
@@ -120,7 +121,13 @@ public:
 
     // Invoices of kinds "1" and "2" with their customers for a period keyword (PeriodFilter), newest
     // date first and the highest number first within a date. The keyword's condition applies to both
-    // kinds.
+    // kinds. The cursor lists listColumns().
+    static QueryCursor openList(const QString &keyword, const QString &first, const QString &second,
+                                const PeriodFilter::TodayValues &today);
+    // The same with today's date and year at the moment of the call.
+    static QueryCursor openList(const QString &keyword, const QString &first = QString(),
+                                const QString &second = QString());
+    // openList read to its end.
     static RowSet list(const QString &keyword, const QString &first, const QString &second,
                        const PeriodFilter::TodayValues &today);
 

@@ -357,7 +357,60 @@ QueryCursor OrderStore::openList(const QString &keyword, const QString &first, c
     const PeriodFilter::Condition condition =
         PeriodFilter::condition(keyword, today, first, second, QStringLiteral("Orders.ORD_Date"),
                                 QStringLiteral("Orders.ORD_CUST_Code"));
-    return openOrders(condition.where, condition.values, true);
+    QueryCursor::Statement statement;
+    statement.columns = SelectColumns;
+    statement.from = Joins;
+    statement.where = QueryCursor::conditionOf(condition.where);
+    statement.values = condition.values;
+    // Newest first; the rowid parts orders that share a date and a number (data made elsewhere).
+    statement.keys = {QStringLiteral("Orders.ORD_Date"), QStringLiteral("Orders.ORD_IND"),
+                      QStringLiteral("Orders.rowid")};
+    statement.descending = true;
+    // Every column sorts on an index of its own (Schema): a click on a million orders shows the first
+    // page at once. The customer's name drives the customers' name index and sorts one customer's
+    // orders at a time.
+    auto column = [](const char *name) { return QStringLiteral("Orders.") + QLatin1String(name); };
+    const QString load = QStringLiteral("(Orders.ORD_FullWeight - Orders.ORD_NetWeight)");
+    statement.sortKeys = {
+        {QStringLiteral("ORD_IND"), {column("ORD_IND")}},
+        {QStringLiteral("ORD_Date"), {column("ORD_Date"), column("ORD_IND")}},
+        {QStringLiteral("ORD_Time"), {column("ORD_Time")}},
+        {QStringLiteral("ORD_Car_Name"), {column("ORD_Car_Name")}},
+        {QStringLiteral("ORD_Car_Type"), {column("ORD_Car_Type")}},
+        // The plate reads from its region code on: "67 - 345 ب 12".
+        {QStringLiteral("Plate"), {column("ORD_Car_P4"), column("ORD_Car_P3"), column("ORD_Car_P2"), column("ORD_Car_P1")}},
+        {QStringLiteral("ORD_Driver_Name"), {column("ORD_Driver_Name")}},
+        // By the article's code, which groups its orders: ordering a million orders by the name of a
+        // joined row makes SQLite sort every article's orders anew for each page (seconds).
+        {QStringLiteral("ARTC_Name"), {column("ORD_Article_Code")}},
+        {QStringLiteral("ORD_NetWeight"), {column("ORD_NetWeight")}},
+        {QStringLiteral("ORD_FullWeight"), {column("ORD_FullWeight")}},
+        {QStringLiteral("LoadWeight"), {load}},
+        {QStringLiteral("CUST_Name"),
+         {QStringLiteral("Customers.CUST_Name"), QStringLiteral("Customers.CUST_ID"), column("ORD_Date"),
+          column("ORD_IND")}},
+        {QStringLiteral("ORD_Invoiced"), {column("ORD_Invoiced")}},
+        {QStringLiteral("ORD_Invoiced_No"), {column("ORD_Invoiced_No")}},
+    };
+    auto whole = [](const QString &number) { return QStringLiteral("CAST(CAST(%1 AS INTEGER) AS TEXT)").arg(number); };
+    statement.findTexts = {
+        {QStringLiteral("ORD_IND"), whole(column("ORD_IND"))},
+        {QStringLiteral("ORD_Date"), column("ORD_Date")},
+        {QStringLiteral("ORD_Time"), column("ORD_Time")},
+        {QStringLiteral("ORD_Car_Name"), column("ORD_Car_Name")},
+        {QStringLiteral("ORD_Car_Type"), column("ORD_Car_Type")},
+        {QStringLiteral("Plate"), QStringLiteral("Orders.ORD_Car_P4 || ' - ' || Orders.ORD_Car_P3 || ' ' || "
+                                                 "Orders.ORD_Car_P2 || ' ' || Orders.ORD_Car_P1")},
+        {QStringLiteral("ORD_Driver_Name"), column("ORD_Driver_Name")},
+        {QStringLiteral("ARTC_Name"), QStringLiteral("Articles.ARTC_Name")},
+        {QStringLiteral("ORD_NetWeight"), whole(column("ORD_NetWeight"))},
+        {QStringLiteral("ORD_FullWeight"), whole(column("ORD_FullWeight"))},
+        {QStringLiteral("LoadWeight"), whole(load)},
+        {QStringLiteral("CUST_Name"), QStringLiteral("Customers.CUST_Name")},
+        {QStringLiteral("ORD_Invoiced"), column("ORD_Invoiced")},
+        {QStringLiteral("ORD_Invoiced_No"), column("ORD_Invoiced_No")},
+    };
+    return QueryCursor(std::move(statement), listColumns(), gridRow);
 }
 
 QueryCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second)

@@ -6,20 +6,13 @@
 #include "data/OrderStore.h"
 #include "invoices/InvoiceExport.h"
 #include "invoices/InvoicePrinting.h"
-#include "util/NumberText.h"
-#include "widgets/AppFonts.h"
-#include "widgets/GridLook.h"
-#include "widgets/Look.h"
 #include "widgets/PeriodFilterPanel.h"
 #include "widgets/RoleGate.h"
-#include "widgets/ScreenParts.h"
 #include "widgets/Screens.h"
 #include "widgets/kvButton.h"
 #include "widgets/DataGrid.h"
 #include "widgets/kvMessageBox.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -45,6 +38,27 @@ std::optional<PeriodFilterPanel::CustomerCard> customerCard(const QString &code)
     return std::nullopt;
 }
 
+RegisterScreen::Setup setup()
+{
+    RegisterScreen::Setup setup;
+    setup.name = QStringLiteral("frmInvoices");
+    setup.caption = QStringLiteral("ӵ فاکتورها");
+    setup.gridName = QStringLiteral("sgInvoices");
+    setup.columns = TfrmInvoices::gridColumns();
+    // Today's year is taken anew at every application.
+    setup.source = [](const QString &keyword, const QString &first, const QString &second) {
+        return InvoiceStore::openList(keyword, first, second);
+    };
+    setup.periods = invoiceChoices();
+    setup.customerHeading = QStringLiteral("نمایش فاکتورهای مشتری");
+    setup.customerLookup = customerCard;
+    setup.firstKeyword = PeriodFilter::All;
+    // A save in the entry screen or a delete here: back to every invoice, whatever the drop-down shows.
+    setup.changed = &InvoicesChanged;
+    setup.reloadKeyword = PeriodFilter::All;
+    return setup;
+}
+
 } // namespace
 
 const GridColumns &TfrmInvoices::gridColumns()
@@ -63,57 +77,21 @@ const GridColumns &TfrmInvoices::gridColumns()
     return columns;
 }
 
-TfrmInvoices::TfrmInvoices(QWidget *parent) : QWidget(parent)
+TfrmInvoices::TfrmInvoices(QWidget *parent) : RegisterScreen(setup(), parent)
 {
-    setObjectName(QStringLiteral("frmInvoices"));
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(AppFonts::melisa(13));
-    Look::fill(this, Look::Background);
-    msgBox = new TkvMessageBox(this);
-    msgBox->setObjectName(QStringLiteral("msgBox"));
+    sgInvoices = grid();
+    m_filter = filterPanel();
+    msgBox = messageBox();
 
-    QWidget *title = ScreenParts::titleBar(this, QStringLiteral("ӵ فاکتورها"), &btnClose);
+    btnInvoiceAdd = addTool("btnInvoiceAdd", QStringLiteral("ثبت فاکتور ߞ"));
+    btnInvoiceEdit = addTool("btnInvoiceEdit", QStringLiteral("ویرایش ԫ"));
+    btnInvoiceView = addTool("btnInvoiceView", QStringLiteral("مشاهده Ѳ"));
+    btnInvoiceDelete = addTool("btnInvoiceDelete", QStringLiteral("پاک کردن Β"));
+    btnInvoicePrint = addTool("btnInvoicePrint", QStringLiteral("چاپ فاکتور Կ"));
+    btnInvoiceListPrint = addTool("btnInvoiceListPrint", QStringLiteral("چاپ لیست Կ"));
+    btnExportExcel = addTool("btnExportExcel", QStringLiteral("خروجی اکسل Ե"));
+    btnFilter = addTool("btnFilter", QStringLiteral("فیلتر کردن Ғ"));
 
-    auto *tools = new QWidget(this);
-    tools->setObjectName(QStringLiteral("pnlTools"));
-    btnInvoiceAdd = ScreenParts::toolButton("btnInvoiceAdd", QStringLiteral("ثبت فاکتور ߞ"), tools);
-    btnInvoiceEdit = ScreenParts::toolButton("btnInvoiceEdit", QStringLiteral("ویرایش ԫ"), tools);
-    btnInvoiceView = ScreenParts::toolButton("btnInvoiceView", QStringLiteral("مشاهده Ѳ"), tools);
-    btnInvoiceDelete = ScreenParts::toolButton("btnInvoiceDelete", QStringLiteral("پاک کردن Β"), tools);
-    btnInvoicePrint = ScreenParts::toolButton("btnInvoicePrint", QStringLiteral("چاپ فاکتور Կ"), tools);
-    btnInvoiceListPrint = ScreenParts::toolButton("btnInvoiceListPrint", QStringLiteral("چاپ لیست Կ"), tools);
-    btnExportExcel = ScreenParts::toolButton("btnExportExcel", QStringLiteral("خروجی اکسل Ե"), tools);
-    btnFilter = ScreenParts::toolButton("btnFilter", QStringLiteral("فیلتر کردن Ғ"), tools);
-    auto *toolRow = new QHBoxLayout(tools);
-    toolRow->setContentsMargins(8, 6, 8, 6);
-    toolRow->setSpacing(6);
-    for (TkvButton *button : {btnInvoiceAdd, btnInvoiceEdit, btnInvoiceView, btnInvoiceDelete, btnInvoicePrint,
-                              btnInvoiceListPrint, btnExportExcel, btnFilter})
-        toolRow->addWidget(button);
-    toolRow->addStretch();
-
-    sgInvoices = new DataGrid(this);
-    sgInvoices->setObjectName(QStringLiteral("sgInvoices"));
-    sgInvoices->setColumns(gridColumns());
-    sgInvoices->setRowHeight(28);
-
-    m_filter = new PeriodFilterPanel(invoiceChoices(), QStringLiteral("نمایش فاکتورهای مشتری"), customerCard, this);
-    m_filter->hide();
-
-    auto *body = new QHBoxLayout;
-    body->setContentsMargins(8, 0, 8, 8);
-    body->setSpacing(8);
-    body->addWidget(m_filter); // first is rightmost, right to left
-    body->addWidget(sgInvoices, 1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(title);
-    layout->addWidget(tools);
-    layout->addLayout(body, 1);
-
-    connect(btnClose, &TkvButton::OnClick, this, &TfrmInvoices::btnCloseClick);
     connect(btnInvoiceAdd, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoiceAddClick);
     connect(btnInvoiceEdit, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoiceEditClick);
     connect(btnInvoiceView, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoiceViewClick);
@@ -123,47 +101,22 @@ TfrmInvoices::TfrmInvoices(QWidget *parent) : QWidget(parent)
     connect(btnExportExcel, &TkvButton::OnClick, this, &TfrmInvoices::btnExportExcelClick);
     connect(btnFilter, &TkvButton::OnClick, this, &TfrmInvoices::btnFilterClick);
     connect(sgInvoices, &DataGrid::rowActivated, this, &TfrmInvoices::btnInvoiceViewClick);
-    connect(m_filter, &PeriodFilterPanel::filterRequested, this,
-            [this](const QString &keyword, const QString &first, const QString &second) {
-                ApplyInvoiceFilter(keyword, first, second);
-            });
-    // A save in the entry screen or a delete here: back to every invoice, whatever the drop-down shows.
-    connect(HandOver::notifier(), &HandOverNotifier::raised, this, [this](HandOver::Flag flag) {
-        if (flag == HandOver::Flag::InvoicesChanged && !m_closing && InvoicesChanged.take())
-            ApplyInvoiceFilter(PeriodFilter::All);
-    });
-
-    ApplyGridLook(this);
-    BindQueries(this);
-    InvoicesChanged.lower();
-    m_filter->setDatesToToday();
-    ApplyInvoiceFilter(PeriodFilter::All);
-}
-
-void TfrmInvoices::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    sgInvoices->view()->setFocus();
 }
 
 void TfrmInvoices::ApplyInvoiceFilter(const QString &keyword, const QString &first, const QString &second)
 {
-    // Today's year is taken anew at every application.
-    sgInvoices->setRows(InvoiceStore::list(keyword, first, second, OrderStore::today()));
+    applyFilter(keyword, first, second);
 }
 
 QString TfrmInvoices::selectedInvoiceNo() const
 {
-    const int row = sgInvoices->selectedRow();
-    if (row < 0)
-        return QString();
-    return NumberText::fromValue(sgInvoices->value(row, QStringLiteral("ILST_Index"))).trimmed();
+    return selectedField(QStringLiteral("ILST_Index"));
 }
 
 void TfrmInvoices::openInvoice(int mode)
 {
     InvoiceFormMode = mode;
-    ShowFrame(QStringLiteral("frmInvoice"));
+    writing([] { ShowFrame(QStringLiteral("frmInvoice")); });
 }
 
 void TfrmInvoices::btnInvoiceAddClick()
@@ -199,7 +152,8 @@ void TfrmInvoices::btnInvoiceDeleteClick()
     if (!msgBox->Execute(maWarning, QStringLiteral("هشدار"), QStringLiteral("آیا مطمئن به حذف فاکتور فروش هستید؟"),
                          QStringLiteral("بله"), QStringLiteral("خیر")))
         return;
-    const StoreResult result = InvoiceStore::remove(number);
+    StoreResult result;
+    writing([&result, &number] { result = InvoiceStore::remove(number); });
     if (result.status == StoreResult::NotAllowed) {
         msgBox->Execute(maWarning, QStringLiteral("هشدار"), result.detail, QStringLiteral("متوجه شدم"), QString());
         return;
@@ -222,6 +176,7 @@ void TfrmInvoices::btnInvoiceListPrintClick()
 {
     if (selectedInvoiceNo().isEmpty())
         return;
+    finishLoading(); // every row of the filter, not only those read so far
     InvoicePrinting::printList(sgInvoices, this);
 }
 
@@ -229,19 +184,11 @@ void TfrmInvoices::btnExportExcelClick()
 {
     if (selectedInvoiceNo().isEmpty())
         return;
+    finishLoading();
     InvoiceExport::exportList(sgInvoices);
 }
 
 void TfrmInvoices::btnFilterClick()
 {
-    m_filter->setVisible(!m_filter->isVisible());
-}
-
-void TfrmInvoices::btnCloseClick()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    SelectedCustomerCode.clear();
-    ReleaseScreen(this);
+    toggleFilter();
 }

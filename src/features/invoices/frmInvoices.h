@@ -1,8 +1,7 @@
 #pragma once
 
 #include "widgets/GridColumn.h"
-
-#include <QWidget>
+#include "widgets/RegisterScreen.h"
 
 class TkvButton;
 class DataGrid;
@@ -12,14 +11,11 @@ class PeriodFilterPanel;
 // The register of sales invoices, shown in the main window as "frmInvoices": every invoice at first,
 // newest first, with the period filter panel, add, edit, view, delete (which opens the invoice's
 // delivery orders again), and the print and export buttons.
-class TfrmInvoices : public QWidget
+class TfrmInvoices : public RegisterScreen
 {
     Q_OBJECT
 public:
     explicit TfrmInvoices(QWidget *parent = nullptr);
-
-    DataGrid *grid() const { return sgInvoices; }
-    PeriodFilterPanel *filterPanel() const { return m_filter; }
 
     // Reloads the grid with the invoices of a period keyword (first/second: the from and to dates
     // of SelectedDate, or the customer code of CustomerSelected).
@@ -37,17 +33,12 @@ public Q_SLOTS:
     void btnInvoiceListPrintClick();
     void btnExportExcelClick();
     void btnFilterClick();
-    void btnCloseClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     // Column 0 of the current row; empty when there is no invoice there.
     QString selectedInvoiceNo() const;
     void openInvoice(int mode);
 
-    DataGrid *sgInvoices = nullptr;
     TkvButton *btnInvoiceAdd = nullptr;
     TkvButton *btnInvoiceEdit = nullptr;
     TkvButton *btnInvoiceView = nullptr;
@@ -56,8 +47,8 @@ private:
     TkvButton *btnInvoiceListPrint = nullptr;
     TkvButton *btnExportExcel = nullptr;
     TkvButton *btnFilter = nullptr;
-    TkvButton *btnClose = nullptr;
+    // The register's grid, filter panel and message box under the screen's own names.
+    DataGrid *sgInvoices = nullptr;
     PeriodFilterPanel *m_filter = nullptr;
     TkvMessageBox *msgBox = nullptr;
-    bool m_closing = false;
 };

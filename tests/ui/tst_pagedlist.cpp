@@ -1,0 +1,213 @@
+// A list read through a paged cursor: a few pages in memory, pages read again after scrolling away,
+// sorting and finding in SQL. The fixture is a small table with ties and empty values, read in
+// pages of two rows so that every page boundary falls on a tie somewhere.
+#include "TestSupport.h"
+
+#include "app/QueryCursor.h"
+#include "app/Sql.h"
+#include "util/NumberText.h"
+#include "widgets/DataGrid.h"
+#include "widgets/RowTableModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QtTest>
+
+namespace {
+
+// id, name, amount, day; rowid gives each row's identity.
+void fillTable()
+{
+    Sql::exec("CREATE TABLE T (id REAL, name TEXT COLLATE NOCASE, amount REAL, day TEXT)");
+    const QList<QVariantList> rows = {
+        {1, "Sara", 10, "1402/01/01"},   {2, "ali", 10, "1402/01/01"},    {3, QVariant(), 5, "1402/01/02"},
+        {4, "", QVariant(), "1402/01/02"}, {5, "Ali", 20, QVariant()},      {6, "Sara", QVariant(), "1402/01/01"},
+        {7, "zahra", 5, "1402/01/03"},   {8, QVariant(), 10, "1402/01/03"}, {9, "", 20, "1402/01/01"},
+        {10, "Bahram", 5, QVariant()},   {10, "Bahram", 5, QVariant()},   {12, "sara", 15, "1402/01/02"},
+    };
+    for (const QVariantList &row : rows)
+        Sql::exec("INSERT INTO T (id, name, amount, day) VALUES (?, ?, ?, ?)", row);
+}
+
+QueryCursor::Statement statement()
+{
+    QueryCursor::Statement s;
+    s.columns = "T.rowid, T.id, T.name, T.amount, T.day";
+    s.from = " FROM T";
+    s.keys = {"T.day", "T.id", "T.rowid"};
+    s.descending = true;
+    s.sortKeys = {{"id", {"T.id"}}, {"name", {"T.name"}}, {"amount", {"T.amount"}}, {"day", {"T.day", "T.id"}}};
+    s.findTexts = {{"name", "T.name"}, {"day", "T.day"}};
+    return s;
+}
+
+QueryCursor cursor()
+{
+    return QueryCursor(statement(), {"rid", "id", "name", "amount", "day"});
+}
+
+GridColumns columns()
+{
+    return {{"ردیف", "rid", 0}, {"شماره", "id", 60}, {"نام", "name", 120}, {"مبلغ", "amount", 80},
+            {"تاریخ", "day", 80}};
+}
+
+QStringList rowIds(RowTableModel &model)
+{
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    QStringList ids;
+    // Backwards, so that pages dropped on the way down are read again.
+    for (int row = model.dataRowCount() - 1; row >= 0; --row)
+        ids.prepend(NumberText::fromValue(model.value(row, QStringLiteral("rid"))));
+    return ids;
+}
+
+QStringList sqlIds(const QString &orderBy)
+{
+    QStringList ids;
+    const RowSet rows = Sql::rows("SELECT rowid FROM T ORDER BY " + orderBy);
+    for (const QVariantList &row : rows.rows)
+        ids << NumberText::fromValue(row.first());
+    return ids;
+}
+
+} // namespace
+
+class TestPagedList : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestProgramFolder> m_folder;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folder = std::make_unique<TestProgramFolder>();
+        m_folder->connect();
+        fillTable();
+    }
+
+    void cleanup() { m_folder.reset(); }
+
+    // Paging, dropping and reading again, and sorting keep the model consistent for a view.
+    void modelStaysConsistentWhilePaging()
+    {
+        RowTableModel model;
+        model.setColumns(columns());
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setCursor(cursor(), 2, 2);
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(model.canFetchMore({}));
+        QCOMPARE(rowIds(model), sqlIds("day DESC, id DESC, rowid DESC"));
+        QCOMPARE(model.rowCount(), 12);
+        QVERIFY(model.loadedPages() <= 2);
+        QCOMPARE(model.text(11, 2), QStringLiteral("Ali")); // empty days last, then by id
+        model.sort(2, Qt::AscendingOrder);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(rowIds(model).size(), 12);
+        model.sort(1, Qt::DescendingOrder);
+        QCOMPARE(model.text(0, 1), QStringLiteral("12"));
+    }
+
+    // Every sortable column, both ways: the rows come in the order of SQL's ORDER BY on the same
+    // expressions, ties in rowid order, empty values where SQLite puts them.
+    void sortingFollowsOrderBy_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QString>("orderBy");
+        QTest::newRow("text up") << 2 << false << "name ASC, rowid ASC";
+        QTest::newRow("text down") << 2 << true << "name DESC, rowid DESC";
+        QTest::newRow("number up") << 3 << false << "amount ASC, rowid ASC";
+        QTest::newRow("number down") << 3 << true << "amount DESC, rowid DESC";
+        QTest::newRow("date and number up") << 4 << false << "day ASC, id ASC, rowid ASC";
+        QTest::newRow("date and number down") << 4 << true << "day DESC, id DESC, rowid DESC";
+        QTest::newRow("equal numbers down") << 1 << true << "id DESC, rowid DESC";
+    }
+
+    void sortingFollowsOrderBy()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        QFETCH(QString, orderBy);
+        for (const int pageRows : {1, 2, 5}) {
+            RowTableModel model;
+            model.setColumns(columns());
+            model.setCursor(cursor(), pageRows, 2);
+            model.sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+            QCOMPARE(rowIds(model), sqlIds(orderBy));
+        }
+    }
+
+    // A header click on the grid sorts in SQL and puts the first row current.
+    void headerClickSorts()
+    {
+        DataGrid grid;
+        grid.setColumns(columns());
+        grid.setCursor(cursor(), 3);
+        Q_EMIT grid.view()->horizontalHeader()->sectionClicked(3);
+        QCOMPARE(grid.selectedRow(), 0);
+        QCOMPARE(rowIds(*grid.model()), sqlIds("amount ASC, rowid ASC"));
+    }
+
+    // Find folds the way a Persian user types, moves to the next matching row after the current one
+    // and wraps round the end, in either direction.
+    void findFoldsAndWraps_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Arabic yeh") << QString::fromUtf8("علي") << QString::fromUtf8("علی");
+        QTest::newRow("Persian yeh typed Arabic") << QString::fromUtf8("علی") << QString::fromUtf8("علي");
+        QTest::newRow("Arabic kaf") << QString::fromUtf8("كاظم") << QString::fromUtf8("کاظم");
+        QTest::newRow("Persian digits") << QString::fromUtf8("پلاک ۱۲۳") << "123";
+        QTest::newRow("Arabic digits") << QString::fromUtf8("پلاک ١٢٣") << QString::fromUtf8("۱۲۳");
+        QTest::newRow("ASCII digits typed Arabic") << "plate 123" << QString::fromUtf8("١٢٣");
+        QTest::newRow("letter case") << "Sara Ahmadi" << "SARA a";
+    }
+
+    void findFoldsAndWraps()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        // Two rows hold the text: ids 2 and 9 (rows 3 and 10 in the list's order, newest day first).
+        Sql::exec("UPDATE T SET name = ? WHERE id IN (2, 9)", {stored});
+        DataGrid grid;
+        grid.setColumns(columns());
+        grid.setCursor(cursor(), 2);
+        QStringList order = sqlIds("day DESC, id DESC, rowid DESC");
+        const int first = int(order.indexOf(NumberText::fromValue(Sql::scalar("SELECT rowid FROM T WHERE id = 9"))));
+        const int second = int(order.indexOf(NumberText::fromValue(Sql::scalar("SELECT rowid FROM T WHERE id = 2"))));
+        QVERIFY(first >= 0 && first < second);
+
+        QVERIFY(grid.findNext(typed));
+        QCOMPARE(grid.selectedRow(), first);
+        QVERIFY(grid.findNext(typed));
+        QCOMPARE(grid.selectedRow(), second);
+        QVERIFY(grid.findNext(typed)); // wraps to the top
+        QCOMPARE(grid.selectedRow(), first);
+        QVERIFY(grid.findPrevious(typed)); // and back round the top to the bottom
+        QCOMPARE(grid.selectedRow(), second);
+        QVERIFY(!grid.findNext(QString::fromUtf8("نیست")));
+        QCOMPARE(grid.selectedRow(), second);
+    }
+
+    // Pages are statements of their own: while the list is on screen, half read, another station
+    // commits and a copy of the file can be made; the list then reads on.
+    void noStatementStaysOpen()
+    {
+        RowTableModel model;
+        model.setColumns(columns());
+        model.setCursor(cursor(), 2, 2);
+        SecondStation other(m_folder->databaseFile());
+        QVERIFY(other.exec("INSERT INTO T (id, name, day) VALUES (13, 'new', '1401/01/01')"));
+        const QString copy = m_folder->path() + "/copy.db";
+        QVERIFY(other.exec("VACUUM INTO ?", {copy}));
+        QVERIFY(QFile::exists(copy));
+        QCOMPARE(rowIds(model), sqlIds("day DESC, id DESC, rowid DESC"));
+        QCOMPARE(model.rowCount(), 13);
+    }
+};
+
+QTEST_MAIN(TestPagedList)
+#include "tst_pagedlist.moc"

@@ -26,13 +26,15 @@ const QString OpenOrdersSql = QStringLiteral(
     "SUM(Orders.ORD_FullWeight - Orders.ORD_NetWeight) AS TotalSum"
     " FROM (Orders INNER JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
     " INNER JOIN Customers ON Orders.ORD_CUST_Code = Customers.CUST_ID"
-    " WHERE Orders.ORD_CUST_Code = ? AND Orders.ORD_Invoiced <> 'TRUE'"
+    " WHERE Orders.ORD_CUST_Code = ?"
+    " AND (Orders.ORD_Invoiced < 'TRUE' OR Orders.ORD_Invoiced > 'TRUE')"
     " GROUP BY Orders.ORD_Article_Code, Articles.ARTC_Name, Articles.ARTC_Scale, Articles.ARTC_Price"
     " ORDER BY Orders.ORD_Article_Code");
 const QString OpenNumbersSql = QStringLiteral(
     "SELECT Orders.ORD_IND FROM (Orders INNER JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
     " INNER JOIN Customers ON Orders.ORD_CUST_Code = Customers.CUST_ID"
-    " WHERE Orders.ORD_CUST_Code = ? AND Orders.ORD_Invoiced <> 'TRUE'");
+    " WHERE Orders.ORD_CUST_Code = ?"
+    " AND (Orders.ORD_Invoiced < 'TRUE' OR Orders.ORD_Invoiced > 'TRUE')");
 
 const QString ListSql = QStringLiteral(
     "SELECT InvoiceList.ILST_Index, InvoiceList.ILST_Date, Customers.CUST_Name, Customers.CUST_ECO_Code, "

@@ -481,11 +481,14 @@ RowSet OrderStore::printRows(const QString &keyword, const QString &first, const
 
 namespace {
 
-// Open means "not TRUE": the column compares without regard to letter case.
+// Open means "not TRUE": the column compares without regard to letter case. Written as two ranges
+// (the same rows as <>, empty values excluded alike) so the customer-and-flag index finds the few open
+// orders of a busy customer instead of reading all of its orders.
 const QString OpenOrdersOfCustomer =
     QStringLiteral(" FROM (Orders INNER JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
                    " INNER JOIN Customers ON Orders.ORD_CUST_Code = Customers.CUST_ID"
-                   " WHERE Orders.ORD_CUST_Code = ? AND Orders.ORD_Invoiced <> 'TRUE'");
+                   " WHERE Orders.ORD_CUST_Code = ?"
+                   " AND (Orders.ORD_Invoiced < 'TRUE' OR Orders.ORD_Invoiced > 'TRUE')");
 
 // "?, ?, ?" for n values.
 QString marks(qsizetype n)

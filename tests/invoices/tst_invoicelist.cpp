@@ -52,12 +52,16 @@ class TestInvoiceList : public QObject
     // invoice 1 took orders 1 to 4.
     static void insertInvoices()
     {
-        Sql::exec("INSERT INTO InvoiceList (ILST_Index, ILST_Date, ILST_TotalPrice, ILST_Mode, ILST_CUST_Code) VALUES "
-                  "(1, '1402/01/10', 87200, '1', 5), (2, '1402/01/10', 5, '1', 5), (3, '1401/12/01', 7, '2', 5), "
-                  "(4, '1402/02/01', 1234568, '1', 6)");
-        Sql::exec("INSERT INTO Invoice (Inv_ILST_Index, Inv_Row, Inv_ArticleCode, Inv_QTY, Inv_Fee, Inv_Discount, "
-                  "Inv_ILST_Mode) VALUES (1, 1, 5, 30, 1000, 0, '1')");
-        Sql::exec("UPDATE Orders SET ORD_Invoiced = 'TRUE', ORD_Invoiced_No = '1' WHERE ORD_IND <= 4");
+        Sql::exec(QStringLiteral(
+            "INSERT INTO InvoiceList (ILST_Index, ILST_Date, ILST_TotalPrice, ILST_Mode, ILST_CUST_Code) "
+            "VALUES "
+            "(1, '1402/01/10', 87200, '1', 5), (2, '1402/01/10', 5, '1', 5), (3, '1401/12/01', 7, '2', 5), "
+            "(4, '1402/02/01', 1234568, '1', 6)"));
+        Sql::exec(QStringLiteral(
+            "INSERT INTO Invoice (Inv_ILST_Index, Inv_Row, Inv_ArticleCode, Inv_QTY, Inv_Fee, Inv_Discount, "
+            "Inv_ILST_Mode) VALUES (1, 1, 5, 30, 1000, 0, '1')"));
+        Sql::exec(QStringLiteral(
+            "UPDATE Orders SET ORD_Invoiced = 'TRUE', ORD_Invoiced_No = '1' WHERE ORD_IND <= 4"));
     }
 
 private Q_SLOTS:
@@ -104,7 +108,8 @@ private Q_SLOTS:
     {
         insertInvoices();
         TfrmInvoices *screen = open();
-        QCOMPARE(numbers(screen), QStringList({"4", "2", "1", "3"}));
+        QCOMPARE(numbers(screen), QStringList({QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("1"),
+                                               QStringLiteral("3")}));
         QCOMPARE(screen->grid()->text(0, 2), QStringLiteral("Sara"));
         QCOMPARE(screen->grid()->text(0, 5), QStringLiteral("444 - "));
         QCOMPARE(screen->grid()->text(1, 5), QStringLiteral("111 - 333 - 222"));
@@ -118,10 +123,11 @@ private Q_SLOTS:
         TfrmInvoices *screen = open();
         QComboBox *period = screen->filterPanel()->dateSelect();
         period->setCurrentIndex(1); // this year
-        screen->ApplyInvoiceFilter("CustomerSelected", "6");
-        QCOMPARE(numbers(screen), QStringList({"4"}));
+        screen->ApplyInvoiceFilter(QStringLiteral("CustomerSelected"), QStringLiteral("6"));
+        QCOMPARE(numbers(screen), QStringList({QStringLiteral("4")}));
         InvoicesChanged.raise();
-        QTRY_COMPARE(numbers(screen), QStringList({"4", "2", "1", "3"}));
+        QTRY_COMPARE(numbers(screen), QStringList({QStringLiteral("4"), QStringLiteral("2"),
+                                                   QStringLiteral("1"), QStringLiteral("3")}));
         QVERIFY(!InvoicesChanged);
         QCOMPARE(period->currentText(), QStringLiteral("فاکتورهای سال جاری"));
     }
@@ -174,9 +180,12 @@ private Q_SLOTS:
 
         TkvMessageBox::scriptAnswers({true});
         press(screen, "btnInvoiceDelete");
-        QTRY_COMPARE(numbers(screen), QStringList({"4", "2", "3"}));
+        QTRY_COMPARE(numbers(screen),
+                     QStringList({QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("3")}));
         QCOMPARE(rowCount("Invoice"), 0);
-        QCOMPARE(orderStates(), QStringList({"1:FALSE:", "2:FALSE:", "3:FALSE:", "4:FALSE:", "5:TRUE:3", "6:FALSE:"}));
+        QCOMPARE(orderStates(), QStringList({QStringLiteral("1:FALSE:"), QStringLiteral("2:FALSE:"),
+                                             QStringLiteral("3:FALSE:"), QStringLiteral("4:FALSE:"),
+                                             QStringLiteral("5:TRUE:3"), QStringLiteral("6:FALSE:")}));
     }
 };
 

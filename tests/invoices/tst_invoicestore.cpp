@@ -21,7 +21,8 @@ InvoiceLine line(const QString &row, const QString &article, const QString &quan
     return l;
 }
 
-InvoiceDraft draft(const QString &number, const QList<InvoiceLine> &lines, const QString &customer = "5")
+InvoiceDraft draft(const QString &number, const QList<InvoiceLine> &lines,
+                   const QString &customer = QStringLiteral("5"))
 {
     InvoiceDraft d;
     d.number = number;
@@ -60,7 +61,7 @@ QStringList lineRows(const Invoice &invoice)
 {
     QStringList rows;
     for (const InvoiceLine &l : invoice.lines)
-        rows << l.row + '/' + l.articleCode + '/' + l.quantity;
+        rows << l.row + QLatin1Char('/') + l.articleCode + QLatin1Char('/') + l.quantity;
     return rows;
 }
 
@@ -129,24 +130,34 @@ private Q_SLOTS:
         InvoiceDraft filled = filledDraft(QStringLiteral("12"));
         insertOrder(7, 5, 5); // recorded after the fill
         QVERIFY(InvoiceStore::save(filled, true).ok());
-        QCOMPARE(orderStates(), QStringList({"1:TRUE:12", "2:TRUE:12", "3:TRUE:12", "4:TRUE:12", "5:TRUE:3",
-                                             "6:FALSE:", "7:FALSE:"}));
+        QCOMPARE(orderStates(), QStringList({QStringLiteral("1:TRUE:12"), QStringLiteral("2:TRUE:12"),
+                                             QStringLiteral("3:TRUE:12"), QStringLiteral("4:TRUE:12"),
+                                             QStringLiteral("5:TRUE:3"), QStringLiteral("6:FALSE:"),
+                                             QStringLiteral("7:FALSE:")}));
 
         // A hand-typed invoice for the same customer takes no order.
-        QVERIFY(InvoiceStore::save(draft(QStringLiteral("13"), {line("1", "5", "5", "1000")}), true).ok());
+        QVERIFY(InvoiceStore::save(
+                    draft(QStringLiteral("13"), {line(QStringLiteral("1"), QStringLiteral("5"),
+                                                      QStringLiteral("5"), QStringLiteral("1000"))}),
+                    true)
+                    .ok());
         QCOMPARE(orderStates().at(6), QStringLiteral("7:FALSE:"));
 
         // Re-saving invoice 12 without the Gravel line: its order opens again, order 7 stays open.
         InvoiceDraft edited = draft(QStringLiteral("12"), {filled.lines.at(0)});
         QVERIFY(InvoiceStore::save(edited, false).ok());
-        QCOMPARE(orderStates(), QStringList({"1:TRUE:12", "2:TRUE:12", "3:TRUE:12", "4:FALSE:", "5:TRUE:3",
-                                             "6:FALSE:", "7:FALSE:"}));
+        QCOMPARE(orderStates(), QStringList({QStringLiteral("1:TRUE:12"), QStringLiteral("2:TRUE:12"),
+                                             QStringLiteral("3:TRUE:12"), QStringLiteral("4:FALSE:"),
+                                             QStringLiteral("5:TRUE:3"), QStringLiteral("6:FALSE:"),
+                                             QStringLiteral("7:FALSE:")}));
 
         QVERIFY(InvoiceStore::remove(QStringLiteral("12")).ok());
         QVERIFY(!InvoiceStore::load(QStringLiteral("12")));
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE Inv_ILST_Index = 12")).toInt(), 0);
-        QCOMPARE(orderStates(), QStringList({"1:FALSE:", "2:FALSE:", "3:FALSE:", "4:FALSE:", "5:TRUE:3",
-                                             "6:FALSE:", "7:FALSE:"}));
+        QCOMPARE(orderStates(), QStringList({QStringLiteral("1:FALSE:"), QStringLiteral("2:FALSE:"),
+                                             QStringLiteral("3:FALSE:"), QStringLiteral("4:FALSE:"),
+                                             QStringLiteral("5:TRUE:3"), QStringLiteral("6:FALSE:"),
+                                             QStringLiteral("7:FALSE:")}));
         // A new fill brings them back, with order 7.
         QCOMPARE(OrderStore::openOrdersOf(QStringLiteral("5")).lines.at(0).loadSum.toDouble(), 35.0);
     }
@@ -158,14 +169,21 @@ private Q_SLOTS:
         InvoiceDraft d = filledDraft(QStringLiteral("12"));
         d.customerCode = QStringLiteral("6");
         QVERIFY(InvoiceStore::save(d, true).ok());
-        QCOMPARE(orderStates(), QStringList({"1:FALSE:", "2:FALSE:", "3:FALSE:", "4:FALSE:", "5:TRUE:3", "6:FALSE:"}));
+        QCOMPARE(orderStates(), QStringList({QStringLiteral("1:FALSE:"), QStringLiteral("2:FALSE:"),
+                                             QStringLiteral("3:FALSE:"), QStringLiteral("4:FALSE:"),
+                                             QStringLiteral("5:TRUE:3"), QStringLiteral("6:FALSE:")}));
     }
 
     void loadGivesBackWhatWasSaved()
     {
-        InvoiceDraft d = draft(QStringLiteral("۱۲"), // Persian digits
-                               {line("1", "5", "2", "1,000", "100"), line("2", "", "0", "0"),
-                                line("3", "7", "1", "100.5"), line("4", "5", "1", "100", "150")});
+        InvoiceDraft d = draft(
+            QStringLiteral("۱۲"), // Persian digits
+            {line(QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("1,000"),
+                  QStringLiteral("100")),
+             line(QStringLiteral("2"), QStringLiteral(""), QStringLiteral("0"), QStringLiteral("0")),
+             line(QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("100.5")),
+             line(QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("100"),
+                  QStringLiteral("150"))});
         const InvoiceCheck check = InvoiceStore::check(d, true);
         QVERIFY(check.ok());
         QCOMPARE(check.storedLines, QList<int>({0, 2}));
@@ -181,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(invoice->ILST_Comment, QStringLiteral("paid at the gate"));
         QCOMPARE(invoice->ILST_TotalPrice, QStringLiteral("2181"));
         QCOMPARE(invoice->ILST_CUST_Code, QStringLiteral("5"));
-        QCOMPARE(lineRows(*invoice), QStringList({"1/5/2", "3/7/1"}));
+        QCOMPARE(lineRows(*invoice), QStringList({QStringLiteral("1/5/2"), QStringLiteral("3/7/1")}));
         QCOMPARE(invoice->lines[0].articleName, QStringLiteral("Sand"));
         QCOMPARE(invoice->lines[0].scale, QStringLiteral("تن"));
         QCOMPARE(invoice->lines[0].fee, QStringLiteral("1000"));
@@ -191,12 +209,15 @@ private Q_SLOTS:
         // A kind "2" invoice of the same number keeps its own lines.
         Sql::exec(QStringLiteral("INSERT INTO Invoice (Inv_ILST_Index, Inv_Row, Inv_ArticleCode, Inv_QTY, Inv_Fee, "
                                  "Inv_Discount, Inv_ILST_Mode) VALUES (12, 2, 9, 1, 1, 0, '2')"));
-        QCOMPARE(lineRows(*InvoiceStore::load(QStringLiteral("12"))), QStringList({"1/5/2", "3/7/1"}));
+        QCOMPARE(lineRows(*InvoiceStore::load(QStringLiteral("12"))),
+                 QStringList({QStringLiteral("1/5/2"), QStringLiteral("3/7/1")}));
     }
 
     void storedTotalRoundsHalvesUp()
     {
-        InvoiceDraft d = draft(QStringLiteral("1"), {line("1", "5", "1", "1132630.7339449541")});
+        InvoiceDraft d =
+            draft(QStringLiteral("1"), {line(QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("1"),
+                                             QStringLiteral("1132630.7339449541"))});
         d.vatPercent = 9; // 1234567.5 with tax
         QCOMPARE(InvoiceStore::check(d, true).totalPrice, 1234568.0);
     }
@@ -232,11 +253,19 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, field);
         QFETCH(int, line);
-        QVERIFY(InvoiceStore::save(draft(QStringLiteral("3"), {::line("1", "5", "1", "10")}), true).ok());
+        QVERIFY(InvoiceStore::save(
+                    draft(QStringLiteral("3"), {::line(QStringLiteral("1"), QStringLiteral("5"),
+                                                       QStringLiteral("1"), QStringLiteral("10"))}),
+                    true)
+                    .ok());
         Sql::exec(QStringLiteral("INSERT INTO InvoiceList (ILST_Index, ILST_Mode, ILST_CUST_Code) VALUES (20, '2', 5)"));
         const QStringList orders = orderStates();
 
-        InvoiceDraft d = draft(number, {::line("1", "5", "1", "10"), ::line("2", article, quantity, "10")}, customer);
+        InvoiceDraft d = draft(
+            number,
+            {::line(QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("10")),
+             ::line(QStringLiteral("2"), article, quantity, QStringLiteral("10"))},
+            customer);
         d.filledOrders = {1, 2, 3, 4};
         const InvoiceCheck check = InvoiceStore::save(d, true);
         QCOMPARE(int(check.result.status), status);
@@ -250,8 +279,16 @@ private Q_SLOTS:
     // A failure half-way (here the order marking) leaves the stored invoice and the orders as they were.
     void failureHalfWayChangesNothing()
     {
-        QVERIFY(InvoiceStore::save(draft(QStringLiteral("12"), {line("1", "5", "1", "10")}), false).ok());
-        QVERIFY(InvoiceStore::save(draft(QStringLiteral("3"), {line("1", "5", "1", "10")}), false).ok());
+        QVERIFY(
+            InvoiceStore::save(draft(QStringLiteral("12"), {line(QStringLiteral("1"), QStringLiteral("5"),
+                                                                 QStringLiteral("1"), QStringLiteral("10"))}),
+                               false)
+                .ok());
+        QVERIFY(
+            InvoiceStore::save(draft(QStringLiteral("3"), {line(QStringLiteral("1"), QStringLiteral("5"),
+                                                                QStringLiteral("1"), QStringLiteral("10"))}),
+                               false)
+                .ok());
         const Invoice before = *InvoiceStore::load(QStringLiteral("12"));
         const QStringList orders = orderStates();
         Sql::exec(QStringLiteral("CREATE TRIGGER refuse_marking BEFORE UPDATE ON Orders "
@@ -285,11 +322,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("All") << "All" << "" << "" << QStringList{"4", "2", "1", "3"};
-        QTest::newRow("This year") << "ThisYear" << "" << "" << QStringList{"4", "2", "1"};
-        QTest::newRow("Selected dates") << "SelectedDate" << "1402/01/01" << "1402/01/10" << QStringList{"2", "1"};
-        QTest::newRow("Customer") << "CustomerSelected" << "6" << "" << QStringList{"4"};
-        QTest::newRow("First season") << "FirstSeason" << "" << "" << QStringList{"4", "2", "1"};
+        QTest::newRow("All") << "All"
+                             << ""
+                             << ""
+                             << QStringList{QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("1"),
+                                            QStringLiteral("3")};
+        QTest::newRow("This year") << "ThisYear"
+                                   << ""
+                                   << ""
+                                   << QStringList{QStringLiteral("4"), QStringLiteral("2"),
+                                                  QStringLiteral("1")};
+        QTest::newRow("Selected dates")
+            << "SelectedDate"
+            << "1402/01/01"
+            << "1402/01/10" << QStringList{QStringLiteral("2"), QStringLiteral("1")};
+        QTest::newRow("Customer") << "CustomerSelected"
+                                  << "6"
+                                  << "" << QStringList{QStringLiteral("4")};
+        QTest::newRow("First season")
+            << "FirstSeason"
+            << ""
+            << "" << QStringList{QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("1")};
         QTest::newRow("Second season") << "SecondSeason" << "" << "" << QStringList();
     }
 
@@ -309,15 +362,16 @@ private Q_SLOTS:
         QCOMPARE(rows.columns, InvoiceStore::listColumns());
         QStringList shown;
         for (int r = 0; r < rows.size(); ++r)
-            shown << NumberText::fromValue(rows.value(r, "ILST_Index"));
+            shown << NumberText::fromValue(rows.value(r, QStringLiteral("ILST_Index")));
         QCOMPARE(shown, numbers);
         if (keyword == QLatin1String("All")) {
-            QCOMPARE(rows.value(0, "CUST_Name").toString(), QStringLiteral("Sara"));
-            QCOMPARE(rows.value(0, "Phones").toString(), QStringLiteral("444 - "));
-            QCOMPARE(rows.value(1, "Phones").toString(), QStringLiteral("111 - 333 - 222"));
-            QCOMPARE(rows.value(1, "CUST_ECO_Code").toString(), QStringLiteral("411"));
-            QCOMPARE(rows.value(0, "ILST_TotalPrice").toDouble(), 1234568.0);
-            QCOMPARE(NumberText::fromValue(rows.value(0, "ILST_CUST_Code")), QStringLiteral("6"));
+            QCOMPARE(rows.value(0, QStringLiteral("CUST_Name")).toString(), QStringLiteral("Sara"));
+            QCOMPARE(rows.value(0, QStringLiteral("Phones")).toString(), QStringLiteral("444 - "));
+            QCOMPARE(rows.value(1, QStringLiteral("Phones")).toString(), QStringLiteral("111 - 333 - 222"));
+            QCOMPARE(rows.value(1, QStringLiteral("CUST_ECO_Code")).toString(), QStringLiteral("411"));
+            QCOMPARE(rows.value(0, QStringLiteral("ILST_TotalPrice")).toDouble(), 1234568.0);
+            QCOMPARE(NumberText::fromValue(rows.value(0, QStringLiteral("ILST_CUST_Code"))),
+                     QStringLiteral("6"));
         }
     }
 };

@@ -88,33 +88,74 @@ private Q_SLOTS:
         QTest::addColumn<int>("visibleColumns");
 
         const QString invoices = QStringLiteral("Ѻ فاکتورهای مشتری");
-        QTest::newRow("0 invoices") << 0 << QStringList{"12", "2", "2", "20"} << invoices + " « Ali »"
-                                    << QStringList{"2", "1"} << "2" << 7;
+        QTest::newRow("0 invoices") << 0
+                                    << QStringList{QStringLiteral("12"), QStringLiteral("2"),
+                                                   QStringLiteral("2"), QStringLiteral("20")}
+                                    << invoices + QStringLiteral(" « Ali »")
+                                    << QStringList{QStringLiteral("2"), QStringLiteral("1")}
+                                    << QStringLiteral("2") << 7;
         QTest::newRow("0 empty code")
-            << 0 << QStringList{"", "2", "2", "20"} << invoices << QStringList() << "" << 7;
-        QTest::newRow("1 articles") << 1 << QStringList{"13", "2", "1", "11"} << "Ѻ لیست محصولات"
-                                    << QStringList{"1", "2"} << "2" << 6;
-        QTest::newRow("2 customers") << 2 << QStringList{"13", "2", "1", "11"} << "Ѻ لیست مشتری ها"
-                                     << QStringList{"12", "13", "14"} << "13" << 15;
+            << 0
+            << QStringList{QStringLiteral(""), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("20")}
+            << invoices << QStringList() << QStringLiteral("") << 7;
+        QTest::newRow("1 articles") << 1
+                                    << QStringList{QStringLiteral("13"), QStringLiteral("2"),
+                                                   QStringLiteral("1"), QStringLiteral("11")}
+                                    << QStringLiteral("Ѻ لیست محصولات")
+                                    << QStringList{QStringLiteral("1"), QStringLiteral("2")}
+                                    << QStringLiteral("2") << 6;
+        QTest::newRow("2 customers") << 2
+                                     << QStringList{QStringLiteral("13"), QStringLiteral("2"),
+                                                    QStringLiteral("1"), QStringLiteral("11")}
+                                     << QStringLiteral("Ѻ لیست مشتری ها")
+                                     << QStringList{QStringLiteral("12"), QStringLiteral("13"),
+                                                    QStringLiteral("14")}
+                                     << QStringLiteral("13") << 15;
         QTest::newRow("3 customers, unknown code")
-            << 3 << QStringList{"99", "2", "1", "11"} << "Ѻ لیست مشتری ها" << QStringList{"12", "13", "14"}
-            << "12" << 15;
-        QTest::newRow("4 cost groups") << 4 << QStringList{"13", "1", "2", "11"} << "Ѻ لیست گروه هزینه ها"
-                                       << QStringList{"1", "2", "3"} << "2" << 2;
-        QTest::newRow("5 costs of a group") << 5 << QStringList{"13", "2", "1", "11"} << "Ѻ لیست هزینه ها"
-                                            << QStringList{"10", "11"} << "11" << 3;
+            << 3
+            << QStringList{QStringLiteral("99"), QStringLiteral("2"), QStringLiteral("1"),
+                           QStringLiteral("11")}
+            << QStringLiteral("Ѻ لیست مشتری ها")
+            << QStringList{QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14")} << "12" << 15;
+        QTest::newRow("4 cost groups")
+            << 4
+            << QStringList{QStringLiteral("13"), QStringLiteral("1"), QStringLiteral("2"),
+                           QStringLiteral("11")}
+            << QStringLiteral("Ѻ لیست گروه هزینه ها")
+            << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}
+            << QStringLiteral("2") << 2;
+        QTest::newRow("5 costs of a group")
+            << 5
+            << QStringList{QStringLiteral("13"), QStringLiteral("2"), QStringLiteral("1"),
+                           QStringLiteral("11")}
+            << QStringLiteral("Ѻ لیست هزینه ها") << QStringList{QStringLiteral("10"), QStringLiteral("11")}
+            << QStringLiteral("11") << 3;
         QTest::newRow("6 customer's orders")
-            << 6 << QStringList{"12", "2", "2", "20"} << "Ѻ حواله های مشتری « Ali »" << QStringList{"2", "1"}
-            << "2" << 12;
+            << 6
+            << QStringList{QStringLiteral("12"), QStringLiteral("2"), QStringLiteral("2"),
+                           QStringLiteral("20")}
+            << QStringLiteral("Ѻ حواله های مشتری « Ali »")
+            << QStringList{QStringLiteral("2"), QStringLiteral("1")} << "2" << 12;
         QTest::newRow("7 article's sales")
-            << 7 << QStringList{"12", "1", "2", "20"} << "Ѻ لیست فروش محصول « Sand »" << QStringList{"1", "3"}
-            << "1" << 12;
-        QTest::newRow("8 cost's documents") << 8 << QStringList{"12", "2", "2", "10"}
-                                            << "Ѻ لیست هزینه ها « Diesel »" << QStringList{"1"} << "1" << 9;
+            << 7
+            << QStringList{QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("2"),
+                           QStringLiteral("20")}
+            << QStringLiteral("Ѻ لیست فروش محصول « Sand »")
+            << QStringList{QStringLiteral("1"), QStringLiteral("3")} << "1" << 12;
+        QTest::newRow("8 cost's documents")
+            << 8
+            << QStringList{QStringLiteral("12"), QStringLiteral("2"), QStringLiteral("2"),
+                           QStringLiteral("10")}
+            << "Ѻ لیست هزینه ها « Diesel »" << QStringList{QStringLiteral("1")} << QStringLiteral("1") << 9;
         QTest::newRow("8 code not a number")
-            << 8 << QStringList{"12", "2", "2", "10x"} << "Ѻ لیست هزینه ها" << QStringList() << "" << 9;
-        QTest::newRow("9 loads nothing")
-            << 9 << QStringList{"12", "2", "2", "10"} << "" << QStringList() << "" << 0;
+            << 8
+            << QStringList{QStringLiteral("12"), QStringLiteral("2"), QStringLiteral("2"),
+                           QStringLiteral("10x")}
+            << QStringLiteral("Ѻ لیست هزینه ها") << QStringList() << QStringLiteral("") << 9;
+        QTest::newRow("9 loads nothing") << 9
+                                         << QStringList{QStringLiteral("12"), QStringLiteral("2"),
+                                                        QStringLiteral("2"), QStringLiteral("10")}
+                                         << QStringLiteral("") << QStringList() << QStringLiteral("") << 0;
     }
 
     void kinds()

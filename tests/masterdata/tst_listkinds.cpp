@@ -41,35 +41,49 @@ private Q_SLOTS:
         QTest::addColumn<int>("columns");
 
         QTest::newRow("0 invoices") << 0 << "12"
-                                    << "Ѻ فاکتورهای مشتری « Ali »" << QStringList{"2", "1"} << 0 << 8;
+                                    << "Ѻ فاکتورهای مشتری « Ali »"
+                                    << QStringList{QStringLiteral("2"), QStringLiteral("1")} << 0 << 8;
         QTest::newRow("0 without invoices") << 0 << "14"
                                             << "Ѻ فاکتورهای مشتری" << QStringList() << 0 << 8;
         QTest::newRow("0 empty code") << 0 << ""
                                       << "Ѻ فاکتورهای مشتری" << QStringList() << 0 << 8;
         QTest::newRow("1 articles") << 1 << "2"
-                                    << "Ѻ لیست محصولات" << QStringList{"1", "2"} << 1 << 6;
-        QTest::newRow("1 no preselection") << 1 << ""
-                                           << "Ѻ لیست محصولات" << QStringList{"1", "2"} << 0 << 6;
+                                    << "Ѻ لیست محصولات"
+                                    << QStringList{QStringLiteral("1"), QStringLiteral("2")} << 1 << 6;
+        QTest::newRow("1 no preselection")
+            << 1 << ""
+            << "Ѻ لیست محصولات" << QStringList{QStringLiteral("1"), QStringLiteral("2")} << 0 << 6;
         QTest::newRow("2 customers") << 2 << "13"
-                                     << "Ѻ لیست مشتری ها" << QStringList{"12", "13", "14"} << 1 << 16;
-        QTest::newRow("3 unknown code") << 3 << "99"
-                                        << "Ѻ لیست مشتری ها" << QStringList{"12", "13", "14"} << 0 << 16;
-        QTest::newRow("4 cost groups") << 4 << "2"
-                                       << "Ѻ لیست گروه هزینه ها" << QStringList{"1", "2", "3"} << 1 << 2;
-        QTest::newRow("5 costs of a group") << 5 << "1"
-                                            << "Ѻ لیست هزینه ها" << QStringList{"10", "11"} << 1 << 4;
+                                     << "Ѻ لیست مشتری ها"
+                                     << QStringList{QStringLiteral("12"), QStringLiteral("13"),
+                                                    QStringLiteral("14")}
+                                     << 1 << 16;
+        QTest::newRow("3 unknown code")
+            << 3 << "99"
+            << "Ѻ لیست مشتری ها"
+            << QStringList{QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14")} << 0 << 16;
+        QTest::newRow("4 cost groups")
+            << 4 << "2"
+            << "Ѻ لیست گروه هزینه ها"
+            << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")} << 1 << 2;
+        QTest::newRow("5 costs of a group")
+            << 5 << "1"
+            << "Ѻ لیست هزینه ها" << QStringList{QStringLiteral("10"), QStringLiteral("11")} << 1 << 4;
         QTest::newRow("5 group not a number") << 5 << "x"
                                               << "Ѻ لیست هزینه ها" << QStringList() << 0 << 4;
         QTest::newRow("6 customer's orders")
             << 6 << "12"
-            << "Ѻ حواله های مشتری « Ali »" << QStringList{"2", "1"} << 0 << 14;
+            << "Ѻ حواله های مشتری « Ali »" << QStringList{QStringLiteral("2"), QStringLiteral("1")} << 0
+            << 14;
         QTest::newRow("6 not a number") << 6 << "12b"
                                         << "Ѻ حواله های مشتری" << QStringList() << 0 << 14;
         QTest::newRow("7 article's sales")
             << 7 << "1"
-            << "Ѻ لیست فروش محصول « Sand »" << QStringList{"1", "3"} << 0 << 14;
-        QTest::newRow("8 cost's documents") << 8 << "10"
-                                            << "Ѻ لیست هزینه ها « Diesel »" << QStringList{"1"} << 0 << 9;
+            << "Ѻ لیست فروش محصول « Sand »" << QStringList{QStringLiteral("1"), QStringLiteral("3")} << 0
+            << 14;
+        QTest::newRow("8 cost's documents")
+            << 8 << "10"
+            << "Ѻ لیست هزینه ها « Diesel »" << QStringList{QStringLiteral("1")} << 0 << 9;
         QTest::newRow("8 empty code") << 8 << ""
                                       << "Ѻ لیست هزینه ها" << QStringList() << 0 << 9;
         QTest::newRow("9 loads nothing") << 9 << "1"
@@ -183,13 +197,13 @@ private Q_SLOTS:
     {
         const ListInput input{QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("2"),
                               QStringLiteral("20")};
-        QCOMPARE(ListKinds::inputsOf(0, input), QStringList{"12"});
-        QCOMPARE(ListKinds::inputsOf(1, input), QStringList{"1"});
-        QCOMPARE(ListKinds::inputsOf(3, input), QStringList{"12"});
-        QCOMPARE(ListKinds::inputsOf(4, input), QStringList{"2"});
-        QCOMPARE(ListKinds::inputsOf(5, input), QStringList({"2", "20"}));
-        QCOMPARE(ListKinds::inputsOf(7, input), QStringList{"1"});
-        QCOMPARE(ListKinds::inputsOf(8, input), QStringList{"20"});
+        QCOMPARE(ListKinds::inputsOf(0, input), QStringList{QStringLiteral("12")});
+        QCOMPARE(ListKinds::inputsOf(1, input), QStringList{QStringLiteral("1")});
+        QCOMPARE(ListKinds::inputsOf(3, input), QStringList{QStringLiteral("12")});
+        QCOMPARE(ListKinds::inputsOf(4, input), QStringList{QStringLiteral("2")});
+        QCOMPARE(ListKinds::inputsOf(5, input), QStringList({QStringLiteral("2"), QStringLiteral("20")}));
+        QCOMPARE(ListKinds::inputsOf(7, input), QStringList{QStringLiteral("1")});
+        QCOMPARE(ListKinds::inputsOf(8, input), QStringList{QStringLiteral("20")});
         QCOMPARE(ListKinds::inputsOf(9, input), QStringList());
     }
 
@@ -198,10 +212,10 @@ private Q_SLOTS:
         // Kind 8 prints the listed cost's documents only.
         const RowSet documents =
             ListKinds::printRows(8, {QString(), QString(), QString(), QStringLiteral("11")});
-        QCOMPARE(firstColumn(documents), QStringList({"1"}));
+        QCOMPARE(firstColumn(documents), QStringList({QStringLiteral("1")}));
         QCOMPARE(documents.value(0, QStringLiteral("DOC_Price")).toDouble(), 7000.0);
         const RowSet orders = ListKinds::printRows(6, {QStringLiteral("12")});
-        QCOMPARE(firstColumn(orders), QStringList({"2", "1"}));
+        QCOMPARE(firstColumn(orders), QStringList({QStringLiteral("2"), QStringLiteral("1")}));
         QVERIFY(orders.columnIndex(QStringLiteral("CUST_Phone1")) >= 0);
         QVERIFY(orders.columnIndex(QStringLiteral("ARTC_Price")) >= 0);
         QCOMPARE(ListKinds::printRows(0, {QStringLiteral("12")}).size(), 2);

@@ -144,7 +144,7 @@ private Q_SLOTS:
         addOrder(7, thisYear("01/01"));
         addOrder(11, today(), 99); // no such customer
         TfrmOrders screen;
-        QCOMPARE(shownNumbers(screen), (QStringList{"9", "5"}));
+        QCOMPARE(shownNumbers(screen), (QStringList{QStringLiteral("9"), QStringLiteral("5")}));
         const DataGrid *grid = screen.grid();
         QCOMPARE(grid->text(0, 5), QStringLiteral("67 - 345 ب 12"));
         QCOMPARE(grid->text(0, 8), QStringLiteral("12,000"));
@@ -229,7 +229,7 @@ private Q_SLOTS:
         TkvMessageBox::scriptAnswers({true});
         button(screen, "btnInvoiceDelete")->click();
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM Orders")).toInt(), 2);
-        QTRY_COMPARE(shownNumbers(screen), QStringList{"2"}); // today's, not this year's
+        QTRY_COMPARE(shownNumbers(screen), QStringList{QStringLiteral("2")}); // today's, not this year's
     }
 
     // Each period item lists exactly its quarter of the current year; the bounds are inclusive.
@@ -237,12 +237,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("all") << 0 << QStringList{"8", "7", "6", "5", "4", "3", "2", "1", "9"};
-        QTest::newRow("year") << 2 << QStringList{"8", "7", "6", "5", "4", "3", "2", "1"};
-        QTest::newRow("first") << 3 << QStringList{"2", "1"};
-        QTest::newRow("second") << 4 << QStringList{"4", "3"};
-        QTest::newRow("third") << 5 << QStringList{"6", "5"};
-        QTest::newRow("fourth") << 6 << QStringList{"8", "7"};
+        QTest::newRow("all") << 0
+                             << QStringList{QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("6"),
+                                            QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
+                                            QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("9")};
+        QTest::newRow("year") << 2
+                              << QStringList{QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("6"),
+                                             QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
+                                             QStringLiteral("2"), QStringLiteral("1")};
+        QTest::newRow("first") << 3 << QStringList{QStringLiteral("2"), QStringLiteral("1")};
+        QTest::newRow("second") << 4 << QStringList{QStringLiteral("4"), QStringLiteral("3")};
+        QTest::newRow("third") << 5 << QStringList{QStringLiteral("6"), QStringLiteral("5")};
+        QTest::newRow("fourth") << 6 << QStringList{QStringLiteral("8"), QStringLiteral("7")};
     }
 
     void periodItems()
@@ -272,18 +278,18 @@ private Q_SLOTS:
         QVERIFY(!datePanel->isVisibleTo(&screen));
         choosePeriod(screen, 7);
         QVERIFY(datePanel->isVisibleTo(&screen));
-        QCOMPARE(shownNumbers(screen), QStringList{"4"}); // nothing applied yet
+        QCOMPARE(shownNumbers(screen), QStringList{QStringLiteral("4")}); // nothing applied yet
 
         screen.filterPanel()->fromDate()->setHijriText(QStringLiteral("1401/05/10"));
         screen.filterPanel()->toDate()->setHijriText(QStringLiteral("1401/05/10"));
         button(screen, "btnApplyFilter")->click();
-        QCOMPARE(shownNumbers(screen), QStringList{"2"});
+        QCOMPARE(shownNumbers(screen), QStringList{QStringLiteral("2")});
         screen.filterPanel()->toDate()->setHijriText(QStringLiteral("1401/05/11"));
         button(screen, "btnApplyFilter")->click();
-        QCOMPARE(shownNumbers(screen), (QStringList{"3", "2"}));
+        QCOMPARE(shownNumbers(screen), (QStringList{QStringLiteral("3"), QStringLiteral("2")}));
         choosePeriod(screen, 1);
         QVERIFY(!datePanel->isVisibleTo(&screen));
-        QCOMPARE(shownNumbers(screen), QStringList{"4"});
+        QCOMPARE(shownNumbers(screen), QStringList{QStringLiteral("4")});
     }
 
     // The customer is chosen in the list screen in front of the register; the panel shows code,
@@ -310,7 +316,7 @@ private Q_SLOTS:
         button(*list, "btnSelect")->click();
 
         QTRY_COMPARE(form.currentScreen(), screen.data());
-        QTRY_COMPARE(shownNumbers(*screen), (QStringList{"3", "2"}));
+        QTRY_COMPARE(shownNumbers(*screen), (QStringList{QStringLiteral("3"), QStringLiteral("2")}));
         QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("edtCUST_Name"))->text(), QStringLiteral("Sara"));
         QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("edtCUST_Tel1"))->text(), QStringLiteral("222"));
 
@@ -319,7 +325,7 @@ private Q_SLOTS:
         QVERIFY(list);
         button(*list, "btnClose")->click();
         QTRY_COMPARE(form.currentScreen(), screen.data());
-        QCOMPARE(shownNumbers(*screen), (QStringList{"3", "2"}));
+        QCOMPARE(shownNumbers(*screen), (QStringList{QStringLiteral("3"), QStringLiteral("2")}));
 
         button(*screen, "btnClose")->click();
         QTRY_VERIFY(!screen);
@@ -336,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(shownNumbers(screen).size(), 2);
         addOrder(3, today());
         OrdersChanged.raise();
-        QTRY_COMPARE(shownNumbers(screen), (QStringList{"3", "1"}));
+        QTRY_COMPARE(shownNumbers(screen), (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
         QVERIFY(!OrdersChanged);
     }
 
@@ -366,7 +372,7 @@ private Q_SLOTS:
         });
         button(screen, "btnInvoiceAdd")->click();
         QVERIFY(fill.seen() && saved);
-        QTRY_COMPARE(shownNumbers(screen), (QStringList{"3", "1"}));
+        QTRY_COMPARE(shownNumbers(screen), (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
         QCOMPARE(screen.grid()->text(0, 11), QStringLiteral("Sara"));
         QCOMPARE(screen.grid()->text(0, 10), QStringLiteral("15,000"));
 

@@ -149,7 +149,8 @@ private Q_SLOTS:
         QVERIFY(cut[0]->rect.top() < frames[1]->rect.top());
         QVERIFY(frames[1]->rect.bottom() <= 210 - 10);
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("Plate")), QStringList({Plate, Plate}));
-        QCOMPARE(textsNamed(doc, 0, QStringLiteral("ORD_IND")), QStringList({"5", "5"}));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("ORD_IND")),
+                 QStringList({QStringLiteral("5"), QStringLiteral("5")}));
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("NetWeight")).first(), QStringLiteral("12,000 کیلوگرم"));
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("FullWeight")).first(), QStringLiteral("30,000 کیلوگرم"));
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("LoadWeight")).first(), QStringLiteral("18,000 کیلوگرم"));
@@ -317,7 +318,9 @@ private Q_SLOTS:
         const ReportDocument &doc = DialogService::lastPreview();
         QCOMPARE(doc.pageName, QStringLiteral("pgOrderList"));
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("SelectedOrder")).first(), caption);
-        const QStringList expected = kind == 6 ? QStringList{"4", "3"} : QStringList{"4", "3", "5"};
+        const QStringList expected =
+            kind == 6 ? QStringList{QStringLiteral("4"), QStringLiteral("3")}
+                      : QStringList{QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("5")};
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("ORD_IND")), expected);
     }
 
@@ -382,7 +385,7 @@ private Q_SLOTS:
         std::shared_ptr<ReportTemplate> report = ReportTemplate::parse(xml, QStringLiteral("t.fr3"), &error);
         QVERIFY2(report, qPrintable(error));
         RowSet rows;
-        rows.columns = QStringList{"name", "qty", "fee"};
+        rows.columns = QStringList{QStringLiteral("name"), QStringLiteral("qty"), QStringLiteral("fee")};
         rows.rows = {{QStringLiteral("الف"), 2.0, 1000.0},
                      {QStringLiteral("ب"), QVariant(), 500.0},
                      {QStringLiteral("ج"), QStringLiteral("4"), 250.5}};
@@ -392,12 +395,16 @@ private Q_SLOTS:
         std::unique_ptr<ReportLayout> layout = ReportLayout::open(report, request, &error);
         QVERIFY2(layout, qPrintable(error));
         const ReportDocument doc = layout->run();
-        QCOMPARE(textsNamed(doc, 0, "line"), QStringList({"1. الف", "2. ب", "3. ج"}));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("line")),
+                 QStringList({QStringLiteral("1. الف"), QStringLiteral("2. ب"), QStringLiteral("3. ج")}));
         // An empty quantity gives an empty product, not 0.
-        QCOMPARE(textsNamed(doc, 0, "product"), QStringList({"2,000", "", "1,002"}));
-        QCOMPARE(textsNamed(doc, 0, "ratio"), QStringList({"333.33", "166.67", "83.50"}));
-        QCOMPARE(textsNamed(doc, 0, "half"), QStringList({"2", "", "3"}));
-        QCOMPARE(textsNamed(doc, 0, "total"), QStringList({"جمع: 3,002"}));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("product")),
+                 QStringList({QStringLiteral("2,000"), QStringLiteral(""), QStringLiteral("1,002")}));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("ratio")),
+                 QStringList({QStringLiteral("333.33"), QStringLiteral("166.67"), QStringLiteral("83.50")}));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("half")),
+                 QStringList({QStringLiteral("2"), QStringLiteral(""), QStringLiteral("3")}));
+        QCOMPARE(textsNamed(doc, 0, QStringLiteral("total")), QStringList({QStringLiteral("جمع: 3,002")}));
     }
 
     // The preview window: page count, find, and the PDF export through the file chooser.

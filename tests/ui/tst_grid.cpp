@@ -19,22 +19,23 @@ namespace {
 RowSet orders()
 {
     RowSet rows;
-    rows.columns = {"ORD_IND", "ORD_Driver_Name", "ORD_NetWeight", "ORD_Invoiced"};
+    rows.columns = {QStringLiteral("ORD_IND"), QStringLiteral("ORD_Driver_Name"),
+                    QStringLiteral("ORD_NetWeight"), QStringLiteral("ORD_Invoiced")};
     rows.rows = {
-        {10.0, QStringLiteral("علي كريمي"), 12000.0, "FALSE"},
-        {9.0, QStringLiteral("رضا احمدی"), 8500.5, "TRUE"},
-        {100.0, QStringLiteral("کاظم یاری"), QVariant(), "FALSE"},
-        {2.0, QStringLiteral("بهروز پاکزاد"), 30000.0, "FALSE"},
+        {10.0, QStringLiteral("علي كريمي"), 12000.0, QStringLiteral("FALSE")},
+        {9.0, QStringLiteral("رضا احمدی"), 8500.5, QStringLiteral("TRUE")},
+        {100.0, QStringLiteral("کاظم یاری"), QVariant(), QStringLiteral("FALSE")},
+        {2.0, QStringLiteral("بهروز پاکزاد"), 30000.0, QStringLiteral("FALSE")},
     };
     return rows;
 }
 
 GridColumns orderColumns()
 {
-    return {{"شماره حواله", "ORD_IND", 70},
-            {"نام راننده", "ORD_Driver_Name", 150},
-            {"وزن خالی", "ORD_NetWeight", 80, GridColumn::Money},
-            {"فاکتور شد", "ORD_Invoiced", 0}};
+    return {{QStringLiteral("شماره حواله"), QStringLiteral("ORD_IND"), 70},
+            {QStringLiteral("نام راننده"), QStringLiteral("ORD_Driver_Name"), 150},
+            {QStringLiteral("وزن خالی"), QStringLiteral("ORD_NetWeight"), 80, GridColumn::Money},
+            {QStringLiteral("فاکتور شد"), QStringLiteral("ORD_Invoiced"), 0}};
 }
 
 // QTest::keyClicks takes Latin-1 only; Persian text goes key by key with its text.
@@ -78,15 +79,18 @@ private Q_SLOTS:
         QTest::newRow("money half away from zero") << QVariant(-1234.5) << money << "-1,235";
         QTest::newRow("money 2.5") << QVariant(2.5) << money << "3";
         QTest::newRow("money small") << QVariant(999.0) << money << "999";
-        QTest::newRow("money from plain decimal text") << QVariant("18000") << money << "18,000";
-        QTest::newRow("money of a text stays text") << QVariant("نامشخص") << money << "نامشخص";
+        QTest::newRow("money from plain decimal text")
+            << QVariant(QStringLiteral("18000")) << money << QStringLiteral("18,000");
+        QTest::newRow("money of a text stays text")
+            << QVariant(QStringLiteral("نامشخص")) << money << QStringLiteral("نامشخص");
         QTest::newRow("money null") << QVariant() << money << "";
         QTest::newRow("fixed two decimals") << QVariant(12.5) << fixed << "12.50";
-        QTest::newRow("fixed from text") << QVariant("3") << fixed << "3.00";
+        QTest::newRow("fixed from text") << QVariant(QStringLiteral("3")) << fixed << QStringLiteral("3.00");
         QTest::newRow("fixed large") << QVariant(1234567.891) << fixed << "1234567.89";
         QTest::newRow("stored number") << QVariant(300000.0) << stored << "300000";
         QTest::newRow("stored decimal") << QVariant(12.5) << stored << "12.5";
-        QTest::newRow("stored text") << QVariant("12 ب 345") << stored << "12 ب 345";
+        QTest::newRow("stored text") << QVariant(QStringLiteral("12 ب 345")) << stored
+                                     << QStringLiteral("12 ب 345");
     }
 
     void formats()
@@ -111,35 +115,36 @@ private Q_SLOTS:
         QCOMPARE(grid.text(1, 2), QStringLiteral("8,501"));
         QCOMPARE(grid.text(2, 2), QString());
         QCOMPARE(grid.value(1, 3).toString(), QStringLiteral("TRUE")); // hidden, still readable
-        QCOMPARE(grid.value(1, "ORD_Invoiced").toString(), QStringLiteral("TRUE"));
+        QCOMPARE(grid.value(1, QStringLiteral("ORD_Invoiced")).toString(), QStringLiteral("TRUE"));
         QCOMPARE(grid.selectedRow(), 0);
         QCOMPARE(grid.view()->selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(grid.model()->index(1, 2).data(RowTableModel::KeyRole).toDouble(), 9.0);
 
-        QVERIFY(grid.selectValue("ORD_IND", 100));
+        QVERIFY(grid.selectValue(QStringLiteral("ORD_IND"), 100));
         QCOMPARE(grid.selectedRow(), 2);
-        QVERIFY(!grid.selectValue("ORD_IND", 55));
+        QVERIFY(!grid.selectValue(QStringLiteral("ORD_IND"), 55));
 
         // A field the rows lack shows empty; a column can be found by its field.
-        grid.setColumns(orderColumns() << GridColumn{"شماره فاکتور", "ORD_Invoiced_No", 0});
-        QCOMPARE(grid.columnOfField("ORD_Invoiced_No"), 4);
+        grid.setColumns(orderColumns()
+                        << GridColumn{QStringLiteral("شماره فاکتور"), QStringLiteral("ORD_Invoiced_No"), 0});
+        QCOMPARE(grid.columnOfField(QStringLiteral("ORD_Invoiced_No")), 4);
         grid.setRows(orders());
         QVERIFY(grid.value(0, 4).isNull());
         grid.setValue(0, 4, 25.0); // still writable: the rows grow a field for it
         QCOMPARE(grid.text(0, 4), QStringLiteral("25"));
-        QCOMPARE(grid.value(0, "ORD_Invoiced_No").toDouble(), 25.0);
+        QCOMPARE(grid.value(0, QStringLiteral("ORD_Invoiced_No")).toDouble(), 25.0);
     }
 
     void emptyListShowsOneBlankRow()
     {
         DataGrid grid;
         grid.setColumns(orderColumns());
-        grid.setRows(RowSet{{"ORD_IND"}, {}});
+        grid.setRows(RowSet{{QStringLiteral("ORD_IND")}, {}});
         QCOMPARE(grid.model()->rowCount(), 1);
         QCOMPARE(grid.rowCount(), 0);
         grid.selectRow(0);
         QCOMPARE(grid.selectedRow(), -1);
-        QVERIFY(grid.value(grid.selectedRow(), "ORD_IND").isNull());
+        QVERIFY(grid.value(grid.selectedRow(), QStringLiteral("ORD_IND")).isNull());
         QVERIFY(!(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable));
 
         grid.appendRows({{5.0}, {6.0}});
@@ -161,21 +166,27 @@ private Q_SLOTS:
         grid.selectRow(1); // the order numbered 9
 
         grid.view()->horizontalHeader()->sectionClicked(0);
-        QCOMPARE(column(grid, 0), QStringList({"2", "9", "10", "100"}));
+        QCOMPARE(column(grid, 0), QStringList({QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("10"),
+                                               QStringLiteral("100")}));
         QCOMPARE(grid.text(grid.selectedRow(), 0), QStringLiteral("9")); // the current row moved along
         grid.view()->horizontalHeader()->sectionClicked(0);
-        QCOMPARE(column(grid, 0), QStringList({"100", "10", "9", "2"}));
+        QCOMPARE(column(grid, 0), QStringList({QStringLiteral("100"), QStringLiteral("10"),
+                                               QStringLiteral("9"), QStringLiteral("2")}));
 
         grid.model()->sort(2, Qt::AscendingOrder); // empty weights first
-        QCOMPARE(column(grid, 2), QStringList({"", "8,501", "12,000", "30,000"}));
+        QCOMPARE(column(grid, 2), QStringList({QStringLiteral(""), QStringLiteral("8,501"),
+                                               QStringLiteral("12,000"), QStringLiteral("30,000")}));
 
         grid.model()->sort(1, Qt::AscendingOrder); // ب before پ before ر before ع before ک
-        QCOMPARE(column(grid, 1), QStringList({"بهروز پاکزاد", "رضا احمدی", "علي كريمي", "کاظم یاری"}));
+        QCOMPARE(column(grid, 1), QStringList({QStringLiteral("بهروز پاکزاد"), QStringLiteral("رضا احمدی"),
+                                               QStringLiteral("علي كريمي"), QStringLiteral("کاظم یاری")}));
 
-        RowSet mixed{{"ORD_IND"}, {{"12"}, {"ب 3"}, {"2"}}};
+        RowSet mixed{{QStringLiteral("ORD_IND")},
+                     {{QStringLiteral("12")}, {QStringLiteral("ب 3")}, {QStringLiteral("2")}}};
         grid.setRows(mixed);
         grid.model()->sort(0, Qt::AscendingOrder); // not all numbers: text order, digits by value
-        QCOMPARE(column(grid, 0), QStringList({"2", "12", "ب 3"}));
+        QCOMPARE(column(grid, 0),
+                 QStringList({QStringLiteral("2"), QStringLiteral("12"), QStringLiteral("ب 3")}));
     }
 
     void findNextAndPreviousFoldPersianLetters()
@@ -229,16 +240,16 @@ private Q_SLOTS:
         QVERIFY(grid.isFindBarVisible());
 
         DataGridFindBar *bar = grid.findBar();
-        auto *next = bar->findChild<QToolButton *>("btnFindNext");
-        auto *previous = bar->findChild<QToolButton *>("btnFindPrevious");
-        auto *close = bar->findChild<QToolButton *>("btnFindClose");
+        auto *next = bar->findChild<QToolButton *>(QStringLiteral("btnFindNext"));
+        auto *previous = bar->findChild<QToolButton *>(QStringLiteral("btnFindPrevious"));
+        auto *close = bar->findChild<QToolButton *>(QStringLiteral("btnFindClose"));
         QCOMPARE(next->text(), QStringLiteral("بعدی"));
         QCOMPARE(next->toolTip(), QStringLiteral("یافتن موقعیت بعدی"));
         QCOMPARE(previous->text(), QStringLiteral("قبلی"));
         QCOMPARE(previous->toolTip(), QStringLiteral("یافتن موقعیت قبلی"));
         QCOMPARE(close->toolTip(), QStringLiteral("بستن"));
-        QVERIFY(!bar->findChild<QWidget *>("btnFindHighlight")->isVisibleTo(bar));
-        QVERIFY(!bar->findChild<QWidget *>("chkFindMatchCase")->isVisibleTo(bar));
+        QVERIFY(!bar->findChild<QWidget *>(QStringLiteral("btnFindHighlight"))->isVisibleTo(bar));
+        QVERIFY(!bar->findChild<QWidget *>(QStringLiteral("chkFindMatchCase"))->isVisibleTo(bar));
 
         typeText(bar->edit(), QStringLiteral("پاک"));
         QCOMPARE(grid.selectedRow(), 3);
@@ -280,11 +291,13 @@ private Q_SLOTS:
     {
         DataGrid grid;
         grid.setEditable(true);
-        grid.setColumns({{"ردیف", "", 60},
-                         {"کد کالا", "", 120, GridColumn::AsStored, GridColumn::FreeText},
-                         {"تعداد / مقدار", "", 100, GridColumn::Money, GridColumn::Decimal}});
+        grid.setColumns(
+            {{QStringLiteral("ردیف"), QStringLiteral(""), 60},
+             {QStringLiteral("کد کالا"), QStringLiteral(""), 120, GridColumn::AsStored, GridColumn::FreeText},
+             {QStringLiteral("تعداد / مقدار"), QStringLiteral(""), 100, GridColumn::Money,
+              GridColumn::Decimal}});
         QCOMPARE(grid.model()->rowCount(), 0); // no blank row: the screen adds its first line
-        QCOMPARE(grid.appendRow({"1", QVariant(), "0"}), 0);
+        QCOMPARE(grid.appendRow({QStringLiteral("1"), QVariant(), QStringLiteral("0")}), 0);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         QSignalSpy edited(&grid, &DataGrid::cellEdited);
@@ -322,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(grid.view()->currentIndex(), grid.model()->index(2, 2));
 
         // Programmatic writes do not count as edits.
-        grid.setValue(2, 1, "55");
+        grid.setValue(2, 1, QStringLiteral("55"));
         QCOMPARE(edited.size(), 1);
 
         QCOMPARE(DataGridDelegate::decimalText(QStringLiteral(" 12,000 ")), QStringLiteral("12000"));
@@ -341,8 +354,9 @@ private Q_SLOTS:
             return batch;
         };
         DataGrid grid;
-        grid.setColumns({{"شماره", "N", 80}, {"نام", "Name", 150}});
-        grid.setRowSource({"N", "Name"}, source, 1000);
+        grid.setColumns({{QStringLiteral("شماره"), QStringLiteral("N"), 80},
+                         {QStringLiteral("نام"), QStringLiteral("Name"), 150}});
+        grid.setRowSource({QStringLiteral("N"), QStringLiteral("Name")}, source, 1000);
         QCOMPARE(grid.rowCount(), 1000);
         QCOMPARE(grid.selectedRow(), 0);
         QVERIFY(grid.model()->canFetchMore({}));
@@ -363,11 +377,11 @@ private Q_SLOTS:
         model.setRows(orders());
         model.sort(0, Qt::DescendingOrder);
         model.sort(1, Qt::AscendingOrder);
-        model.appendRows({{11.0, "x", 1.0, "FALSE"}});
-        model.setColumns(orderColumns() << GridColumn{"عدد", "ORD_NetWeight", 50, GridColumn::Fixed2,
-                                                       GridColumn::Decimal});
-        QVERIFY(model.setData(model.index(0, 4), "5"));
-        QVERIFY(!model.setData(model.index(0, 0), "5")); // read-only column
+        model.appendRows({{11.0, QStringLiteral("x"), 1.0, QStringLiteral("FALSE")}});
+        model.setColumns(orderColumns() << GridColumn{QStringLiteral("عدد"), QStringLiteral("ORD_NetWeight"),
+                                                      50, GridColumn::Fixed2, GridColumn::Decimal});
+        QVERIFY(model.setData(model.index(0, 4), QStringLiteral("5")));
+        QVERIFY(!model.setData(model.index(0, 0), QStringLiteral("5"))); // read-only column
         model.removeRowAt(0);
         model.clear();
         model.appendRow();

@@ -18,38 +18,54 @@ namespace {
 // id, name, amount, day; rowid gives each row's identity.
 void fillTable()
 {
-    Sql::exec("CREATE TABLE T (id REAL, name TEXT COLLATE NOCASE, amount REAL, day TEXT)");
+    Sql::exec(QStringLiteral("CREATE TABLE T (id REAL, name TEXT COLLATE NOCASE, amount REAL, day TEXT)"));
     const QList<QVariantList> rows = {
-        {1, "Sara", 10, "1402/01/01"},   {2, "ali", 10, "1402/01/01"},    {3, QVariant(), 5, "1402/01/02"},
-        {4, "", QVariant(), "1402/01/02"}, {5, "Ali", 20, QVariant()},      {6, "Sara", QVariant(), "1402/01/01"},
-        {7, "zahra", 5, "1402/01/03"},   {8, QVariant(), 10, "1402/01/03"}, {9, "", 20, "1402/01/01"},
-        {10, "Bahram", 5, QVariant()},   {10, "Bahram", 5, QVariant()},   {12, "sara", 15, "1402/01/02"},
+        {1, QStringLiteral("Sara"), 10, QStringLiteral("1402/01/01")},
+        {2, QStringLiteral("ali"), 10, QStringLiteral("1402/01/01")},
+        {3, QVariant(), 5, QStringLiteral("1402/01/02")},
+        {4, QStringLiteral(""), QVariant(), QStringLiteral("1402/01/02")},
+        {5, QStringLiteral("Ali"), 20, QVariant()},
+        {6, QStringLiteral("Sara"), QVariant(), QStringLiteral("1402/01/01")},
+        {7, QStringLiteral("zahra"), 5, QStringLiteral("1402/01/03")},
+        {8, QVariant(), 10, QStringLiteral("1402/01/03")},
+        {9, QStringLiteral(""), 20, QStringLiteral("1402/01/01")},
+        {10, QStringLiteral("Bahram"), 5, QVariant()},
+        {10, QStringLiteral("Bahram"), 5, QVariant()},
+        {12, QStringLiteral("sara"), 15, QStringLiteral("1402/01/02")},
     };
     for (const QVariantList &row : rows)
-        Sql::exec("INSERT INTO T (id, name, amount, day) VALUES (?, ?, ?, ?)", row);
+        Sql::exec(QStringLiteral("INSERT INTO T (id, name, amount, day) VALUES (?, ?, ?, ?)"), row);
 }
 
 QueryCursor::Statement statement()
 {
     QueryCursor::Statement s;
-    s.columns = "T.rowid, T.id, T.name, T.amount, T.day";
-    s.from = " FROM T";
-    s.keys = {"T.day", "T.id", "T.rowid"};
+    s.columns = QStringLiteral("T.rowid, T.id, T.name, T.amount, T.day");
+    s.from = QStringLiteral(" FROM T");
+    s.keys = {QStringLiteral("T.day"), QStringLiteral("T.id"), QStringLiteral("T.rowid")};
     s.descending = true;
-    s.sortKeys = {{"id", {"T.id"}}, {"name", {"T.name"}}, {"amount", {"T.amount"}}, {"day", {"T.day", "T.id"}}};
-    s.findTexts = {{"name", "T.name"}, {"day", "T.day"}};
+    s.sortKeys = {{QStringLiteral("id"), {QStringLiteral("T.id")}},
+                  {QStringLiteral("name"), {QStringLiteral("T.name")}},
+                  {QStringLiteral("amount"), {QStringLiteral("T.amount")}},
+                  {QStringLiteral("day"), {QStringLiteral("T.day"), QStringLiteral("T.id")}}};
+    s.findTexts = {{QStringLiteral("name"), QStringLiteral("T.name")},
+                   {QStringLiteral("day"), QStringLiteral("T.day")}};
     return s;
 }
 
 QueryCursor cursor()
 {
-    return QueryCursor(statement(), {"rid", "id", "name", "amount", "day"});
+    return QueryCursor(statement(), {QStringLiteral("rid"), QStringLiteral("id"), QStringLiteral("name"),
+                                     QStringLiteral("amount"), QStringLiteral("day")});
 }
 
 GridColumns columns()
 {
-    return {{"ردیف", "rid", 0}, {"شماره", "id", 60}, {"نام", "name", 120}, {"مبلغ", "amount", 80},
-            {"تاریخ", "day", 80}};
+    return {{QStringLiteral("ردیف"), QStringLiteral("rid"), 0},
+            {QStringLiteral("شماره"), QStringLiteral("id"), 60},
+            {QStringLiteral("نام"), QStringLiteral("name"), 120},
+            {QStringLiteral("مبلغ"), QStringLiteral("amount"), 80},
+            {QStringLiteral("تاریخ"), QStringLiteral("day"), 80}};
 }
 
 QStringList rowIds(RowTableModel &model)
@@ -66,7 +82,7 @@ QStringList rowIds(RowTableModel &model)
 QStringList sqlIds(const QString &orderBy)
 {
     QStringList ids;
-    const RowSet rows = Sql::rows("SELECT rowid FROM T ORDER BY " + orderBy);
+    const RowSet rows = Sql::rows(QStringLiteral("SELECT rowid FROM T ORDER BY ") + orderBy);
     for (const QVariantList &row : rows.rows)
         ids << NumberText::fromValue(row.first());
     return ids;
@@ -99,7 +115,7 @@ private Q_SLOTS:
         model.setCursor(cursor(), 2, 2);
         QCOMPARE(model.rowCount(), 2);
         QVERIFY(model.canFetchMore({}));
-        QCOMPARE(rowIds(model), sqlIds("day DESC, id DESC, rowid DESC"));
+        QCOMPARE(rowIds(model), sqlIds(QStringLiteral("day DESC, id DESC, rowid DESC")));
         QCOMPARE(model.rowCount(), 12);
         QVERIFY(model.loadedPages() <= 2);
         QCOMPARE(model.text(11, 2), QStringLiteral("Ali")); // empty days last, then by id
@@ -148,7 +164,7 @@ private Q_SLOTS:
         grid.setCursor(cursor(), 3);
         Q_EMIT grid.view()->horizontalHeader()->sectionClicked(3);
         QCOMPARE(grid.selectedRow(), 0);
-        QCOMPARE(rowIds(*grid.model()), sqlIds("amount ASC, rowid ASC"));
+        QCOMPARE(rowIds(*grid.model()), sqlIds(QStringLiteral("amount ASC, rowid ASC")));
     }
 
     // Find folds the way a Persian user types, moves to the next matching row after the current one
@@ -171,13 +187,15 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, typed);
         // Two rows hold the text: ids 2 and 9 (rows 3 and 10 in the list's order, newest day first).
-        Sql::exec("UPDATE T SET name = ? WHERE id IN (2, 9)", {stored});
+        Sql::exec(QStringLiteral("UPDATE T SET name = ? WHERE id IN (2, 9)"), {stored});
         DataGrid grid;
         grid.setColumns(columns());
         grid.setCursor(cursor(), 2);
-        QStringList order = sqlIds("day DESC, id DESC, rowid DESC");
-        const int first = int(order.indexOf(NumberText::fromValue(Sql::scalar("SELECT rowid FROM T WHERE id = 9"))));
-        const int second = int(order.indexOf(NumberText::fromValue(Sql::scalar("SELECT rowid FROM T WHERE id = 2"))));
+        QStringList order = sqlIds(QStringLiteral("day DESC, id DESC, rowid DESC"));
+        const int first = int(order.indexOf(
+            NumberText::fromValue(Sql::scalar(QStringLiteral("SELECT rowid FROM T WHERE id = 9")))));
+        const int second = int(order.indexOf(
+            NumberText::fromValue(Sql::scalar(QStringLiteral("SELECT rowid FROM T WHERE id = 2")))));
         QVERIFY(first >= 0 && first < second);
 
         QVERIFY(grid.findNext(typed));
@@ -200,11 +218,11 @@ private Q_SLOTS:
         model.setColumns(columns());
         model.setCursor(cursor(), 2, 2);
         SecondStation other(m_folder->databaseFile());
-        QVERIFY(other.exec("INSERT INTO T (id, name, day) VALUES (13, 'new', '1401/01/01')"));
-        const QString copy = m_folder->path() + "/copy.db";
-        QVERIFY(other.exec("VACUUM INTO ?", {copy}));
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO T (id, name, day) VALUES (13, 'new', '1401/01/01')")));
+        const QString copy = m_folder->path() + QStringLiteral("/copy.db");
+        QVERIFY(other.exec(QStringLiteral("VACUUM INTO ?"), {copy}));
         QVERIFY(QFile::exists(copy));
-        QCOMPARE(rowIds(model), sqlIds("day DESC, id DESC, rowid DESC"));
+        QCOMPARE(rowIds(model), sqlIds(QStringLiteral("day DESC, id DESC, rowid DESC")));
         QCOMPARE(model.rowCount(), 13);
     }
 };

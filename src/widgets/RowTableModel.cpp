@@ -590,7 +590,7 @@ QModelIndex RowTableModel::findPaged(const QString &needle, const QModelIndex &f
     }
     // A stretch of pages is one statement of some thousand rows; between stretches the window
     // repaints, so a search through a million rows never freezes it.
-    constexpr int StretchRows = 10000;
+    constexpr int StretchRows = 2000;
     const int stretch = qMax(1, StretchRows / m_batchSize);
     QElapsedTimer sinceEvents;
     sinceEvents.start();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
@@ -39,6 +40,9 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     connect(m_findBar, &DataGridFindBar::findNext, this, &DataGrid::findNext);
     connect(m_findBar, &DataGridFindBar::findPrevious, this, &DataGrid::findPrevious);
     connect(m_findBar, &DataGridFindBar::closeRequested, this, &DataGrid::hideFindBar);
+    // Every list, not only those with a search button, finds with Ctrl+F.
+    auto *findKey = new QShortcut(QKeySequence::Find, this, this, &DataGrid::showFindBar);
+    findKey->setContext(Qt::WidgetWithChildrenShortcut);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -235,8 +235,11 @@ private Q_SLOTS:
         grid.setColumns(orderColumns());
         grid.setRows(orders());
         grid.show();
+        grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
         QVERIFY(!grid.isFindBarVisible());
-        grid.toggleFindBar();
+        grid.view()->setFocus();
+        QTest::keyClick(grid.view(), Qt::Key_F, Qt::ControlModifier); // any list opens it so
         QVERIFY(grid.isFindBarVisible());
 
         DataGridFindBar *bar = grid.findBar();

@@ -12,6 +12,11 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+namespace {
+// Rows a keystroke in the find bar searches of a long list (a few tens of milliseconds).
+constexpr int AsYouTypeRows = 10000;
+} // namespace
+
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 {
     m_model = new RowTableModel(this);
@@ -36,7 +41,9 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 
     m_findBar = new DataGridFindBar(this);
     m_findBar->hide();
-    connect(m_findBar, &DataGridFindBar::textEdited, this, [this](const QString &text) { find(text, true, true); });
+    // Typing searches the next stretch of a long list only; Enter and "next" search all of it.
+    connect(m_findBar, &DataGridFindBar::textEdited, this,
+            [this](const QString &text) { find(text, true, true, AsYouTypeRows); });
     connect(m_findBar, &DataGridFindBar::findNext, this, &DataGrid::findNext);
     connect(m_findBar, &DataGridFindBar::findPrevious, this, &DataGrid::findPrevious);
     connect(m_findBar, &DataGridFindBar::closeRequested, this, &DataGrid::hideFindBar);
@@ -248,9 +255,10 @@ QList<int> DataGrid::visibleColumns() const
     return columns;
 }
 
-bool DataGrid::find(const QString &text, bool forward, bool includeCurrent)
+bool DataGrid::find(const QString &text, bool forward, bool includeCurrent, int rowBudget)
 {
-    const QModelIndex found = m_model->find(text, m_view->currentIndex(), forward, includeCurrent, visibleColumns());
+    const QModelIndex found =
+        m_model->find(text, m_view->currentIndex(), forward, includeCurrent, visibleColumns(), rowBudget);
     if (!found.isValid())
         return false;
     m_view->setCurrentIndex(found);

@@ -91,7 +91,8 @@ Q_SIGNALS:
     void enterPressedOnCell(int row, int column);
 
 private:
-    bool find(const QString &text, bool forward, bool includeCurrent);
+    // rowBudget: give up after that many rows of a long list (-1: search all of it).
+    bool find(const QString &text, bool forward, bool includeCurrent, int rowBudget = -1);
     QList<int> visibleColumns() const;
     void sortByHeader(int column);
 

@@ -518,13 +518,13 @@ void RowTableModel::fetchAll()
 }
 
 QModelIndex RowTableModel::find(const QString &what, const QModelIndex &from, bool forward, bool includeFrom,
-                                const QList<int> &columns)
+                                const QList<int> &columns, int rowBudget)
 {
     const QString needle = SearchText::fold(what);
     if (needle.isEmpty() || columns.isEmpty())
         return QModelIndex();
     if (m_paged)
-        return findPaged(needle, from, forward, includeFrom, columns);
+        return findPaged(needle, from, forward, includeFrom, columns, rowBudget);
     fetchAll();
     const qint64 width = columns.size();
     const qint64 total = qint64(m_rows.size()) * width;
@@ -570,7 +570,7 @@ QList<int> RowTableModel::findInPages(const QStringList &fields, const QString &
 }
 
 QModelIndex RowTableModel::findPaged(const QString &needle, const QModelIndex &from, bool forward, bool includeFrom,
-                                     const QList<int> &columns)
+                                     const QList<int> &columns, int rowBudget)
 {
     QStringList fields;
     for (const int column : columns) {
@@ -591,7 +591,9 @@ QModelIndex RowTableModel::findPaged(const QString &needle, const QModelIndex &f
     // A stretch of pages is one statement of some thousand rows; between stretches the window
     // repaints, so a search through a million rows never freezes it.
     constexpr int StretchRows = 2000;
-    const int stretch = qMax(1, StretchRows / m_batchSize);
+    int stretch = qMax(1, StretchRows / m_batchSize);
+    if (rowBudget >= 0)
+        stretch = qBound(1, rowBudget / m_batchSize, stretch);
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     auto breathe = [&sinceEvents] {
@@ -601,6 +603,11 @@ QModelIndex RowTableModel::findPaged(const QString &needle, const QModelIndex &f
         }
     };
     bool wrapped = false;
+    int searched = 0;
+    const auto overBudget = [&searched, rowBudget](int pages, int batchSize) {
+        searched += pages * batchSize;
+        return rowBudget >= 0 && searched >= rowBudget;
+    };
     if (forward) {
         int page = start / m_batchSize;
         for (;;) {
@@ -627,6 +634,8 @@ QModelIndex RowTableModel::findPaged(const QString &needle, const QModelIndex &f
             page += pages;
             if (wrapped && page * m_batchSize > start)
                 return QModelIndex();
+            if (overBudget(pages, m_batchSize))
+                return QModelIndex();
             breathe();
         }
     }
@@ -652,6 +661,8 @@ QModelIndex RowTableModel::findPaged(const QString &needle, const QModelIndex &f
                 return index(row, column);
         }
         if (wrapped && firstPage * m_batchSize <= start)
+            return QModelIndex();
+        if (overBudget(page - firstPage + 1, m_batchSize))
             return QModelIndex();
         page = firstPage - 1;
         breathe();

@@ -78,9 +78,10 @@ public:
     // (SearchText), over the given columns, wrapping round the end; `from` itself is tried last, or
     // first when includeFrom. Invalid when nothing matches. Loads every batch first. A paged list
     // finds the next row whose fields hold the text, in SQL a stretch of pages at a time, and lets
-    // the window repaint between stretches.
+    // the window repaint between stretches; with a row budget it gives up (invalid) after searching
+    // that many rows, so typing into the find bar never waits for a whole long list.
     QModelIndex find(const QString &what, const QModelIndex &from, bool forward, bool includeFrom,
-                     const QList<int> &columns);
+                     const QList<int> &columns, int rowBudget = -1);
 
     // Formats a stored value the way a column of that format shows it.
     static QString format(const QVariant &value, GridColumn::Format format);
@@ -111,7 +112,7 @@ private:
     void ensureRow(int row) const;
     void touchPage(int page) const;
     QModelIndex findPaged(const QString &needle, const QModelIndex &from, bool forward, bool includeFrom,
-                          const QList<int> &columns);
+                          const QList<int> &columns, int rowBudget);
     QList<int> findInPages(const QStringList &fields, const QString &needle, int firstPage, int pages) const;
 
     GridColumns m_columns;

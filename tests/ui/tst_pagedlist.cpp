@@ -210,6 +210,24 @@ private Q_SLOTS:
         QCOMPARE(grid.selectedRow(), second);
     }
 
+    // A row budget (the find bar while typing) searches that far and no further; without one the
+    // whole list is searched.
+    void findWithinARowBudget()
+    {
+        Sql::exec(QStringLiteral("UPDATE T SET name = 'needle' WHERE id = 2"));
+        DataGrid grid;
+        grid.setColumns(columns());
+        grid.setCursor(cursor(), 1);
+        RowTableModel *model = grid.model();
+        const QList<int> nameColumn = {2};
+        const QModelIndex top = model->index(0, 2);
+        QVERIFY(!model->find(QStringLiteral("needle"), top, true, true, nameColumn, 2).isValid());
+        const QModelIndex found = model->find(QStringLiteral("needle"), top, true, true, nameColumn);
+        QVERIFY(found.isValid());
+        QVERIFY(found.row() > 2);
+        QCOMPARE(model->find(QStringLiteral("needle"), top, true, true, nameColumn, 100), found);
+    }
+
     // Pages are statements of their own: while the list is on screen, half read, another station
     // commits and a copy of the file can be made; the list then reads on.
     void noStatementStaysOpen()

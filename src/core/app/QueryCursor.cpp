@@ -113,8 +113,9 @@ RowSet QueryCursor::fetch(int maxRows)
     const int keyCount = int(m_statement.keys.size());
     for (const Part &part : partsAfter(m_position, m_statement.descending)) {
         const int wanted = maxRows - int(rows.size());
-        QSqlQuery query = Sql::exec(selectSql(select, part, m_statement.descending),
-                                    m_statement.values + part.values + QVariantList{wanted});
+        const QString sql = selectSql(select, part, m_statement.descending);
+        QSqlQuery &query = (*m_kept)[sql];
+        Sql::execKept(query, sql, m_statement.values + part.values + QVariantList{wanted});
         const int keyAt = query.record().count() - keyCount;
         int got = 0;
         while (query.next()) {
@@ -210,9 +211,10 @@ QList<int> QueryCursor::findIn(const QStringList &fields, const QString &foldedT
     const bool descending = m_statement.descending != backward;
     for (const Part &part : partsAfter(m_position, descending)) {
         const int wanted = maxRows - *scanned;
-        QSqlQuery query = Sql::exec(selectSql(select, part, descending),
-                                    QVariantList{foldedText} + m_statement.values + part.values +
-                                        QVariantList{wanted});
+        const QString sql = selectSql(select, part, descending);
+        QSqlQuery &query = (*m_kept)[sql];
+        Sql::execKept(query, sql,
+                      QVariantList{foldedText} + m_statement.values + part.values + QVariantList{wanted});
         int got = 0;
         while (query.next()) {
             if (query.value(0).toBool())

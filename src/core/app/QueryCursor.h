@@ -85,6 +85,8 @@ private:
     QString selectSql(const QString &select, const Part &part, bool descending) const;
 
     std::shared_ptr<QSqlQuery> m_query; // the older form's open statement
+    // Paged form: each page's statements, prepared once and run again for the next page.
+    std::shared_ptr<QHash<QString, QSqlQuery>> m_kept = std::make_shared<QHash<QString, QSqlQuery>>();
     Statement m_statement;
     QStringList m_columns;
     RowMapper m_mapper;

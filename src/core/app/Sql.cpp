@@ -124,6 +124,36 @@ QSqlQuery exec(const QString &sql, const QVariantList &values)
     }
 }
 
+void execKept(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    QSqlDatabase database = db();
+    if (!database.isOpen())
+        throw DbError(QStringLiteral("اتصال به پایگاه داده برقرار نیست."),
+                      QStringLiteral("The database connection is not open."), DbError::CannotOpen);
+    Waiting waiting;
+    for (;;) {
+        bool ok = true;
+        if (query.lastQuery() != sql || query.driver() != database.driver()) {
+            query = QSqlQuery(database);
+            query.setForwardOnly(true);
+            ok = query.prepare(sql);
+        }
+        if (ok) {
+            for (int i = 0; i < values.size(); ++i)
+                query.bindValue(i, values.at(i));
+            ok = query.exec();
+        }
+        if (ok)
+            return;
+        DbError error = engineError(query.lastError());
+        query = QSqlQuery(); // prepared afresh next time
+        if (error.kind() != DbError::Locked || waiting.expired())
+            throw error;
+        waiting.begin();
+        waitAMoment();
+    }
+}
+
 QVariant scalar(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = exec(sql, values);

@@ -30,6 +30,9 @@ DbError engineError(const QSqlError &error);
 // statement is tried again for up to the busy limit, the event loop running meanwhile (without
 // user input); then DbError of kind Locked.
 QSqlQuery exec(const QString &sql, const QVariantList &values = {});
+// As exec, on a query the caller keeps: prepared on the first call and whenever the text or the
+// connection changed, then only bound and run again. For statements run page after page.
+void execKept(QSqlQuery &query, const QString &sql, const QVariantList &values);
 
 // The first column of the first row, or a null variant when there is no row.
 QVariant scalar(const QString &sql, const QVariantList &values = {});

@@ -32,12 +32,7 @@ RegisterScreen::RegisterScreen(Setup setup, QWidget *parent) : QWidget(parent), 
     openRegisters().append(this);
     // Backup and restore have the list read to its end first, so no statement of it stays open.
     RegisterOpenStatement(this, [this] { finishLoading(); });
-    setObjectName(m_setup.name);
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(AppFonts::melisa(13));
-    Look::fill(this, Look::Background);
-    m_msgBox = new TkvMessageBox(this);
-    m_msgBox->setObjectName(QStringLiteral("msgBox"));
+    m_msgBox = ScreenParts::prepareScreen(this, m_setup.name, 13);
 
     QWidget *title = ScreenParts::titleBar(this, m_setup.caption, &m_btnClose);
 

@@ -5,6 +5,7 @@
 #include "widgets/DialogService.h"
 #include "widgets/Look.h"
 #include "widgets/kvButton.h"
+#include "widgets/kvMessageBox.h"
 #include "widgets/GlyphLabel.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,17 @@
 #include <QLabel>
 
 namespace ScreenParts {
+
+TkvMessageBox *prepareScreen(QWidget *screen, const QString &name, int fontSize)
+{
+    screen->setObjectName(name);
+    screen->setLayoutDirection(Qt::RightToLeft);
+    screen->setFont(AppFonts::melisa(fontSize));
+    Look::fill(screen, Look::Background);
+    auto *messages = new TkvMessageBox(screen);
+    messages->setObjectName(QStringLiteral("msgBox"));
+    return messages;
+}
 
 QWidget *titleBar(QWidget *screen, const QString &caption, TkvButton **back, GlyphLabel **title)
 {

@@ -6,11 +6,16 @@ class QColor;
 
 class QWidget;
 class TkvButton;
+class TkvMessageBox;
 class GlyphLabel;
 
 // The pieces every screen of the main window's screen area shares: the red title bar with the
 // screen's name and its back button, and the white flat buttons of a tool bar.
 namespace ScreenParts {
+
+// What every hosted screen starts with: its name, right to left, the program's font at `fontSize`,
+// the screen background, and the screen's own message box (objectName msgBox), which it returns.
+TkvMessageBox *prepareScreen(QWidget *screen, const QString &name, int fontSize);
 
 // A 50-pixel red bar: the caption at the right, "بازگشت" (objectName btnClose) at the left.
 QWidget *titleBar(QWidget *screen, const QString &caption, TkvButton **back, GlyphLabel **title = nullptr);

@@ -59,12 +59,7 @@ const GridColumns &TfrmDocumentsDetails::gridColumns()
 
 TfrmDocumentsDetails::TfrmDocumentsDetails(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmDocumentsDetails"));
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(AppFonts::melisa(13));
-    Look::fill(this, Look::Background);
-    msgBox = new TkvMessageBox(this);
-    msgBox->setObjectName(QStringLiteral("msgBox"));
+    msgBox = ScreenParts::prepareScreen(this, QStringLiteral("frmDocumentsDetails"), 13);
 
     QWidget *title = ScreenParts::titleBar(this, QStringLiteral("ъ هزینه کردها"), &btnClose);
 

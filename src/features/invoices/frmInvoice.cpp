@@ -100,12 +100,7 @@ const GridColumns &TfrmInvoice::gridColumns()
 
 TfrmInvoice::TfrmInvoice(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmInvoice"));
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(AppFonts::melisa(13));
-    Look::fill(this, Look::Background);
-    msgBox = new TkvMessageBox(this);
-    msgBox->setObjectName(QStringLiteral("msgBox"));
+    msgBox = ScreenParts::prepareScreen(this, QStringLiteral("frmInvoice"), 13);
 
     QWidget *title = ScreenParts::titleBar(this, QStringLiteral("ߞ فاکتور فروش"), &btnClose);
 

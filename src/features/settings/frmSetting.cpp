@@ -118,12 +118,7 @@ TkvButton *commandButton(const char *name, const QString &text, QWidget *parent)
 
 TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmSetting"));
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(AppFonts::melisa(15));
-    Look::fill(this, Look::Background);
-    msgBox = new TkvMessageBox(this);
-    msgBox->setObjectName(QStringLiteral("msgBox"));
+    msgBox = ScreenParts::prepareScreen(this, QStringLiteral("frmSetting"), 15);
 
     GlyphLabel *title = nullptr;
     QWidget *pnlTitle = ScreenParts::titleBar(this, QStringLiteral("ќ تنظیمات"), &btnClose, &title);

@@ -80,12 +80,7 @@ QImage listPicture(const UserRecord &user)
 
 TfrmUser::TfrmUser(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmUser"));
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(AppFonts::melisa(15));
-    Look::fill(this, Look::Background);
-    msgBox = new TkvMessageBox(this);
-    msgBox->setObjectName(QStringLiteral("msgBox"));
+    msgBox = ScreenParts::prepareScreen(this, QStringLiteral("frmUser"), 15);
 
     TkvButton *btnClose = nullptr;
     GlyphLabel *title = nullptr;

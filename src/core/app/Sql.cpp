@@ -95,35 +95,6 @@ DbError engineError(const QSqlError &error)
     return DbError::fromEngine(errorText(error), error.nativeErrorCode(), dm ? dm->databaseFile() : QString());
 }
 
-QSqlQuery exec(const QString &sql, const QVariantList &values)
-{
-    QSqlDatabase database = db();
-    if (!database.isOpen())
-        throw DbError(QStringLiteral("اتصال به پایگاه داده برقرار نیست."),
-                      QStringLiteral("The database connection is not open."), DbError::CannotOpen);
-    Waiting waiting;
-    for (;;) {
-        QSqlQuery query(database);
-        query.setForwardOnly(true);
-        bool ok = query.prepare(sql);
-        if (ok) {
-            for (const QVariant &value : values)
-                query.addBindValue(value);
-            ok = query.exec();
-        }
-        if (ok)
-            return query;
-        DbError error = engineError(query.lastError());
-        // Another station is writing: wait for it a while, without freezing the window. The
-        // statement did not run, so running it again is safe, also inside a transaction.
-        if (error.kind() != DbError::Locked || waiting.expired())
-            throw error;
-        waiting.begin();
-        query = QSqlQuery();
-        waitAMoment();
-    }
-}
-
 void execKept(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
     QSqlDatabase database = db();
@@ -152,6 +123,13 @@ void execKept(QSqlQuery &query, const QString &sql, const QVariantList &values)
         waiting.begin();
         waitAMoment();
     }
+}
+
+QSqlQuery exec(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query;
+    execKept(query, sql, values);
+    return query;
 }
 
 QVariant scalar(const QString &sql, const QVariantList &values)

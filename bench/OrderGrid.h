@@ -32,6 +32,19 @@ inline void open(DataGrid *grid, const Bench::Context &context, const QString &k
     grid->setCursor(OrderStore::openList(keyword, first, QString(), today(context)), BatchSize);
 }
 
+// What scrolling to the last row does: the grid steps to the list's end (a paged list learns only
+// where each page begins) and reads the rows of the last screen, about 25 rows. Returns the rows.
+inline qint64 scrollToEnd(DataGrid *grid)
+{
+    RowTableModel *model = grid->model();
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    const int rows = grid->rowCount();
+    for (int row = qMax(0, rows - 25); row < rows; ++row)
+        model->rowValues(row);
+    return rows;
+}
+
 // OrderStore's list statement (OrderStore::openList, newest first) for the raw side.
 inline QString listStatement(const QString &where)
 {

@@ -204,14 +204,9 @@ Bench::Register cases(17, "invoices", [](const Bench::Context &context) {
     list << first;
 
     Bench::Case complete;
-    complete.name = QStringLiteral("invoice list All, complete (openList + every batch into DataGrid)");
+    complete.name = QStringLiteral("invoice list All, scrolled to the last row (openList + DataGrid)");
     complete.prepare = makeGrid;
-    complete.program = [openList] {
-        DataGrid *g = openList();
-        while (g->model()->canFetchMore({}))
-            g->model()->fetchMore({});
-        return qint64(g->rowCount());
-    };
+    complete.program = [openList] { return OrderGrid::scrollToEnd(openList()); };
     complete.cleanup = release;
     complete.raw = [raw, kinds] { return raw->readAll(ListSql, kinds); };
     complete.loop = [kinds] { return Bench::qtLoop(ListSql, kinds); };

@@ -1,7 +1,7 @@
-// The order list as the order list screen shows it: OrderStore::openList gives a cursor, and the grid
-// (DataGrid::setRowSource) takes its rows in batches, the first batch at once. Two figures per period:
-// the first screen (cursor opened, first batch in the model) and the complete list (every batch in
-// the model), each beside the same statement on raw SQLite.
+// The order list as the order list screen shows it: OrderStore::openList gives a paged cursor, and the
+// grid (DataGrid::setCursor) reads its first page at once. Two figures per period: the first screen
+// (cursor opened, first page in the model) and the list scrolled to its last row (the list stepped to
+// its end, the last screen's rows read), each beside the whole statement stepped on raw SQLite.
 #include "BenchHarness.h"
 #include "OrderGrid.h"
 #include "RawSqlite.h"
@@ -42,14 +42,6 @@ Statement statementOf(const Bench::Context &context, const Period &period)
     return {OrderGrid::listStatement(condition.where), condition.values};
 }
 
-// Every batch into the model, as scrolling to the end (or a search) does.
-qint64 fetchRest(DataGrid *grid)
-{
-    RowTableModel *model = grid->model();
-    while (model->canFetchMore({}))
-        model->fetchMore({});
-    return grid->rowCount();
-}
 
 QString memoryPerRow(const Bench::Context &context, const Period &period)
 {
@@ -57,7 +49,7 @@ QString memoryPerRow(const Bench::Context &context, const Period &period)
     grid.setColumns(OrderGrid::columns());
     const qint64 before = Bench::residentBytes();
     OrderGrid::open(&grid, context, period.keyword, period.first);
-    const qint64 rows = fetchRest(&grid);
+    const qint64 rows = OrderGrid::scrollToEnd(&grid);
     const qint64 atEnd = Bench::residentBytes();
     // And back to the first row, a page at a time: dropped pages are read again.
     for (qint64 row = rows - 1; row >= 0; row -= OrderGrid::BatchSize)
@@ -129,10 +121,10 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
 
         Bench::Case complete;
         complete.name =
-            QStringLiteral("order list %1, complete (openList + every batch into DataGrid)").arg(period.label);
+            QStringLiteral("order list %1, scrolled to the last row (openList + DataGrid)").arg(period.label);
         complete.program = [grid, context, period] {
             OrderGrid::open(grid->get(), context, period.keyword, period.first);
-            return fetchRest(grid->get());
+            return OrderGrid::scrollToEnd(grid->get());
         };
         complete.raw = [raw, s] { return raw->readAll(s.sql, s.values); };
         complete.loop = [s] { return Bench::qtLoop(s.sql, s.values); };
@@ -212,8 +204,10 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
     QStringList texts;
     for (const QString &field : fields.split(QStringLiteral(", ")))
         texts << QStringLiteral("ifnull(") + field + QStringLiteral(", '')");
-    const QString folded = QueryCursor::foldSql(texts.join(QStringLiteral(" || char(1) || ")));
     for (const QString &text : {driver, QStringLiteral("کلمه‌ای که نیست")}) {
+        // The folds the program's statement makes for this text.
+        const QString folded =
+            QueryCursor::foldSql(texts.join(QStringLiteral(" || char(1) || ")), SearchText::fold(text));
         Bench::Case c;
         const bool present = text == driver;
         c.name = present ? QStringLiteral("order list All, find bar: a driver's name first held 20,000 rows down")

@@ -9,12 +9,19 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 namespace {
+
+// Rows a paged list steps over per request once its first page is in: their keys only, a few
+// milliseconds.
+constexpr int SkipRows = 5000;
+constexpr qint64 SkipMilliseconds = 20;
+
 bool isNumberType(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -194,6 +201,7 @@ void RowTableModel::setCursor(QueryCursor cursor, int pageRows, int keptPages)
     m_cursor = std::move(cursor);
     m_batchSize = qMax(1, pageRows);
     m_keptPages = qMax(2, keptPages);
+    m_skipPages = 1; // grows while its statements are quick
     mapColumns();
     // A view that asks for more while the reset is being announced gets the first page just after.
     m_resetting = true;
@@ -490,17 +498,45 @@ void RowTableModel::fetchMore(const QModelIndex &parent)
     if (m_paged) {
         if (parent.isValid() || m_cursor.atEnd() || m_resetting)
             return;
-        const QVariantList start = m_cursor.position();
-        QList<QVariantList> batch = m_cursor.fetch(m_batchSize).rows;
-        if (batch.isEmpty())
-            return;
-        const int page = int(m_pageStarts.size());
-        m_pageStarts << start;
-        // Not again from a slot of the insertion being announced: one page per request.
+        // Not again from a slot of the insertion being announced: one step per request.
         m_resetting = true;
-        appendRows(std::move(batch));
-        m_resetting = false;
-        touchPage(page);
+        const auto done = qScopeGuard([this] { m_resetting = false; });
+        if (m_pageStarts.isEmpty()) {
+            // The first page with its rows: the first screen at once.
+            const QVariantList start = m_cursor.position();
+            QList<QVariantList> batch = m_cursor.fetch(m_batchSize).rows;
+            if (!batch.isEmpty()) {
+                m_pageStarts << start;
+                appendRows(std::move(batch));
+                touchPage(0);
+            }
+        } else {
+            // Further on only the length and where each page begins: a page's rows are read when
+            // the view shows one of them (ensureRow), so scrolling to the end reads the last page.
+            // Whole pages per statement, fewer when a statement takes long (a sort whose index does
+            // not follow the period's condition), so that one request stays a few milliseconds.
+            QList<QVariantList> starts;
+            int stepped = 0;
+            QElapsedTimer spent;
+            spent.start();
+            while (stepped < SkipRows && !m_cursor.atEnd() && spent.elapsed() < SkipMilliseconds) {
+                QElapsedTimer statement;
+                statement.start();
+                stepped += m_cursor.skip(m_skipPages * m_batchSize, m_batchSize, &starts);
+                const qint64 took = statement.elapsed();
+                if (took > SkipMilliseconds / 2)
+                    m_skipPages = qMax(1, m_skipPages / 2);
+                else if (took < SkipMilliseconds / 8)
+                    m_skipPages = qMin(m_skipPages * 2, qMax(1, SkipRows / m_batchSize));
+            }
+            if (stepped > 0) {
+                const int first = int(m_rows.size());
+                beginInsertRows(QModelIndex(), first, first + stepped - 1);
+                m_rows.resize(first + stepped);
+                m_pageStarts << starts;
+                endInsertRows();
+            }
+        }
         return;
     }
     if (parent.isValid() || !m_source)
@@ -590,14 +626,29 @@ QModelIndex RowTableModel::findPaged(const QString &needle, const QModelIndex &f
     }
     // A stretch of pages is one statement of some thousand rows; between stretches the window
     // repaints, so a search through a million rows never freezes it.
-    constexpr int StretchRows = 2000;
-    int stretch = qMax(1, StretchRows / m_batchSize);
+    // A stretch starts at one page, doubles while its statement is quick and halves when it takes
+    // long (many columns to fold, a sort that walks the rows in file order), so that the window
+    // repaints often however costly a row is.
+    constexpr int LongestStretchRows = 2000;
+    int stretch = 1;
+    int longestStretch = qMax(1, LongestStretchRows / m_batchSize);
     if (rowBudget >= 0)
-        stretch = qBound(1, rowBudget / m_batchSize, stretch);
+        longestStretch = qBound(1, rowBudget / m_batchSize, longestStretch);
+    auto searchPages = [&](int firstPage, int pages) {
+        QElapsedTimer statement;
+        statement.start();
+        const QList<int> rows = findInPages(fields, needle, firstPage, pages);
+        const qint64 took = statement.elapsed();
+        if (took > 20)
+            stretch = qMax(1, stretch / 2);
+        else if (took < 5)
+            stretch = qMin(stretch * 2, longestStretch);
+        return rows;
+    };
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     auto breathe = [&sinceEvents] {
-        if (sinceEvents.elapsed() >= 40) {
+        if (sinceEvents.elapsed() >= 15) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             sinceEvents.restart();
         }
@@ -613,9 +664,8 @@ QModelIndex RowTableModel::findPaged(const QString &needle, const QModelIndex &f
         for (;;) {
             if (page >= m_pageStarts.size()) {
                 if (!wrapped && canFetchMore(QModelIndex())) {
-                    // Past the rows read so far: a stretch of pages first, then one search over them.
-                    for (int p = 0; p < stretch && canFetchMore(QModelIndex()); ++p)
-                        fetchMore(QModelIndex());
+                    // Past the rows known so far: where the next pages begin, then the search.
+                    fetchMore(QModelIndex());
                     breathe();
                     continue;
                 }
@@ -625,7 +675,7 @@ QModelIndex RowTableModel::findPaged(const QString &needle, const QModelIndex &f
                 page = 0;
             }
             const int pages = qMin(stretch, int(m_pageStarts.size()) - page);
-            for (const int row : findInPages(fields, needle, page, pages)) {
+            for (const int row : searchPages(page, pages)) {
                 if (wrapped && row > start)
                     return QModelIndex();
                 if (wrapped || row > start || (includeFrom && row == start))
@@ -652,7 +702,7 @@ QModelIndex RowTableModel::findPaged(const QString &needle, const QModelIndex &f
             page = int(m_pageStarts.size()) - 1;
         }
         const int firstPage = qMax(0, page - stretch + 1);
-        const QList<int> rows = findInPages(fields, needle, firstPage, page - firstPage + 1);
+        const QList<int> rows = searchPages(firstPage, page - firstPage + 1);
         for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
             const int row = *it;
             if (wrapped && row < start)

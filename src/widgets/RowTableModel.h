@@ -130,5 +130,6 @@ private:
     QList<QVariantList> m_pageStarts; // the cursor's position before each page
     mutable QList<int> m_loadedPages;  // least recently used first
     int m_keptPages = 40;
+    int m_skipPages = 1; // pages a statement steps over when the list learns its length
     bool m_resetting = false; // a reset or a page is being announced
 };

@@ -115,6 +115,13 @@ private Q_SLOTS:
         model.setCursor(cursor(), 2, 2);
         QCOMPARE(model.rowCount(), 2);
         QVERIFY(model.canFetchMore({}));
+        // Stepping to the end learns the length without reading rows; the last row is read when asked.
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        QCOMPARE(model.rowCount(), 12);
+        QCOMPARE(model.loadedPages(), 1);
+        QCOMPARE(model.text(11, 2), QStringLiteral("Ali"));
+        QCOMPARE(model.loadedPages(), 2);
         QCOMPARE(rowIds(model), sqlIds(QStringLiteral("day DESC, id DESC, rowid DESC")));
         QCOMPARE(model.rowCount(), 12);
         QVERIFY(model.loadedPages() <= 2);

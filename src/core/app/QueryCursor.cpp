@@ -4,6 +4,7 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -78,11 +79,15 @@ QList<QueryCursor::Part> QueryCursor::partsAfter(const QVariantList &position, b
 
 QString QueryCursor::selectSql(const QString &select, const Part &part, bool descending) const
 {
+    // The page's condition first: where it and the list's condition both bound the same column (a
+    // period's last day, the page's last date), SQLite takes the first bound it meets for the index
+    // range and merely checks the other, so the other way round every page would step over all the
+    // rows before it.
     QStringList conditions;
-    if (!m_statement.where.isEmpty())
-        conditions << QLatin1Char('(') + m_statement.where + QLatin1Char(')');
     if (!part.condition.isEmpty())
         conditions << part.condition;
+    if (!m_statement.where.isEmpty())
+        conditions << QLatin1Char('(') + m_statement.where + QLatin1Char(')');
     QString sql = QStringLiteral("SELECT ") + select + m_statement.from;
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
@@ -115,16 +120,14 @@ RowSet QueryCursor::fetch(int maxRows)
         const int wanted = maxRows - int(rows.size());
         const QString sql = selectSql(select, part, m_statement.descending);
         QSqlQuery &query = (*m_kept)[sql];
-        Sql::execKept(query, sql, m_statement.values + part.values + QVariantList{wanted});
+        Sql::execKept(query, sql, part.values + m_statement.values + QVariantList{wanted});
         const int keyAt = query.record().count() - keyCount;
         int got = 0;
         while (query.next()) {
             rows.rows << mapped(query, count, m_mapper);
-            QVariantList keys;
-            keys.reserve(keyCount);
+            m_position.resize(keyCount);
             for (int k = 0; k < keyCount; ++k)
-                keys << query.value(keyAt + k);
-            m_position = std::move(keys);
+                m_position[k] = query.value(keyAt + k);
             ++got;
         }
         query.finish();
@@ -133,6 +136,39 @@ RowSet QueryCursor::fetch(int maxRows)
     }
     m_atEnd = true;
     return rows;
+}
+
+int QueryCursor::skip(int maxRows, int every, QList<QVariantList> *starts)
+{
+    if (!m_paged || m_atEnd || maxRows <= 0)
+        return 0;
+    every = qMax(1, every);
+    const QString select = m_statement.keys.join(QStringLiteral(", "));
+    const int keyCount = int(m_statement.keys.size());
+    int stepped = 0;
+    for (const Part &part : partsAfter(m_position, m_statement.descending)) {
+        const int wanted = maxRows - stepped;
+        const QString sql = selectSql(select, part, m_statement.descending);
+        QSqlQuery &query = (*m_kept)[sql];
+        Sql::execKept(query, sql, part.values + m_statement.values + QVariantList{wanted});
+        // Written in place: only a page's start, kept in *starts, costs a copy.
+        QVariantList &last = m_position;
+        int got = 0;
+        while (query.next()) {
+            if (stepped % every == 0)
+                starts->append(last);
+            last.resize(keyCount);
+            for (int k = 0; k < keyCount; ++k)
+                last[k] = query.value(k);
+            ++stepped;
+            ++got;
+        }
+        query.finish();
+        if (got == wanted)
+            return stepped; // more may follow
+    }
+    m_atEnd = true;
+    return stepped;
 }
 
 RowSet QueryCursor::fetchAll()
@@ -172,7 +208,7 @@ QueryCursor QueryCursor::sortedBy(const QString &field, bool descending) const
     return sorted;
 }
 
-QString QueryCursor::foldSql(const QString &expression)
+QString QueryCursor::foldSql(const QString &expression, const QString &foldedNeedle)
 {
     // The pairs SearchText::fold maps; letter case is ASCII's lower(): the lists hold Persian and
     // digits, and a folded needle has ASCII letters in lower case.
@@ -186,9 +222,16 @@ QString QueryCursor::foldSql(const QString &expression)
         }
         return list;
     }();
-    QString sql = QStringLiteral("lower(") + expression + QLatin1Char(')');
-    for (const auto &[from, to] : pairs)
-        sql = QStringLiteral("replace(%1, '%2', '%3')").arg(sql, from, to);
+    // Every fold maps one character to one, so a row character can only match the needle as the
+    // character it folds to: folds to characters the needle lacks change no match and are left out.
+    const bool every = foldedNeedle.isEmpty();
+    const bool latin = std::any_of(foldedNeedle.cbegin(), foldedNeedle.cend(),
+                                   [](QChar c) { return c.unicode() < 128 && c.isLetter(); });
+    QString sql = every || latin ? QStringLiteral("lower(") + expression + QLatin1Char(')') : expression;
+    for (const auto &[from, to] : pairs) {
+        if (every || foldedNeedle.contains(to))
+            sql = QStringLiteral("replace(%1, '%2', '%3')").arg(sql, from, to);
+    }
     return sql;
 }
 
@@ -207,14 +250,15 @@ QList<int> QueryCursor::findIn(const QStringList &fields, const QString &foldedT
         return found;
     // One text per row, the fields apart, so that a match never spans two of them.
     const QString select =
-        QStringLiteral("instr(") + foldSql(texts.join(QStringLiteral(" || char(1) || "))) + QStringLiteral(", ?) > 0");
+        QStringLiteral("instr(") + foldSql(texts.join(QStringLiteral(" || char(1) || ")), foldedText) +
+        QStringLiteral(", ?) > 0");
     const bool descending = m_statement.descending != backward;
     for (const Part &part : partsAfter(m_position, descending)) {
         const int wanted = maxRows - *scanned;
         const QString sql = selectSql(select, part, descending);
         QSqlQuery &query = (*m_kept)[sql];
         Sql::execKept(query, sql,
-                      QVariantList{foldedText} + m_statement.values + part.values + QVariantList{wanted});
+                      QVariantList{foldedText} + part.values + m_statement.values + QVariantList{wanted});
         int got = 0;
         while (query.next()) {
             if (query.value(0).toBool())

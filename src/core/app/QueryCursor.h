@@ -59,6 +59,12 @@ public:
     QVariantList position() const { return m_position; }
     void setPosition(const QVariantList &position);
 
+    // Paged cursors: steps over up to maxRows further rows reading only their sort keys, and gives the
+    // position before every `every` rows of them (before the first, the every-th, ...); the cursor
+    // moves past them. Returns how many rows it stepped over; fewer than maxRows means the end. A list
+    // learns its length and where each page begins this way without reading the rows themselves.
+    int skip(int maxRows, int every, QList<QVariantList> *starts);
+
     bool canSortBy(const QString &field) const;
     // The same rows ordered by a listed field (ties in the unique key's order), at the start.
     QueryCursor sortedBy(const QString &field, bool descending) const;
@@ -70,8 +76,9 @@ public:
                       int *scanned) const;
 
     // The SQL that folds a text expression the way SearchText::fold folds a text (digits, yeh and
-    // kaf, ASCII letter case).
-    static QString foldSql(const QString &expression);
+    // kaf, ASCII letter case). Given the folded text searched for, only the folds that can make a
+    // match: a row's Arabic yeh matters only to a text that has the Persian one.
+    static QString foldSql(const QString &expression, const QString &foldedNeedle = QString());
     // A " WHERE ..." clause as a Statement's condition.
     static QString conditionOf(const QString &whereClause);
 

@@ -117,20 +117,32 @@ Bench::Register cases(60, "reports", [](const Bench::Context &context) {
         };
         list << memory;
 
-        // As "چاپ لیست" does it: the rows read, the layout opened, the preview shown; a 16 ms timer
-        // stands for the window's painting, the longest gap between its ticks is the longest pause.
+        // As "چاپ لیست" does it, timed from the click: the rows' cursor and count, the layout
+        // opened, the preview shown, the rows read as the layout gets to them; a 16 ms timer stands
+        // for the window's painting, the longest gap between its ticks is the longest pause.
         Bench::Case preview;
         preview.name = QStringLiteral("order list printout %1: preview").arg(p.label);
         preview.figure = [p, context] {
             QElapsedTimer timer;
             timer.start();
-            RowSet read = OrderStore::printRows(p.keyword, {}, {}, {context.year, context.today});
-            if (p.limit >= 0 && read.size() > p.limit)
-                read.rows.resize(p.limit);
+            ReportDataset orders = OrderPrinting::listRows(p.keyword, {}, {}, {context.year, context.today});
+            if (p.limit >= 0) {
+                // The first rows of the year only.
+                orders.expectedRows = qMin(orders.expectedRows, p.limit);
+                auto left = std::make_shared<int>(p.limit);
+                orders.more = [more = orders.more, left](int maxRows) {
+                    QList<QVariantList> given = more(qMin(maxRows, *left));
+                    *left -= int(given.size());
+                    return given;
+                };
+            }
             const qint64 readMs = timer.elapsed();
-            timer.restart();
+            const int expected = orders.expectedRows;
+            ReportRequest asked = OrderPrinting::listRequest(std::move(orders),
+                                                             OrderPrinting::periodCaption(2, {}, {}, {}));
+            asked.templateFile = request(context, RowSet()).templateFile;
             QString error;
-            std::unique_ptr<ReportLayout> opened = ReportLayout::open(request(context, read), &error);
+            std::unique_ptr<ReportLayout> opened = ReportLayout::open(asked, &error);
             if (!opened)
                 qFatal("%s", qPrintable(error));
             ReportPreview window(std::move(opened), QStringLiteral("bench"));
@@ -168,10 +180,10 @@ Bench::Register cases(60, "reports", [](const Bench::Context &context) {
             while (window.view()->renderedPages() == rendered && timer.elapsed() < 10000)
                 QCoreApplication::processEvents();
             const qint64 lastPageMs = timer.elapsed();
-            return QStringLiteral("%1 rows read in %2 ms; then the preview shows its first page after %3 ms, "
-                                  "has laid out all %4 pages after %5 ms, longest pause %6 ms (%7 ticks); "
-                                  "the last page painted %8 ms after \"آخر\"")
-                .arg(read.size())
+            return QStringLiteral("%1 rows; cursor and count %2 ms; the preview shows its first page %3 ms after "
+                                  "the click, has read and laid out all %4 pages after %5 ms, longest pause "
+                                  "%6 ms (%7 ticks); the last page painted %8 ms after \"آخر\"")
+                .arg(expected)
                 .arg(readMs)
                 .arg(firstMs)
                 .arg(window.document().pageCount())

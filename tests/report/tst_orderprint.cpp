@@ -194,9 +194,16 @@ private Q_SLOTS:
                 addOrder(n, QStringLiteral("1403/02/%1").arg(1 + n / 20, 2, 10, QLatin1Char('0')));
             transaction.commit();
         }
+        // As the printout reads them (a page's worth at a time as the layout gets to them), and the
+        // same rows read whole: the same pages.
+        const ReportDocument doc = layOut(OrderPrinting::listRequest(
+            OrderPrinting::listRows(PeriodFilter::All, QString(), QString(), OrderStore::today()), QString()));
         const RowSet rows =
             OrderStore::printRows(PeriodFilter::All, QString(), QString(), OrderStore::today());
-        const ReportDocument doc = layOut(OrderPrinting::listRequest(rows, QString()));
+        const ReportDocument whole = layOut(OrderPrinting::listRequest(rows, QString()));
+        QCOMPARE(whole.pageCount(), doc.pageCount());
+        for (int page = 0; page < doc.pageCount(); ++page)
+            QCOMPARE(textsNamed(whole, page, QStringLiteral("ORD_IND")), textsNamed(doc, page, QStringLiteral("ORD_IND")));
         // 190 mm of printable height less header 31, column header 8 and footer 14 holds 21 rows of 6.5 mm.
         QCOMPARE(doc.pageCount(), 15);
         QCOMPARE(doc.pages[0].paperSize, QSizeF(297, 210));

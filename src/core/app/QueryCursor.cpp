@@ -171,6 +171,16 @@ int QueryCursor::skip(int maxRows, int every, QList<QVariantList> *starts)
     return stepped;
 }
 
+int QueryCursor::count() const
+{
+    if (!m_paged)
+        return -1;
+    QString sql = QStringLiteral("SELECT count(*)") + m_statement.from;
+    if (!m_statement.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_statement.where;
+    return Sql::scalar(sql, m_statement.values).toInt();
+}
+
 RowSet QueryCursor::fetchAll()
 {
     return fetch(std::numeric_limits<int>::max());

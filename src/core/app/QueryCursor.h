@@ -65,6 +65,9 @@ public:
     // learns its length and where each page begins this way without reading the rows themselves.
     int skip(int maxRows, int every, QList<QVariantList> *starts);
 
+    // Paged cursors: how many rows the whole statement gives (a statement of its own).
+    int count() const;
+
     bool canSortBy(const QString &field) const;
     // The same rows ordered by a listed field (ties in the unique key's order), at the start.
     QueryCursor sortedBy(const QString &field, bool descending) const;

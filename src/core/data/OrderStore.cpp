@@ -468,15 +468,32 @@ RowSet OrderStore::ticketRows(const QString &orderNo)
         {*number});
 }
 
-RowSet OrderStore::printRows(const QString &keyword, const QString &first, const QString &second,
-                             const PeriodFilter::TodayValues &today)
+QueryCursor OrderStore::openPrintList(const QString &keyword, const QString &first, const QString &second,
+                                      const PeriodFilter::TodayValues &today)
 {
     const PeriodFilter::Condition condition =
         PeriodFilter::condition(keyword, today, first, second, QStringLiteral("Orders.ORD_Date"),
                                 QStringLiteral("Orders.ORD_CUST_Code"));
-    return Sql::rows(QStringLiteral("SELECT *") + Joins + condition.where +
-                         QStringLiteral(" ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC"),
-                     condition.values);
+    QueryCursor::Statement statement;
+    statement.columns = QStringLiteral("*");
+    statement.from = Joins;
+    statement.where = QueryCursor::conditionOf(condition.where);
+    statement.values = condition.values;
+    statement.keys = {QStringLiteral("Orders.ORD_Date"), QStringLiteral("Orders.ORD_IND"),
+                      QStringLiteral("Orders.rowid")};
+    statement.descending = true;
+    // Every column of the three tables, under the names the templates use.
+    const QSqlRecord record = Sql::exec(QStringLiteral("SELECT *") + Joins + QStringLiteral(" LIMIT 0")).record();
+    QStringList columns;
+    for (int c = 0; c < record.count(); ++c)
+        columns << record.fieldName(c);
+    return QueryCursor(std::move(statement), columns);
+}
+
+RowSet OrderStore::printRows(const QString &keyword, const QString &first, const QString &second,
+                             const PeriodFilter::TodayValues &today)
+{
+    return openPrintList(keyword, first, second, today).fetchAll();
 }
 
 namespace {

@@ -132,7 +132,10 @@ public:
     // columns' own names. The ticket keeps an order whose article or customer is gone (their
     // columns are then empty); no rows for a number that is not a number or matches no order.
     static RowSet ticketRows(const QString &orderNo);
-    // The order list's rows for a period keyword (as openList), with every column.
+    // The order list's rows for a period keyword (as openList), with every column: a paged cursor
+    // for a printout that lays out its pages as the rows come, and the rows read whole.
+    static QueryCursor openPrintList(const QString &keyword, const QString &first, const QString &second,
+                                     const PeriodFilter::TodayValues &today);
     static RowSet printRows(const QString &keyword, const QString &first, const QString &second,
                             const PeriodFilter::TodayValues &today);
 

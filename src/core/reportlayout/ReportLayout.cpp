@@ -7,6 +7,10 @@
 
 namespace {
 
+// Rows read from a dataset's source: enough for the first pages at once, then a few pages at a time.
+constexpr int FirstRows = 100;
+constexpr int MoreRows = 500;
+
 QString templateMessage(const QString &fileName, const QString &what)
 {
     return QStringLiteral("فایل گزارش « ") + fileName + QStringLiteral(" » ") + what;
@@ -80,6 +84,14 @@ bool ReportLayout::compile(const ReportRequest &request, QString *error)
     page->visible = true;
     m_page = page;
     m_datasets = request.datasets;
+    for (ReportDataset &dataset : m_datasets) {
+        // Rows for the bands before the data (a heading naming the first row's customer).
+        if (dataset.rows.isEmpty() && dataset.more) {
+            dataset.rows.rows = dataset.more(FirstRows);
+            if (dataset.rows.size() < FirstRows)
+                dataset.more = {};
+        }
+    }
     QHash<QString, QString> texts;
     for (const auto &[name, text] : request.objectTexts) {
         if (!page->findObject(name)) {
@@ -118,7 +130,18 @@ bool ReportLayout::compile(const ReportRequest &request, QString *error)
                                          QStringLiteral(" » را می خواهد که به آن داده نشده است."));
             return false;
         }
-        m_rowCount = m_datasets.at(m_dataDataset).rows.size();
+        const ReportDataset &data = m_datasets.at(m_dataDataset);
+        m_rowCount = data.more ? qMax(int(data.rows.size()), data.expectedRows) : int(data.rows.size());
+    }
+    // Only the data band's rows come as it gets to them.
+    for (int i = 0; i < m_datasets.size(); ++i) {
+        ReportDataset &dataset = m_datasets[i];
+        while (i != m_dataDataset && dataset.more) {
+            const QList<QVariantList> rows = dataset.more(FirstRows);
+            dataset.rows.rows << rows;
+            if (rows.size() < FirstRows)
+                dataset.more = {};
+        }
     }
     m_doc.source = m_template;
     m_doc.pageName = page->name;
@@ -257,7 +280,7 @@ bool ReportLayout::step(int maxRows)
     }
     const qreal rowHeight = m_data.band ? m_data.band->height : 0;
     const int copies = m_data.band ? m_data.band->copies : 1;
-    for (int done = 0; done < maxRows && m_row < m_rowCount; ++done, ++m_row) {
+    for (int done = 0; done < maxRows && hasDataRow(m_row); ++done, ++m_row) {
         m_rows[size_t(m_dataDataset)] = m_row;
         for (int copy = 0; copy < copies; ++copy) {
             // A band taller than a whole page still gets a page of its own rather than none.
@@ -273,8 +296,9 @@ bool ReportLayout::step(int maxRows)
             for (const Compiled &c : band->objects)
                 c.text.addToSums(ctx, &m_sums);
     }
-    if (m_row < m_rowCount)
+    if (hasDataRow(m_row))
         return false;
+    m_rowCount = m_row;
 
     if (m_summary.band) {
         if (m_y + m_summary.band->height > m_footerTop + 0.001) {
@@ -292,6 +316,28 @@ bool ReportLayout::step(int maxRows)
     }
     m_finished = true;
     return true;
+}
+
+bool ReportLayout::hasDataRow(int row)
+{
+    if (m_dataDataset < 0)
+        return false;
+    ReportDataset &data = m_datasets[m_dataDataset];
+    if (row < data.rows.size())
+        return true;
+    if (!data.more)
+        return false;
+    QList<QVariantList> rows;
+    try {
+        rows = data.more(MoreRows);
+    } catch (...) {
+        data.more = {}; // the report ends with the rows it has; the error is reported by the caller
+        throw;
+    }
+    if (rows.size() < MoreRows)
+        data.more = {};
+    data.rows.rows << rows;
+    return row < data.rows.size();
 }
 
 ReportDocument ReportLayout::run()

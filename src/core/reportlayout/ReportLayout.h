@@ -38,7 +38,8 @@ public:
     // Lays out up to maxRows further data rows; true once the whole report is laid out.
     bool step(int maxRows);
     bool finished() const { return m_finished; }
-    int rowCount() const { return m_rowCount; }
+    // The data rows, as expected while a source still gives them.
+    int rowCount() const { return qMax(m_rowCount, m_row); }
     int rowsDone() const { return m_row; }
     int pagesDone() const { return int(m_doc.pages.size()); }
 
@@ -69,6 +70,8 @@ private:
     bool compile(const ReportRequest &request, QString *error);
     bool compileBand(const ReportBand *band, CompiledBand *target, const QHash<QString, QString> &texts,
                      int *sumCount, QString *error);
+    // Whether the data band has a row `row`, reading further rows from the dataset's source.
+    bool hasDataRow(int row);
     void place(const CompiledBand &band, qreal top);
     void newPage();
     void finishPage();

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <memory>
+
 namespace OrderPrinting {
 
 QString periodCaption(int index, const QString &fromDate, const QString &toDate, const QString &customerName)
@@ -58,10 +60,16 @@ ReportRequest ticketRequest(const QString &orderNo)
 
 ReportRequest listRequest(const RowSet &rows, const QString &caption)
 {
+    return listRequest(ReportDataset{QStringLiteral("frxdsReport"), rows, {}, -1}, caption);
+}
+
+ReportRequest listRequest(ReportDataset orders, const QString &caption)
+{
     ReportRequest request;
     request.templateFile = ListTemplate;
     request.pageName = ListPage;
-    request.datasets = {{QStringLiteral("frxdsReport"), rows}, ReportData::settings()};
+    orders.name = QStringLiteral("frxdsReport");
+    request.datasets = {std::move(orders), ReportData::settings()};
     if (!caption.isNull())
         request.objectTexts.append({QStringLiteral("SelectedOrder"), caption});
     request.title = QStringLiteral("لیست حواله ها");
@@ -81,11 +89,23 @@ void printTicket(const QString &orderNo, QWidget *parent)
     ReportRunner::preview(parent, request);
 }
 
+ReportDataset listRows(const QString &keyword, const QString &first, const QString &second,
+                       const PeriodFilter::TodayValues &today)
+{
+    auto cursor = std::make_shared<QueryCursor>(OrderStore::openPrintList(keyword, first, second, today));
+    ReportDataset orders;
+    orders.name = QStringLiteral("frxdsReport");
+    orders.rows.columns = cursor->columns();
+    orders.expectedRows = cursor->count();
+    orders.more = [cursor](int maxRows) { return cursor->fetch(maxRows).rows; };
+    return orders;
+}
+
 void printList(const QString &keyword, const QString &first, const QString &second,
                const PeriodFilterPanel *panel, QWidget *parent)
 {
-    const RowSet rows = OrderStore::printRows(keyword, first, second, OrderStore::today());
-    ReportRunner::preview(parent, listRequest(rows, periodCaption(panel)));
+    ReportRunner::preview(parent, listRequest(listRows(keyword, first, second, OrderStore::today()),
+                                              periodCaption(panel)));
 }
 
 void printListReport(int kind, const ListInput &input, QWidget *parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportlayout/ReportLayout.h"
+#include "util/PeriodFilter.h"
 
 #include <QString>
 
@@ -26,6 +27,12 @@ QString periodCaption(const PeriodFilterPanel *panel);
 // What the prints hand to the report engine.
 ReportRequest ticketRequest(const QString &orderNo);
 ReportRequest listRequest(const RowSet &rows, const QString &caption);
+// The same with rows that may come as the layout gets to them (the dataset's name is set here).
+ReportRequest listRequest(ReportDataset orders, const QString &caption);
+// The order list's rows for a period as the list printout reads them: a page's worth at a time as
+// the layout gets to them, so the preview shows the first page before the last row is read.
+ReportDataset listRows(const QString &keyword, const QString &first, const QString &second,
+                       const PeriodFilter::TodayValues &today);
 
 // The ticket of one order. An order number that matches no order is reported instead of printing
 // an empty ticket.

@@ -158,7 +158,7 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
         {8, QStringLiteral("Orders.ORD_NetWeight")},
         {9, QStringLiteral("Orders.ORD_FullWeight")},
         {10, QStringLiteral("(Orders.ORD_FullWeight - Orders.ORD_NetWeight)")},
-        {11, QStringLiteral("Customers.CUST_Name, Customers.CUST_ID, Orders.ORD_Date, Orders.ORD_IND")},
+        {11, QStringLiteral("Customers.CUST_Name, Customers.rowid, Orders.ORD_Date, Orders.ORD_IND")},
         {12, QStringLiteral("Orders.ORD_Invoiced")},
         {13, QStringLiteral("Orders.ORD_Invoiced_No")},
     };

@@ -18,8 +18,11 @@
 namespace {
 
 // Rows a paged list steps over per request once its first page is in: their keys only, a few
-// milliseconds.
+// milliseconds. A statement takes at most StatementRows rows: where the list's order is not the
+// file's (sorted by customer), a row can cost a read from disk, and a statement cannot be stopped
+// half-way.
 constexpr int SkipRows = 5000;
+constexpr int StatementRows = 1000;
 constexpr qint64 SkipMilliseconds = 20;
 
 bool isNumberType(const QVariant &value)
@@ -527,7 +530,7 @@ void RowTableModel::fetchMore(const QModelIndex &parent)
                 if (took > SkipMilliseconds / 2)
                     m_skipPages = qMax(1, m_skipPages / 2);
                 else if (took < SkipMilliseconds / 8)
-                    m_skipPages = qMin(m_skipPages * 2, qMax(1, SkipRows / m_batchSize));
+                    m_skipPages = qMin(m_skipPages * 2, qMax(1, StatementRows / m_batchSize));
             }
             if (stepped > 0) {
                 const int first = int(m_rows.size());
@@ -629,9 +632,8 @@ QModelIndex RowTableModel::findPaged(const QString &needle, const QModelIndex &f
     // A stretch starts at one page, doubles while its statement is quick and halves when it takes
     // long (many columns to fold, a sort that walks the rows in file order), so that the window
     // repaints often however costly a row is.
-    constexpr int LongestStretchRows = 2000;
     int stretch = 1;
-    int longestStretch = qMax(1, LongestStretchRows / m_batchSize);
+    int longestStretch = qMax(1, StatementRows / m_batchSize);
     if (rowBudget >= 0)
         longestStretch = qBound(1, rowBudget / m_batchSize, longestStretch);
     auto searchPages = [&](int firstPage, int pages) {

@@ -328,7 +328,9 @@ QueryCursor InvoiceStore::openList(const QString &keyword, const QString &first,
     statement.sortKeys = {
         {IndexField, {QStringLiteral("InvoiceList.ILST_Index")}},
         {QStringLiteral("ILST_Date"), {QStringLiteral("InvoiceList.ILST_Date"), QStringLiteral("InvoiceList.ILST_Index")}},
-        {QStringLiteral("CUST_Name"), {QStringLiteral("Customers.CUST_Name"), QStringLiteral("Customers.CUST_ID")}},
+        // The customer's rowid after the name: the name index holds it, so SQLite need not sort the
+        // invoices of every name anew for each page.
+        {QStringLiteral("CUST_Name"), {QStringLiteral("Customers.CUST_Name"), QStringLiteral("Customers.rowid")}},
         {QStringLiteral("CUST_ECO_Code"), {QStringLiteral("Customers.CUST_ECO_Code")}},
         {QStringLiteral("CUST_MeliCode"), {QStringLiteral("Customers.CUST_MeliCode")}},
         {QStringLiteral("Phones"), {QStringLiteral("Customers.CUST_Phone1"), QStringLiteral("Customers.CUST_Phone2"),

@@ -367,8 +367,9 @@ QueryCursor OrderStore::openList(const QString &keyword, const QString &first, c
                       QStringLiteral("Orders.rowid")};
     statement.descending = true;
     // Every column sorts on an index of its own (Schema): a click on a million orders shows the first
-    // page at once. The customer's name drives the customers' name index and sorts one customer's
-    // orders at a time.
+    // page at once. The customer's name drives the customers' name index, whose rows come in name
+    // and rowid order, and each customer's orders come by the (customer, date, number) index: no
+    // sort, however many orders a customer has.
     auto column = [](const char *name) { return QStringLiteral("Orders.") + QLatin1String(name); };
     const QString load = QStringLiteral("(Orders.ORD_FullWeight - Orders.ORD_NetWeight)");
     statement.sortKeys = {
@@ -387,7 +388,7 @@ QueryCursor OrderStore::openList(const QString &keyword, const QString &first, c
         {QStringLiteral("ORD_FullWeight"), {column("ORD_FullWeight")}},
         {QStringLiteral("LoadWeight"), {load}},
         {QStringLiteral("CUST_Name"),
-         {QStringLiteral("Customers.CUST_Name"), QStringLiteral("Customers.CUST_ID"), column("ORD_Date"),
+         {QStringLiteral("Customers.CUST_Name"), QStringLiteral("Customers.rowid"), column("ORD_Date"),
           column("ORD_IND")}},
         {QStringLiteral("ORD_Invoiced"), {column("ORD_Invoiced")}},
         {QStringLiteral("ORD_Invoiced_No"), {column("ORD_Invoiced_No")}},

@@ -327,6 +327,10 @@ bool ReportLayout::hasDataRow(int row)
         return true;
     if (!data.more)
         return false;
+    // The rows laid out are done with (a band shows the current row only; sums are kept apart):
+    // a list of a million rows holds a few pages' worth, not all of them.
+    for (; m_releasedRows < row - 1; ++m_releasedRows)
+        data.rows.rows[m_releasedRows] = QVariantList();
     QList<QVariantList> rows;
     try {
         rows = data.more(MoreRows);

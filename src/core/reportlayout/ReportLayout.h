@@ -84,6 +84,7 @@ private:
     int m_dataDataset = -1;
     int m_rowCount = 0;
     int m_row = 0;
+    int m_releasedRows = 0; // data rows from a source, released once laid out
     std::vector<int> m_rows;
     std::vector<double> m_sums;
     QHash<const ReportObject *, QImage> m_pictures; // pictures of rows other than the data band's

@@ -351,21 +351,33 @@ const QStringList &OrderStore::listColumns()
     return columns;
 }
 
-QueryCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second,
-                                 const PeriodFilter::TodayValues &today)
+namespace {
+
+// The orders of a period, newest first; the rowid parts orders that share a date and a number (data
+// made elsewhere).
+QueryCursor::Statement periodStatement(const QString &columns, const QString &keyword, const QString &first,
+                                       const QString &second, const PeriodFilter::TodayValues &today)
 {
     const PeriodFilter::Condition condition =
         PeriodFilter::condition(keyword, today, first, second, QStringLiteral("Orders.ORD_Date"),
                                 QStringLiteral("Orders.ORD_CUST_Code"));
     QueryCursor::Statement statement;
-    statement.columns = SelectColumns;
+    statement.columns = columns;
     statement.from = Joins;
     statement.where = QueryCursor::conditionOf(condition.where);
     statement.values = condition.values;
-    // Newest first; the rowid parts orders that share a date and a number (data made elsewhere).
     statement.keys = {QStringLiteral("Orders.ORD_Date"), QStringLiteral("Orders.ORD_IND"),
                       QStringLiteral("Orders.rowid")};
     statement.descending = true;
+    return statement;
+}
+
+} // namespace
+
+QueryCursor OrderStore::openList(const QString &keyword, const QString &first, const QString &second,
+                                 const PeriodFilter::TodayValues &today)
+{
+    QueryCursor::Statement statement = periodStatement(SelectColumns, keyword, first, second, today);
     // Every column sorts on an index of its own (Schema): a click on a million orders shows the first
     // page at once. The customer's name drives the customers' name index, whose rows come in name
     // and rowid order, and each customer's orders come by the (customer, date, number) index: no
@@ -472,17 +484,7 @@ RowSet OrderStore::ticketRows(const QString &orderNo)
 QueryCursor OrderStore::openPrintList(const QString &keyword, const QString &first, const QString &second,
                                       const PeriodFilter::TodayValues &today)
 {
-    const PeriodFilter::Condition condition =
-        PeriodFilter::condition(keyword, today, first, second, QStringLiteral("Orders.ORD_Date"),
-                                QStringLiteral("Orders.ORD_CUST_Code"));
-    QueryCursor::Statement statement;
-    statement.columns = QStringLiteral("*");
-    statement.from = Joins;
-    statement.where = QueryCursor::conditionOf(condition.where);
-    statement.values = condition.values;
-    statement.keys = {QStringLiteral("Orders.ORD_Date"), QStringLiteral("Orders.ORD_IND"),
-                      QStringLiteral("Orders.rowid")};
-    statement.descending = true;
+    QueryCursor::Statement statement = periodStatement(QStringLiteral("*"), keyword, first, second, today);
     // Every column of the three tables, under the names the templates use.
     const QSqlRecord record = Sql::exec(QStringLiteral("SELECT *") + Joins + QStringLiteral(" LIMIT 0")).record();
     QStringList columns;

@@ -58,20 +58,6 @@ QModelIndex current(Details *screen)
     return screen->grid()->view()->currentIndex();
 }
 
-QStringList messages()
-{
-    QStringList texts;
-    for (const MessageUse &use : TkvMessageBox::scriptedUses())
-        texts << use.message;
-    return texts;
-}
-
-QString focusName()
-{
-    QWidget *focus = QApplication::focusWidget();
-    return focus ? focus->objectName() : QString();
-}
-
 } // namespace
 
 class TestDocumentEntry : public QObject
@@ -322,7 +308,7 @@ private Q_SLOTS:
         screen->grid()->setValue(second, Details::ColPrice, line.at(2));
         TkvMessageBox::scriptAnswers({true});
         press(screen, "btnSave");
-        QCOMPARE(messages(), QStringList{message});
+        QCOMPARE(scriptedMessages(), QStringList{message});
         QCOMPARE(TkvMessageBox::scriptedUses().first().caption, QStringLiteral("هشدار"));
         QTRY_COMPARE(focusName(), focus);
         if (column >= 0)
@@ -353,8 +339,8 @@ private Q_SLOTS:
 
         TkvMessageBox::scriptAnswers({false});
         press(screen, "btnSave");
-        QCOMPARE(messages().size(), 1);
-        QVERIFY(messages().first().contains(QStringLiteral("« 1 »")));
+        QCOMPARE(scriptedMessages().size(), 1);
+        QVERIFY(scriptedMessages().first().contains(QStringLiteral("« 1 »")));
         QCOMPARE(TkvMessageBox::scriptedUses().first().okText, QStringLiteral("بله"));
         QCOMPARE(storedLines().size(), 2);
         QVERIFY(screen);
@@ -421,7 +407,7 @@ private Q_SLOTS:
         CurrentUserRoll = 2;
         TkvMessageBox::scriptAnswers({true});
         press(list, "btnDocumentsDelete");
-        QCOMPARE(messages(), QStringList{QStringLiteral(
+        QCOMPARE(scriptedMessages(), QStringList{QStringLiteral(
                                  "شما به عنوان کاربر بیننده حق هیچگونه تغییرات در سیستم را ندارید.")});
         QCOMPARE(list->grid()->rowCount(), 4);
         CurrentUserRoll = 1;
@@ -429,7 +415,7 @@ private Q_SLOTS:
         TkvMessageBox::clearScript();
         TkvMessageBox::scriptAnswers({false});
         press(list, "btnDocumentsDelete");
-        QCOMPARE(messages(), QStringList{QStringLiteral("آیا مطمئن به حذف سند هزینه هستید؟")});
+        QCOMPARE(scriptedMessages(), QStringList{QStringLiteral("آیا مطمئن به حذف سند هزینه هستید؟")});
         QVERIFY(DocumentStore::exists(QStringLiteral("5")));
         TkvMessageBox::clearScript();
         TkvMessageBox::scriptAnswers({true});
@@ -446,7 +432,7 @@ private Q_SLOTS:
                             AppPath + QStringLiteral("kvrptDocument.fr3")));
         DialogService::setScripted(true);
         press(list, "btnDocumentsPrint");
-        QCOMPARE(messages(), QStringList());
+        QCOMPARE(scriptedMessages(), QStringList());
         QCOMPARE(DialogService::previews().size(), 1);
         QCOMPARE(DialogService::lastPreview().pageName, QStringLiteral("pgDocument"));
         DialogService::clearScript();

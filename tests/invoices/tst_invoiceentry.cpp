@@ -54,20 +54,6 @@ QString cell(TfrmInvoice *screen, int row, int column)
     return screen->grid()->text(row, column);
 }
 
-QStringList warnings()
-{
-    QStringList texts;
-    for (const MessageUse &use : TkvMessageBox::scriptedUses())
-        texts << use.message;
-    return texts;
-}
-
-QString focusName()
-{
-    QWidget *focus = QApplication::focusWidget();
-    return focus ? focus->objectName() : QString();
-}
-
 } // namespace
 
 class TestInvoiceEntry : public QObject
@@ -239,7 +225,7 @@ private Q_SLOTS:
         QTRY_COMPARE(focusName(), QStringLiteral("cbbILST_SellMode"));
 
         child<TkvButton>(screen, "btnSave")->click();
-        QVERIFY(warnings().isEmpty());
+        QVERIFY(scriptedMessages().isEmpty());
         QVERIFY(InvoicesChanged);
         QTRY_VERIFY(!screen);
         QCOMPARE(orderStates(), QStringList({QStringLiteral("1:TRUE:1"), QStringLiteral("2:TRUE:1"),
@@ -316,7 +302,7 @@ private Q_SLOTS:
 
         if (!view) {
             child<TkvButton>(screen, "btnSave")->click(); // unchanged: writes "1" again
-            QVERIFY(warnings().isEmpty());
+            QVERIFY(scriptedMessages().isEmpty());
             QCOMPARE(InvoiceStore::load(QStringLiteral("4"))->ILST_SellMode, QStringLiteral("1"));
             QCOMPARE(rowCount("InvoiceList"), 1);
         }
@@ -363,7 +349,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!qobject_cast<TList *>(m_form->currentScreen()));
         TkvMessageBox::scriptAnswers({true});
         child<TkvButton>(screen, "btnSave")->click();
-        QCOMPARE(warnings(), QStringList{message});
+        QCOMPARE(scriptedMessages(), QStringList{message});
         QCOMPARE(TkvMessageBox::scriptedUses().first().caption, QStringLiteral("هشدار"));
         QCOMPARE(TkvMessageBox::scriptedUses().first().abortText, QString());
         QCOMPARE(focusName(), focus);
@@ -400,7 +386,7 @@ private Q_SLOTS:
             TkvMessageBox::clearScript();
             TkvMessageBox::scriptAnswers({answer});
             child<TkvButton>(screen, "btnSave")->click();
-            QCOMPARE(warnings(),
+            QCOMPARE(scriptedMessages(),
                      QStringList{QStringLiteral(
                          "ردیف 4 جمع کل مثبت ندارد و ذخیره نمی شود. آیا فاکتور بدون آن ذخیره شود؟")});
             if (!answer) {

@@ -68,14 +68,6 @@ QString column(const QString &sql, const QVariantList &values)
     return NumberText::fromValue(Sql::scalar(sql, values));
 }
 
-QStringList messages()
-{
-    QStringList texts;
-    for (const MessageUse &use : TkvMessageBox::scriptedUses())
-        texts << use.message;
-    return texts;
-}
-
 // Customers 1 (with orders only) and 2 (with an invoice); articles 1 (named by an order) and 2 (on
 // an invoice line); cost groups 1 (with costs), 2 (used by a document) and 3 (unused); costs 10 and
 // 11 of group 1, 20 of group 2 (used by a document).
@@ -369,7 +361,7 @@ private Q_SLOTS:
             press(u.save);
         }
 
-        QCOMPARE(::messages(), messages);
+        QCOMPARE(scriptedMessages(), messages);
         for (const MessageUse &use : TkvMessageBox::scriptedUses()) {
             QCOMPARE(use.mode, maWarning);
             QCOMPARE(use.caption, QStringLiteral("هشدار"));
@@ -462,7 +454,7 @@ private Q_SLOTS:
             press(QStringLiteral("btnCustomerAdd"));
         }
 
-        QCOMPARE(::messages(), messages);
+        QCOMPARE(scriptedMessages(), messages);
         for (const MessageUse &use : TkvMessageBox::scriptedUses()) {
             QCOMPARE(use.mode, maWarning);
             QCOMPARE(use.caption, QStringLiteral("هشدار"));
@@ -598,7 +590,7 @@ private Q_SLOTS:
             press(QStringLiteral("btnProductAdd"));
         }
 
-        QCOMPARE(::messages(), messages);
+        QCOMPARE(scriptedMessages(), messages);
         QCOMPARE(codes(QStringLiteral("Articles"), QStringLiteral("ARTC_Code")), stored);
         QCOMPARE(gridCodes(QStringLiteral("sgProducts")), stored);
         QCOMPARE(edit(QStringLiteral("edtARTC_AgentPrice"))->text(), kept ? price : QString());
@@ -693,7 +685,7 @@ private Q_SLOTS:
             press(QStringLiteral("btnCostsGroupSave"));
         }
 
-        QCOMPARE(::messages(), messages);
+        QCOMPARE(scriptedMessages(), messages);
         QCOMPARE(codes(QStringLiteral("CostsGroup"), QStringLiteral("CSTG_ID")), stored);
         QCOMPARE(gridCodes(QStringLiteral("sgCostsGroup")), stored);
         QCOMPARE(edit(QStringLiteral("edtCSTG_ID"))->text(), codeField);
@@ -788,7 +780,7 @@ private Q_SLOTS:
             press(QStringLiteral("btnCostsSave"));
         }
 
-        QCOMPARE(::messages(), messages);
+        QCOMPARE(scriptedMessages(), messages);
         QCOMPARE(codes(QStringLiteral("Costs"), QStringLiteral("COST_ID")), stored);
         QCOMPARE(gridCodes(QStringLiteral("sgCosts")), listed);
         if (action == QLatin1String("add") && messages.isEmpty()) {
@@ -831,7 +823,7 @@ private Q_SLOTS:
         type(QStringLiteral("edtCUST_ID"), QStringLiteral("3O")); // a letter O for the zero
         edit(QStringLiteral("edtCUST_Name"))->setText(QStringLiteral("Nima Karimi"));
         press(QStringLiteral("btnCustomerAdd"));
-        QCOMPARE(::messages(), QStringList{QStringLiteral("«کد مشتری» باید عدد باشد.")});
+        QCOMPARE(scriptedMessages(), QStringList{QStringLiteral("«کد مشتری» باید عدد باشد.")});
         QCOMPARE(TkvMessageBox::scriptedUses().first().okText, QStringLiteral("متوجه شدم"));
         QVERIFY(TkvMessageBox::scriptedUses().first().abortText.isEmpty());
         QCOMPARE(CustomerStore::get(QStringLiteral("3"))->CUST_Name, QStringLiteral("Nima"));
@@ -931,7 +923,7 @@ private Q_SLOTS:
         edit(QStringLiteral("edtCUST_Name"))->setText(QStringLiteral("Ali Karimi"));
         EditMode = 3;
         press(QStringLiteral("btnCustomerAdd"));
-        QCOMPARE(::messages(), QStringList());
+        QCOMPARE(scriptedMessages(), QStringList());
         QCOMPARE(codes(QStringLiteral("Customers"), QStringLiteral("CUST_ID")),
                  QStringList({QStringLiteral("1"), QStringLiteral("2")}));
         QCOMPARE(CustomerStore::get(QStringLiteral("1"))->CUST_Name, QStringLiteral("Ali Karimi"));
@@ -941,7 +933,7 @@ private Q_SLOTS:
         EditMode = 3;
         type(QStringLiteral("edtCUST_ID"), QStringLiteral("2"));
         press(QStringLiteral("btnCustomerAdd"));
-        QCOMPARE(::messages(), QStringList{CustomerDuplicate});
+        QCOMPARE(scriptedMessages(), QStringList{CustomerDuplicate});
         EditMode = 3;
         type(QStringLiteral("edtCUST_ID"), QStringLiteral("8"));
         press(QStringLiteral("btnCustomerAdd"));
@@ -1079,7 +1071,7 @@ private Q_SLOTS:
         QCOMPARE(articles->model()->rowCount(), 1);
         for (const char *button : {"btnProductEdit", "btnProductDelete", "btnProductSales"})
             press(QLatin1String(button));
-        QCOMPARE(::messages(), QStringList());
+        QCOMPARE(scriptedMessages(), QStringList());
         QCOMPARE(PickKind, 0);
         QVERIFY(!m_screen->articleTab()->isEditing());
     }
@@ -1148,7 +1140,7 @@ private Q_SLOTS:
         QCOMPARE(EditMode, 0);
         QCOMPARE(name->text(), QStringLiteral("Ali Karimi"));
         screen->findChild<TkvButton *>(QStringLiteral("btnCustomerAdd"))->click();
-        QCOMPARE(::messages(), QStringList());
+        QCOMPARE(scriptedMessages(), QStringList());
         QCOMPARE(CustomerStore::get(QStringLiteral("1"))->CUST_Name, QStringLiteral("Ali Karimi"));
 
         screen->findChild<TkvButton *>(QStringLiteral("btnClose"))->click();

@@ -94,12 +94,6 @@ TkvButton *button(const QWidget &d, const char *name)
     return child<TkvButton>(d, QLatin1String(name));
 }
 
-QString focusName()
-{
-    QWidget *focus = QApplication::focusWidget();
-    return focus ? focus->objectName() : QString();
-}
-
 void enter(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, modifiers);

@@ -96,13 +96,6 @@ class TestSetting : public QObject
         click("btnSave");
         QTRY_VERIFY(!screen);
     }
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const MessageUse &use : TkvMessageBox::scriptedUses())
-            texts << use.message;
-        return texts;
-    }
 
 private Q_SLOTS:
     void init()
@@ -153,7 +146,7 @@ private Q_SLOTS:
         edit("edtCOMP_Post")->setText(QStringLiteral("12345678901"));
         click("btnSave");
         QVERIFY(m_screen);
-        QCOMPARE(messages().size(), 1);
+        QCOMPARE(scriptedMessages().size(), 1);
         QCOMPARE(SettingsStore::load().COMP_Post, QStringLiteral("1234567890"));
         QCOMPARE(profileRows(), 1);
     }
@@ -177,7 +170,7 @@ private Q_SLOTS:
         open();
         const QByteArray data = picture(size, bytes);
         chooseLogo(pictureFile(QStringLiteral("logo.png"), data));
-        QCOMPARE(messages(), accepted ? QStringList() : QStringList{TooLarge});
+        QCOMPARE(scriptedMessages(), accepted ? QStringList() : QStringList{TooLarge});
         QCOMPARE(m_screen->imageFilePath(), accepted ? QStringLiteral("logo.png") : QString());
         save();
         const CompanyProfile stored = SettingsStore::load();
@@ -199,7 +192,7 @@ private Q_SLOTS:
 
         open();
         chooseLogo(pictureFile(QStringLiteral("huge.png"), picture(QSize(300, 300))));
-        QCOMPARE(messages(), QStringList{TooLarge});
+        QCOMPARE(scriptedMessages(), QStringList{TooLarge});
         save();
         const CompanyProfile stored = SettingsStore::load();
         QCOMPARE(stored.COMP_Logo, logo);
@@ -229,7 +222,7 @@ private Q_SLOTS:
         edit("edtCOMP_Name")->setText(QStringLiteral("تازه"));
         chooseLogo(pictureFile(QStringLiteral("logo.png"), picture(QSize(10, 10))));
         save(); // refused, and the screen closes
-        QCOMPARE(messages(), QStringList({Viewer, Viewer}));
+        QCOMPARE(scriptedMessages(), QStringList({Viewer, Viewer}));
         QCOMPARE(SettingsStore::load().COMP_Name, QStringLiteral("قبلی"));
     }
 
@@ -253,24 +246,24 @@ private Q_SLOTS:
         // Restore from a folder without a backup: refused, nothing changes.
         DialogService::setNextFolder(target.path());
         click("AdvSmoothToggleButton1");
-        QCOMPARE(messages(), QStringList{RestoreFailed});
+        QCOMPARE(scriptedMessages(), QStringList{RestoreFailed});
         QCOMPARE(edit("edtRestoreDir")->text(),
                  QDir::toNativeSeparators(target.path() + QStringLiteral("/")));
 
         DialogService::setNextFolder(target.path());
         click("btnBackup");
-        QCOMPARE(messages().last(), BackupDone);
+        QCOMPARE(scriptedMessages().last(), BackupDone);
         QCOMPARE(TkvMessageBox::scriptedUses().last().mode, maConfirm);
         QCOMPARE(edit("edtBackupDir")->text(), QDir::toNativeSeparators(target.path() + QStringLiteral("/")));
 
         DialogService::setNextFolder(QStringLiteral("/proc"));
         click("btnBackup");
-        QCOMPARE(messages().last(), BackupFailed);
+        QCOMPARE(scriptedMessages().last(), BackupFailed);
 
         Sql::exec(QStringLiteral("UPDATE Settings SET COMP_Name = ?"), {QStringLiteral("پس از پشتیبان")});
         DialogService::setNextFolder(target.path());
         click("AdvSmoothToggleButton1");
-        QCOMPARE(messages().last(), RestoreDone);
+        QCOMPARE(scriptedMessages().last(), RestoreDone);
         QCOMPARE(SettingsStore::load().COMP_Name, QStringLiteral("پیش از پشتیبان"));
         QCOMPARE(edit("edtCOMP_Name")->text(), QStringLiteral("پیش از پشتیبان")); // the screen reloaded
         // Screens that showed the old database are gone; home and settings stay.
@@ -278,9 +271,9 @@ private Q_SLOTS:
         QCOMPARE(form.currentScreen(), m_screen.data());
 
         // A cancelled chooser does nothing.
-        const int shown = messages().size();
+        const int shown = scriptedMessages().size();
         click("btnBackup");
-        QCOMPARE(messages().size(), shown);
+        QCOMPARE(scriptedMessages().size(), shown);
         m_screen = nullptr; // the main window owns it
     }
 };

@@ -4,6 +4,7 @@
 #include "app/DataModule.h"
 #include "app/ErrorReport.h"
 #include "data/PasswordHash.h"
+#include "widgets/kvMessageBox.h"
 
 #include <QApplication>
 #include <QFile>
@@ -154,4 +155,18 @@ ModalHandler::ModalHandler(const QString &objectName, std::function<void(QWidget
 ModalHandler::~ModalHandler()
 {
     *m_alive = false;
+}
+
+QStringList scriptedMessages()
+{
+    QStringList texts;
+    for (const MessageUse &use : TkvMessageBox::scriptedUses())
+        texts << use.message;
+    return texts;
+}
+
+QString focusName()
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QString();
 }

@@ -75,3 +75,9 @@ private:
     std::shared_ptr<bool> m_seen;
     std::shared_ptr<bool> m_alive;
 };
+
+// The messages the program's message box was asked to show while scripted, in order.
+QStringList scriptedMessages();
+
+// The object name of the widget with the keyboard focus (empty when none has it).
+QString focusName();

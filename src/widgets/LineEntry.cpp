@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTimer>
+#include <QVBoxLayout>
 
 QString LineGrid::cellText(const DataGrid *grid, int row, int column)
 {
@@ -40,6 +41,31 @@ void LineGrid::lockBox(QWidget *box, bool locked)
 {
     FormParts::setLocked(box, locked);
     box->setStyleSheet(locked ? QStringLiteral("background: %1;").arg(Look::Background.name()) : QString());
+}
+
+DataGrid *LineGrid::create(QWidget *screen, const QString &name, const GridColumns &columns)
+{
+    auto *grid = new DataGrid(screen);
+    grid->setObjectName(name);
+    grid->setColumns(columns);
+    grid->setEditable(true);
+    return grid;
+}
+
+void LineGrid::layOutPage(QWidget *screen, QWidget *title, QWidget *header, DataGrid *grid, QWidget *footer,
+                          QWidget *buttons)
+{
+    auto *layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title);
+    layout->addWidget(header);
+    auto *lines = new QVBoxLayout;
+    lines->setContentsMargins(8, 0, 8, 0);
+    lines->addWidget(grid);
+    layout->addLayout(lines, 1);
+    layout->addWidget(footer);
+    layout->addWidget(buttons);
 }
 
 QWidget *LineGrid::saveBar(QWidget *screen, DataGrid *grid, TkvButton **save)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/HandOver.h"
+#include "widgets/GridColumn.h"
 
 #include <QList>
 #include <QObject>
@@ -18,6 +19,13 @@ class TkvButton;
 
 // The line grid's cells and the screen's boxes, alike on every document entry screen.
 namespace LineGrid {
+
+// The screen's editable line grid.
+DataGrid *create(QWidget *screen, const QString &name, const GridColumns &columns);
+// The screen's page, top to bottom: title bar, header, the lines (taking the height left), footer
+// and button bar.
+void layOutPage(QWidget *screen, QWidget *title, QWidget *header, DataGrid *grid, QWidget *footer,
+                QWidget *buttons);
 
 // A cell as trimmed text; a number as the engine shows it ("12", "12.5").
 QString cellText(const DataGrid *grid, int row, int column);

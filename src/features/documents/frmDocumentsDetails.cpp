@@ -63,27 +63,17 @@ TfrmDocumentsDetails::TfrmDocumentsDetails(QWidget *parent) : QWidget(parent)
 
     QWidget *title = ScreenParts::titleBar(this, QStringLiteral("ъ هزینه کردها"), &btnClose);
 
-    sgDocumentsData = new DataGrid(this);
-    sgDocumentsData->setObjectName(QStringLiteral("sgDocumentsData"));
-    sgDocumentsData->setColumns(gridColumns());
-    sgDocumentsData->setEditable(true);
+    sgDocumentsData = LineGrid::create(this, QStringLiteral("sgDocumentsData"), gridColumns());
 
     m_footer = new AmountFooter(1, this);
     edtSumDocuments = m_footer->addAmount("edtSumDocuments", QStringLiteral("جمع کل هزینه ها (ريال) :"));
     edtSumDocumentsText =
         m_footer->addWords("edtSumDocumentsText", QStringLiteral("جمع کل هزینه ها بحروف (ريال) :"));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(title);
-    layout->addWidget(headerSection());
-    auto *lines = new QVBoxLayout;
-    lines->setContentsMargins(8, 0, 8, 0);
-    lines->addWidget(sgDocumentsData);
-    layout->addLayout(lines, 1);
-    layout->addWidget(m_footer);
-    layout->addWidget(LineGrid::saveBar(this, sgDocumentsData, &btnSave));
+    // Made in this order, which is the tab order: header boxes, lines, save.
+    QWidget *header = headerSection();
+    QWidget *buttons = LineGrid::saveBar(this, sgDocumentsData, &btnSave);
+    LineGrid::layOutPage(this, title, header, sgDocumentsData, m_footer, buttons);
 
     connect(btnClose, &TkvButton::OnClick, this, &TfrmDocumentsDetails::btnCloseClick);
     connect(btnSave, &TkvButton::OnClick, this, &TfrmDocumentsDetails::btnSaveClick);

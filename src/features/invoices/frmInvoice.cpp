@@ -104,10 +104,7 @@ TfrmInvoice::TfrmInvoice(QWidget *parent) : QWidget(parent)
 
     QWidget *title = ScreenParts::titleBar(this, QStringLiteral("ߞ فاکتور فروش"), &btnClose);
 
-    sgInvoiceData = new DataGrid(this);
-    sgInvoiceData->setObjectName(QStringLiteral("sgInvoiceData"));
-    sgInvoiceData->setColumns(gridColumns());
-    sgInvoiceData->setEditable(true);
+    sgInvoiceData = LineGrid::create(this, QStringLiteral("sgInvoiceData"), gridColumns());
 
     m_footer = new AmountFooter(5, this);
     edtSum = m_footer->addAmount("edtSum", QStringLiteral("جمع مبلغ کل (ریال) :"));
@@ -118,17 +115,10 @@ TfrmInvoice::TfrmInvoice(QWidget *parent) : QWidget(parent)
     edtTotalPrice = m_footer->addAmount("edtTotalPrice", QStringLiteral(" مبلغ قابل پرداخت (ریال) :"));
     edtTotalSumStr = m_footer->addWords("edtTotalSumStr", QStringLiteral("مبلغ قابل پرداخت به حروف :"));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(title);
-    layout->addWidget(headerSection());
-    auto *lines = new QVBoxLayout;
-    lines->setContentsMargins(8, 0, 8, 0);
-    lines->addWidget(sgInvoiceData);
-    layout->addLayout(lines, 1);
-    layout->addWidget(m_footer);
-    layout->addWidget(buttonBar());
+    // Made in this order, which is the tab order: header boxes, lines, buttons.
+    QWidget *header = headerSection();
+    QWidget *buttons = buttonBar();
+    LineGrid::layOutPage(this, title, header, sgInvoiceData, m_footer, buttons);
 
     connect(btnClose, &TkvButton::OnClick, this, &TfrmInvoice::btnCloseClick);
     connect(sgInvoiceData, &DataGrid::cellEdited, this, [this](int row, int column) { cellEdited(row, column); });

@@ -1,7 +1,7 @@
 #include "invoices/frmInvoices.h"
 
 #include "app/HandOver.h"
-#include "data/CustomerStore.h"
+#include "masterdata/CustomerCard.h"
 #include "data/InvoiceStore.h"
 #include "data/OrderStore.h"
 #include "invoices/InvoiceExport.h"
@@ -29,13 +29,6 @@ const QList<PeriodChoice> &invoiceChoices()
         {QStringLiteral("فاکتورهای مشتری"), PeriodFilter::CustomerSelected},
     };
     return choices;
-}
-
-std::optional<PeriodFilterPanel::CustomerCard> customerCard(const QString &code)
-{
-    if (const std::optional<Customer> customer = CustomerStore::get(code))
-        return PeriodFilterPanel::CustomerCard{customer->CUST_ID, customer->CUST_Name, customer->CUST_Phone1};
-    return std::nullopt;
 }
 
 RegisterScreen::Setup setup()

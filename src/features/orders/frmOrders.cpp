@@ -2,7 +2,7 @@
 
 #include "app/HandOver.h"
 #include "orders/OrderPrinting.h"
-#include "data/CustomerStore.h"
+#include "masterdata/CustomerCard.h"
 #include "data/OrderStore.h"
 #include "widgets/ListColumns.h"
 #include "widgets/RoleGate.h"
@@ -33,13 +33,6 @@ const QList<PeriodChoice> &orderChoices()
     return choices;
 }
 
-
-std::optional<PeriodFilterPanel::CustomerCard> customerCard(const QString &code)
-{
-    if (const std::optional<Customer> customer = CustomerStore::get(code))
-        return PeriodFilterPanel::CustomerCard{customer->CUST_ID, customer->CUST_Name, customer->CUST_Phone1};
-    return std::nullopt;
-}
 
 RegisterScreen::Setup setup()
 {

@@ -2,6 +2,7 @@
 
 #include "util/NumberText.h"
 #include "widgets/AppFonts.h"
+#include "widgets/DateEdit.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Look.h"
 #include "widgets/ScreenParts.h"
@@ -35,6 +36,15 @@ QLineEdit *lineBox(const QString &name, QWidget *parent, const QString &hint, in
     box->setObjectName(name);
     box->setPlaceholderText(hint);
     box->setFont(AppFonts::melisa(pointSize));
+    box->setFixedHeight(BoxHeight);
+    return box;
+}
+
+DateEdit *dateBox(const QString &name, QWidget *parent)
+{
+    auto *box = new DateEdit(parent);
+    box->setObjectName(name);
+    box->setFont(AppFonts::melisa(13));
     box->setFixedHeight(BoxHeight);
     return box;
 }

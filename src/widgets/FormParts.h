@@ -4,6 +4,7 @@
 #include <QString>
 
 class QComboBox;
+class DateEdit;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -31,6 +32,8 @@ GlyphLabel *label(const QString &name, const QString &caption, QWidget *parent, 
 QLineEdit *lineBox(const QString &name, QWidget *parent, const QString &hint = QString(), int pointSize = 13);
 // A several-line box; Tab moves on to the next box as in every other one.
 QPlainTextEdit *memoBox(const QString &name, QWidget *parent, int height = 70);
+// A date box, BoxHeight high, in the boxes' font.
+DateEdit *dateBox(const QString &name, QWidget *parent);
 // A drop-down the user may type into; typing never adds an item.
 QComboBox *choiceBox(const QString &name, QWidget *parent);
 

@@ -12,6 +12,7 @@
 #include "widgets/kvButton.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -41,6 +42,27 @@ void LineGrid::lockBox(QWidget *box, bool locked)
 {
     FormParts::setLocked(box, locked);
     box->setStyleSheet(locked ? QStringLiteral("background: %1;").arg(Look::Background.name()) : QString());
+}
+
+QFrame *LineGrid::headerFrame(QWidget *screen, QGridLayout **grid)
+{
+    auto *frame = new QFrame(screen);
+    frame->setObjectName(QStringLiteral("pnlHeader"));
+    frame->setStyleSheet(QStringLiteral("QFrame#pnlHeader { background: white; border: 1px solid #D2D2D2; "
+                                        "border-radius: 4px; }"));
+    *grid = new QGridLayout(frame);
+    (*grid)->setContentsMargins(12, 10, 12, 10);
+    (*grid)->setHorizontalSpacing(8);
+    return frame;
+}
+
+QWidget *LineGrid::headerSection(QWidget *screen, QFrame *frame)
+{
+    auto *outer = new QWidget(screen);
+    auto *margins = new QVBoxLayout(outer);
+    margins->setContentsMargins(8, 8, 8, 8);
+    margins->addWidget(frame);
+    return outer;
 }
 
 DataGrid *LineGrid::create(QWidget *screen, const QString &name, const GridColumns &columns)

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class QFrame;
 class QGridLayout;
 class QLineEdit;
 class DataGrid;
@@ -20,6 +21,10 @@ class TkvButton;
 // The line grid's cells and the screen's boxes, alike on every document entry screen.
 namespace LineGrid {
 
+// The header's white frame, its labels and boxes in *grid.
+QFrame *headerFrame(QWidget *screen, QGridLayout **grid);
+// The header frame with the margins it stands in on the page.
+QWidget *headerSection(QWidget *screen, QFrame *frame);
 // The screen's editable line grid.
 DataGrid *create(QWidget *screen, const QString &name, const GridColumns &columns);
 // The screen's page, top to bottom: title bar, header, the lines (taking the height left), footer

@@ -124,20 +124,12 @@ TfrmDocumentsDetails::TfrmDocumentsDetails(QWidget *parent) : QWidget(parent)
 
 QWidget *TfrmDocumentsDetails::headerSection()
 {
-    auto *frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("pnlHeader"));
-    frame->setStyleSheet(QStringLiteral("QFrame#pnlHeader { background: white; border: 1px solid #D2D2D2; "
-                                        "border-radius: 4px; }"));
-    auto *grid = new QGridLayout(frame);
-    grid->setContentsMargins(12, 10, 12, 10);
-    grid->setHorizontalSpacing(8);
+    QGridLayout *grid = nullptr;
+    QFrame *frame = LineGrid::headerFrame(this, &grid);
 
     edtDOC_No = FormParts::lineBox(QStringLiteral("edtDOC_No"), frame, QStringLiteral("شماره سند ..."));
     FormParts::takeAsciiDigits(edtDOC_No);
-    dtpckrDOC_Date = new DateEdit(frame);
-    dtpckrDOC_Date->setObjectName(QStringLiteral("dtpckrDOC_Date"));
-    dtpckrDOC_Date->setFont(AppFonts::melisa(13));
-    dtpckrDOC_Date->setFixedHeight(FormParts::BoxHeight);
+    dtpckrDOC_Date = FormParts::dateBox(QStringLiteral("dtpckrDOC_Date"), frame);
 
     grid->addWidget(FormParts::label(QStringLiteral("lblDOC_No"), QStringLiteral("شماره سند :"), frame), 0,
                     0);
@@ -149,10 +141,7 @@ QWidget *TfrmDocumentsDetails::headerSection()
     edtDOC_No->setFixedWidth(200);
     dtpckrDOC_Date->setFixedWidth(200);
 
-    auto *outer = new QWidget(this);
-    auto *margins = new QVBoxLayout(outer);
-    margins->setContentsMargins(8, 8, 8, 8);
-    margins->addWidget(frame);
+    QWidget *outer = LineGrid::headerSection(this, frame);
     setTabOrder(edtDOC_No, dtpckrDOC_Date);
     setTabOrder(dtpckrDOC_Date, sgDocumentsData->view());
     return outer;

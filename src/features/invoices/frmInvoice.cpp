@@ -143,22 +143,14 @@ TfrmInvoice::TfrmInvoice(QWidget *parent) : QWidget(parent)
 
 QWidget *TfrmInvoice::headerSection()
 {
-    auto *frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("pnlHeader"));
-    frame->setStyleSheet(QStringLiteral("QFrame#pnlHeader { background: white; border: 1px solid #D2D2D2; "
-                                        "border-radius: 4px; }"));
-    auto *grid = new QGridLayout(frame);
-    grid->setContentsMargins(12, 10, 12, 10);
-    grid->setHorizontalSpacing(8);
+    QGridLayout *grid = nullptr;
+    QFrame *frame = LineGrid::headerFrame(this, &grid);
     grid->setVerticalSpacing(8);
 
     edtILST_Index = FormParts::lineBox(QStringLiteral("edtILST_Index"), frame);
     edtILST_Index->setPlaceholderText(QStringLiteral("شماره فاکتور..."));
     FormParts::takeAsciiDigits(edtILST_Index);
-    dtpckrILST_Date = new DateEdit(frame);
-    dtpckrILST_Date->setObjectName(QStringLiteral("dtpckrILST_Date"));
-    dtpckrILST_Date->setFont(AppFonts::melisa(13));
-    dtpckrILST_Date->setFixedHeight(FieldHeight);
+    dtpckrILST_Date = FormParts::dateBox(QStringLiteral("dtpckrILST_Date"), frame);
 
     cbbILST_SellMode = new QComboBox(frame);
     cbbILST_SellMode->setObjectName(QStringLiteral("cbbILST_SellMode"));
@@ -256,10 +248,7 @@ QWidget *TfrmInvoice::headerSection()
     for (int column : {1, 3, 5, 7})
         grid->setColumnStretch(column, 1);
 
-    auto *outer = new QWidget(this);
-    auto *margins = new QVBoxLayout(outer);
-    margins->setContentsMargins(8, 8, 8, 8);
-    margins->addWidget(frame);
+    QWidget *outer = LineGrid::headerSection(this, frame);
 
     setTabOrder(edtILST_Index, dtpckrILST_Date);
     setTabOrder(dtpckrILST_Date, cbbILST_SellMode);

@@ -130,10 +130,7 @@ QWidget *TfrmOrder::orderSection()
     edtORD_IND = FormParts::lineBox(QStringLiteral("edtORD_IND"), frame, QStringLiteral("شماره حواله..."));
     takeAsciiDigits(edtORD_IND);
 
-    dtpckrORD_Date = new DateEdit(frame);
-    dtpckrORD_Date->setObjectName(QStringLiteral("dtpckrORD_Date"));
-    dtpckrORD_Date->setFont(AppFonts::melisa(13));
-    dtpckrORD_Date->setFixedHeight(FormParts::BoxHeight);
+    dtpckrORD_Date = FormParts::dateBox(QStringLiteral("dtpckrORD_Date"), frame);
 
     dtpORD_Time = new TimeEdit(frame);
     dtpORD_Time->setObjectName(QStringLiteral("dtpORD_Time"));

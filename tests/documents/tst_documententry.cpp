@@ -64,37 +64,20 @@ class TestDocumentEntry : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestProgramFolder> m_folder;
-    std::unique_ptr<TfrmMainForm> m_form;
+    MainWindowFixture m_main;
 
     Details *open(int mode, const QString &number = QString())
     {
         DocumentFormMode = mode;
         SelectedDocumentNo = number;
         ShowFrame(QStringLiteral("frmDocumentsDetails"));
-        auto *screen = qobject_cast<Details *>(m_form->currentScreen());
-        if (screen)
-            QApplication::setActiveWindow(m_form.get());
-        return screen;
+        return qobject_cast<Details *>(m_main.activeScreen());
     }
 
     TfrmDocuments *openList()
     {
         ShowFrame(QStringLiteral("frmDocuments"));
-        auto *screen = qobject_cast<TfrmDocuments *>(m_form->currentScreen());
-        if (screen)
-            QApplication::setActiveWindow(m_form.get());
-        return screen;
-    }
-
-    // Chooses the row of `code` on the list screen in front and comes back.
-    void choose(const QString &code)
-    {
-        QPointer<TList> list = qobject_cast<TList *>(m_form->currentScreen());
-        QVERIFY(list);
-        QVERIFY(list->grid()->selectValue(list->grid()->columns().first().field, code));
-        list->btnSelectClick();
-        QTRY_VERIFY(!list);
+        return qobject_cast<TfrmDocuments *>(m_main.activeScreen());
     }
 
     void enter(Details *screen, int row, int column)
@@ -112,25 +95,11 @@ private Q_SLOTS:
 
     void init()
     {
-        m_folder = std::make_unique<TestProgramFolder>();
-        m_folder->connect();
-        FirstRun = false;
-        HandOver::reset();
-        insertCostFixture();
-        TkvMessageBox::scriptAnswers({});
-        m_form = std::make_unique<TfrmMainForm>();
-        m_form->show();
-        QTRY_VERIFY(m_form->currentScreen());
+        m_main.start(insertCostFixture);
+        QVERIFY(m_main.form()->currentScreen());
     }
 
-    void cleanup()
-    {
-        m_form.reset();
-        QCoreApplication::processEvents();
-        TkvMessageBox::clearScript();
-        HandOver::reset();
-        m_folder.reset();
-    }
+    void cleanup() { m_main.stop(); }
 
     void newDocumentStartsWithOneLine()
     {
@@ -223,25 +192,25 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()) &&
                     screen->grid()->view()->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(current(screen).column(), int(Details::ColGroupId));
-        QCOMPARE(m_form->currentScreen(), screen.data());
+        QCOMPARE(m_main.form()->currentScreen(), screen.data());
 
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_VERIFY(qobject_cast<TList *>(m_form->currentScreen()));
+        QTRY_VERIFY(qobject_cast<TList *>(m_main.form()->currentScreen()));
         QCOMPARE(PickKind, int(Pick::CostGroups));
         QCOMPARE(SelectedCostGroupID, QStringLiteral("2"));
-        choose(QStringLiteral("1"));
-        QTRY_COMPARE(m_form->currentScreen(), screen.data());
+        QVERIFY(m_main.choose(QStringLiteral("1")));
+        QTRY_COMPARE(m_main.form()->currentScreen(), screen.data());
         QCOMPARE(cell(screen, 0, Details::ColGroupId), QStringLiteral("1"));
         QCOMPARE(cell(screen, 0, Details::ColGroupName), QStringLiteral("Fuel"));
         QCOMPARE(current(screen).column(), int(Details::ColCostId));
 
         commit(screen, 0, Details::ColCostId, QStringLiteral(""));
-        QTRY_VERIFY(qobject_cast<TList *>(m_form->currentScreen()));
+        QTRY_VERIFY(qobject_cast<TList *>(m_main.form()->currentScreen()));
         QCOMPARE(PickKind, int(Pick::Costs));
-        QCOMPARE(qobject_cast<TList *>(m_form->currentScreen())->grid()->rowCount(), 2); // Diesel, Petrol
-        choose(QStringLiteral("12"));
-        QTRY_COMPARE(m_form->currentScreen(), screen.data());
+        QCOMPARE(qobject_cast<TList *>(m_main.form()->currentScreen())->grid()->rowCount(), 2); // Diesel, Petrol
+        QVERIFY(m_main.choose(QStringLiteral("12")));
+        QTRY_COMPARE(m_main.form()->currentScreen(), screen.data());
         QCOMPARE(cell(screen, 0, Details::ColCostName), QStringLiteral("Petrol"));
         QCOMPARE(current(screen).column(), int(Details::ColDescription));
 
@@ -315,7 +284,7 @@ private Q_SLOTS:
             QCOMPARE(current(screen), screen->grid()->model()->index(row, column));
         QCoreApplication::processEvents();
         QVERIFY(screen);
-        QCOMPARE(m_form->currentScreen(), screen.data());
+        QCOMPARE(m_main.form()->currentScreen(), screen.data());
         QCOMPARE(storedLines(), QStringList{QStringLiteral("1:1:100")});
         QVERIFY(!DocumentsChanged);
     }
@@ -373,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(list->grid()->text(0, 2), QStringLiteral("1,250,000"));
 
         press(list, "btnDocumentsAdd");
-        QPointer<Details> screen = qobject_cast<Details *>(m_form->currentScreen());
+        QPointer<Details> screen = qobject_cast<Details *>(m_main.form()->currentScreen());
         QVERIFY(screen);
         QCOMPARE(screen->mode(), 0);
         QCOMPARE(edit(screen, "edtDOC_No")->text(), QStringLiteral("11"));
@@ -388,21 +357,21 @@ private Q_SLOTS:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(!screen);
-        QTRY_COMPARE(m_form->currentScreen(), list.data());
+        QTRY_COMPARE(m_main.form()->currentScreen(), list.data());
         QTRY_COMPARE(list->grid()->rowCount(), 4);
         QCOMPARE(list->grid()->selectedRow(), 2);
         QCOMPARE(list->grid()->text(2, 0), QStringLiteral("5"));
         QCOMPARE(list->grid()->text(2, 2), QStringLiteral("40"));
 
         press(list, "btnDocumentsView");
-        screen = qobject_cast<Details *>(m_form->currentScreen());
+        screen = qobject_cast<Details *>(m_main.form()->currentScreen());
         QVERIFY(screen);
         QCOMPARE(screen->mode(), 3);
         QVERIFY(!screen->grid()->isEditable());
         QVERIFY(screen->findChild<TkvButton *>(QStringLiteral("btnSave"))->isHidden());
         QCOMPARE(cell(screen, 0, Details::ColCostName), QStringLiteral("Petrol"));
         press(screen, "btnClose");
-        QTRY_COMPARE(m_form->currentScreen(), list.data());
+        QTRY_COMPARE(m_main.form()->currentScreen(), list.data());
 
         CurrentUserRoll = 2;
         TkvMessageBox::scriptAnswers({true});

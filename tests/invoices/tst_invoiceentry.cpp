@@ -60,28 +60,14 @@ class TestInvoiceEntry : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestProgramFolder> m_folder;
-    std::unique_ptr<TfrmMainForm> m_form;
+    MainWindowFixture m_main;
 
     TfrmInvoice *open(int mode, const QString &number = QString())
     {
         InvoiceFormMode = mode;
         SelectedInvoiceNo = number;
         ShowFrame(QStringLiteral("frmInvoice"));
-        auto *screen = qobject_cast<TfrmInvoice *>(m_form->currentScreen());
-        if (screen)
-            QApplication::setActiveWindow(m_form.get());
-        return screen;
-    }
-
-    // Chooses the row of `code` on the list screen in front and comes back.
-    void choose(const QString &code)
-    {
-        QPointer<TList> list = qobject_cast<TList *>(m_form->currentScreen());
-        QVERIFY(list);
-        QVERIFY(list->grid()->selectValue(list->grid()->columns().first().field, code));
-        list->btnSelectClick();
-        QTRY_VERIFY(!list);
+        return qobject_cast<TfrmInvoice *>(m_main.activeScreen());
     }
 
 private Q_SLOTS:
@@ -93,25 +79,11 @@ private Q_SLOTS:
 
     void init()
     {
-        m_folder = std::make_unique<TestProgramFolder>();
-        m_folder->connect();
-        FirstRun = false;
-        HandOver::reset();
-        insertInvoiceFixture();
-        TkvMessageBox::scriptAnswers({});
-        m_form = std::make_unique<TfrmMainForm>();
-        m_form->show();
-        QTRY_VERIFY(m_form->currentScreen());
+        m_main.start(insertInvoiceFixture);
+        QVERIFY(m_main.form()->currentScreen());
     }
 
-    void cleanup()
-    {
-        m_form.reset();
-        QCoreApplication::processEvents();
-        TkvMessageBox::clearScript();
-        HandOver::reset();
-        m_folder.reset();
-    }
+    void cleanup() { m_main.stop(); }
 
     void newInvoiceProposals_data()
     {
@@ -206,11 +178,11 @@ private Q_SLOTS:
         code->setFocus();
         QTest::keyClicks(code, QStringLiteral("5"));
         QTest::keyClick(code, Qt::Key_Return);
-        auto *list = qobject_cast<TList *>(m_form->currentScreen());
+        auto *list = qobject_cast<TList *>(m_main.form()->currentScreen());
         QVERIFY(list);
         QCOMPARE(list->kind(), 2);
-        choose(QStringLiteral("5"));
-        QTRY_COMPARE(m_form->currentScreen(), screen.data());
+        QVERIFY(m_main.choose(QStringLiteral("5")));
+        QTRY_COMPARE(m_main.form()->currentScreen(), screen.data());
         QCOMPARE(edit(screen, "edtILST_CoName")->text(), QStringLiteral("Ali"));
         QCOMPARE(edit(screen, "edtILST_TelFax")->text(), QStringLiteral("111-222-333"));
         QCOMPARE(edit(screen, "edtILST_Unite")->text(), QStringLiteral("Rey"));
@@ -240,10 +212,10 @@ private Q_SLOTS:
     {
         TfrmInvoice *screen = open(0);
         commit(screen, 0, Col::ColArticleCode, QStringLiteral("7"));
-        QTRY_VERIFY(qobject_cast<TList *>(m_form->currentScreen()));
+        QTRY_VERIFY(qobject_cast<TList *>(m_main.form()->currentScreen()));
         QCOMPARE(SelectedArticleCode, QStringLiteral("7"));
-        choose(QStringLiteral("7"));
-        QTRY_COMPARE(m_form->currentScreen(), screen);
+        QVERIFY(m_main.choose(QStringLiteral("7")));
+        QTRY_COMPARE(m_main.form()->currentScreen(), screen);
         QCOMPARE(cell(screen, 0, Col::ColArticleName), QStringLiteral("Gravel"));
         QCOMPARE(cell(screen, 0, Col::ColScale), QStringLiteral("کیلوگرم"));
         QCOMPARE(cell(screen, 0, Col::ColFee), QStringLiteral("2,500"));
@@ -298,7 +270,7 @@ private Q_SLOTS:
 
         // No customer pick starts, not even with Enter in the code box.
         QTest::keyClick(edit(screen, "edtSTRD_CUST_Code"), Qt::Key_Return);
-        QCOMPARE(m_form->currentScreen(), screen);
+        QCOMPARE(m_main.form()->currentScreen(), screen);
 
         if (!view) {
             child<TkvButton>(screen, "btnSave")->click(); // unchanged: writes "1" again
@@ -346,7 +318,7 @@ private Q_SLOTS:
         screen->grid()->setValue(0, Col::ColArticleCode, article);
         commit(screen, 0, Col::ColQuantity, QStringLiteral("2"));
         commit(screen, 0, Col::ColFee, QStringLiteral("1000"));
-        QTRY_VERIFY(!qobject_cast<TList *>(m_form->currentScreen()));
+        QTRY_VERIFY(!qobject_cast<TList *>(m_main.form()->currentScreen()));
         TkvMessageBox::scriptAnswers({true});
         child<TkvButton>(screen, "btnSave")->click();
         QCOMPARE(scriptedMessages(), QStringList{message});

@@ -39,13 +39,12 @@ class TestInvoiceList : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestProgramFolder> m_folder;
-    std::unique_ptr<TfrmMainForm> m_form;
+    MainWindowFixture m_main;
 
     TfrmInvoices *open()
     {
         ShowFrame(QStringLiteral("frmInvoices"));
-        return qobject_cast<TfrmInvoices *>(m_form->currentScreen());
+        return qobject_cast<TfrmInvoices *>(m_main.form()->currentScreen());
     }
 
     // Invoices 1 and 2 of customer 5 on one day, 4 of customer 6 later, and 3 of kind "2" last year;
@@ -69,24 +68,11 @@ private Q_SLOTS:
 
     void init()
     {
-        m_folder = std::make_unique<TestProgramFolder>();
-        m_folder->connect();
-        FirstRun = false;
-        HandOver::reset();
-        insertInvoiceFixture();
-        TkvMessageBox::scriptAnswers({});
-        m_form = std::make_unique<TfrmMainForm>();
-        QTRY_VERIFY(m_form->currentScreen());
+        m_main.start(insertInvoiceFixture, false);
+        QVERIFY(m_main.form()->currentScreen());
     }
 
-    void cleanup()
-    {
-        m_form.reset();
-        QCoreApplication::processEvents();
-        TkvMessageBox::clearScript();
-        HandOver::reset();
-        m_folder.reset();
-    }
+    void cleanup() { m_main.stop(); }
 
     // An empty table: the headers and one blank line; every button that needs an invoice does nothing.
     void emptyListIgnoresTheButtons()
@@ -101,7 +87,7 @@ private Q_SLOTS:
                                    "btnInvoiceListPrint", "btnExportExcel"})
             press(screen, button);
         QVERIFY(TkvMessageBox::scriptedUses().isEmpty());
-        QCOMPARE(m_form->currentScreen(), screen);
+        QCOMPARE(m_main.form()->currentScreen(), screen);
     }
 
     void rowsNewestFirstWithPhonesAndAmounts()
@@ -149,7 +135,7 @@ private Q_SLOTS:
         TfrmInvoices *screen = open();
         screen->grid()->selectRow(2);
         press(screen, qPrintable(button));
-        auto *invoice = qobject_cast<TfrmInvoice *>(m_form->currentScreen());
+        auto *invoice = qobject_cast<TfrmInvoice *>(m_main.form()->currentScreen());
         QVERIFY(invoice);
         QCOMPARE(invoice->mode(), mode);
         if (mode != 0)

@@ -5,12 +5,18 @@
 #include "app/ErrorReport.h"
 #include "data/PasswordHash.h"
 #include "widgets/kvMessageBox.h"
+#include "app/HandOver.h"
+#include "masterdata/List.h"
+#include "shell/frmMainForm.h"
+#include "widgets/DataGrid.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -169,4 +175,55 @@ QString focusName()
 {
     QWidget *focus = QApplication::focusWidget();
     return focus ? focus->objectName() : QString();
+}
+
+MainWindowFixture::MainWindowFixture() = default;
+
+MainWindowFixture::~MainWindowFixture()
+{
+    stop();
+}
+
+void MainWindowFixture::start(const std::function<void()> &fill, bool show)
+{
+    m_folder = std::make_unique<TestProgramFolder>();
+    m_folder->connect();
+    FirstRun = false;
+    HandOver::reset();
+    if (fill)
+        fill();
+    TkvMessageBox::scriptAnswers({});
+    m_form = std::make_unique<TfrmMainForm>();
+    if (show)
+        m_form->show();
+    // The caller checks currentScreen(): the first screen comes after an event or two.
+    (void)QTest::qWaitFor([this] { return m_form->currentScreen() != nullptr; });
+}
+
+void MainWindowFixture::stop()
+{
+    if (!m_folder)
+        return;
+    m_form.reset();
+    QCoreApplication::processEvents();
+    TkvMessageBox::clearScript();
+    HandOver::reset();
+    m_folder.reset();
+}
+
+QWidget *MainWindowFixture::activeScreen()
+{
+    QWidget *screen = m_form->currentScreen();
+    if (screen)
+        QApplication::setActiveWindow(m_form.get());
+    return screen;
+}
+
+bool MainWindowFixture::choose(const QString &code)
+{
+    QPointer<TList> list = qobject_cast<TList *>(m_form->currentScreen());
+    if (!list || !list->grid()->selectValue(list->grid()->columns().first().field, code))
+        return false;
+    list->btnSelectClick();
+    return QTest::qWaitFor([&list] { return list.isNull(); });
 }

@@ -11,6 +11,7 @@
 class QWidget;
 
 class TDM;
+class TfrmMainForm;
 
 // A program folder of its own for one test: folders and database live in a temporary directory
 // that disappears with the object. Creates the data module when the process has none yet.
@@ -81,3 +82,25 @@ QStringList scriptedMessages();
 
 // The object name of the widget with the keyboard focus (empty when none has it).
 QString focusName();
+
+// The main window over a program folder of its own, for tests that drive screens through it. start()
+// connects, fills the tables, clears the hand-over flags, scripts the message box with no answers
+// and opens the window at its first screen; stop() undoes all of it.
+class MainWindowFixture
+{
+public:
+    MainWindowFixture();
+    ~MainWindowFixture();
+    void start(const std::function<void()> &fill, bool show = true);
+    void stop();
+    TfrmMainForm *form() const { return m_form.get(); }
+    // The screen in front, the main window made active.
+    QWidget *activeScreen();
+    // Chooses the row of `code` in the list screen in front (by its first column) and waits until
+    // that screen has gone; false when no list screen is in front or it has no such row.
+    bool choose(const QString &code);
+
+private:
+    std::unique_ptr<TestProgramFolder> m_folder;
+    std::unique_ptr<TfrmMainForm> m_form;
+};

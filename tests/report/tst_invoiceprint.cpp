@@ -1,3 +1,4 @@
+#include "ReportTestSupport.h"
 #include "TestSupport.h"
 
 #include "app/AppFolders.h"
@@ -32,11 +33,6 @@
 // The sales invoice, the invoice list, the cost document and the cost list printouts, and the
 // invoice list's spreadsheet.
 namespace {
-
-QString shippedTemplate(const QString &name)
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../") + name;
-}
 
 const QStringList Templates = {InvoicePrinting::InvoiceTemplate, InvoicePrinting::ListTemplate,
                                DocumentPrinting::DocumentTemplate, DocumentPrinting::CostsTemplate};
@@ -124,23 +120,6 @@ void addDocumentLine(int id, int number, const QString &date, int group, int cos
         {id, number, date, group, cost, description, price});
 }
 
-ReportDocument layOut(const ReportRequest &request)
-{
-    QString error;
-    std::unique_ptr<ReportLayout> layout = ReportLayout::open(request, &error);
-    if (!layout)
-        qWarning() << error;
-    return layout ? layout->run() : ReportDocument();
-}
-
-QStringList textsNamed(const ReportDocument &doc, int page, const QString &name)
-{
-    QStringList texts;
-    for (const PlacedItem *item : doc.itemsNamed(page, name))
-        texts << item->text;
-    return texts;
-}
-
 QString textNamed(const ReportDocument &doc, const QString &name)
 {
     for (int page = 0; page < doc.pageCount(); ++page) {
@@ -156,18 +135,10 @@ QString words(const char *digits)
     return AmountToWords(QLatin1String(digits)).trimmed() + QStringLiteral(" ریال");
 }
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // One part of the workbook (a zip file).
 QString workbookPart(const QString &file, const QString &part)
 {
-    return run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, part});
+    return commandOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), file, part});
 }
 
 } // namespace
@@ -487,12 +458,12 @@ private Q_SLOTS:
             const QString pdf = AppPath + c.name + QStringLiteral(".pdf");
             QString error;
             QVERIFY2(ReportPainter::writePdf(pdf, doc, &error), qPrintable(error));
-            const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+            const QString info = commandOutput(QStringLiteral("pdfinfo"), {pdf});
             QVERIFY2(
                 info.contains(QRegularExpression(QStringLiteral("Pages:\\s+") + c.pages + QLatin1Char('\n'))),
                 qPrintable(c.name + info));
             QVERIFY2(info.contains(c.paper), qPrintable(c.name + info));
-            const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            const QString text = commandOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
             for (const QString &token : c.tokens)
                 QVERIFY2(text.contains(token), qPrintable(c.name + QLatin1Char(' ') + token));
         }

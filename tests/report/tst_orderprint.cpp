@@ -1,3 +1,4 @@
+#include "ReportTestSupport.h"
 #include "TestSupport.h"
 
 #include "app/AppFolders.h"
@@ -34,12 +35,6 @@ namespace {
 
 const QString Plate = QStringLiteral("67 - 345 ب 12");
 
-// The templates the build put beside the program (tests run one folder below it).
-QString shippedTemplate(const QString &name)
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../") + name;
-}
-
 void addOrder(int number, const QString &date, int customer = 1, int article = 1)
 {
     Sql::exec(QStringLiteral(
@@ -67,31 +62,6 @@ QByteArray pngLogo()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-QStringList textsNamed(const ReportDocument &doc, int page, const QString &name)
-{
-    QStringList texts;
-    for (const PlacedItem *item : doc.itemsNamed(page, name))
-        texts << item->text;
-    return texts;
-}
-
-ReportDocument layOut(const ReportRequest &request)
-{
-    QString error;
-    std::unique_ptr<ReportLayout> layout = ReportLayout::open(request, &error);
-    if (!layout)
-        qWarning() << error;
-    return layout ? layout->run() : ReportDocument();
-}
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace
@@ -537,19 +507,19 @@ private Q_SLOTS:
         QVERIFY2(ReportPainter::writePdf(ticketPdf, ticket, &error), qPrintable(error));
         QVERIFY2(ReportPainter::writePdf(listPdf, list, &error), qPrintable(error));
 
-        const QString ticketInfo = run(QStringLiteral("pdfinfo"), {ticketPdf});
+        const QString ticketInfo = commandOutput(QStringLiteral("pdfinfo"), {ticketPdf});
         QVERIFY2(ticketInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
                  qPrintable(ticketInfo));
         QVERIFY2(ticketInfo.contains(QStringLiteral("(A5)")), qPrintable(ticketInfo));
-        const QString listInfo = run(QStringLiteral("pdfinfo"), {listPdf});
+        const QString listInfo = commandOutput(QStringLiteral("pdfinfo"), {listPdf});
         QVERIFY2(listInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))),
                  qPrintable(listInfo));
         QVERIFY2(listInfo.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(listInfo));
 
-        const QString ticketText = run(QStringLiteral("pdftotext"), {ticketPdf, QStringLiteral("-")});
+        const QString ticketText = commandOutput(QStringLiteral("pdftotext"), {ticketPdf, QStringLiteral("-")});
         for (const char *token : {"info@alborz.ir", "12,000", "30,000", "18,000", "1403/02/10", "021-4455"})
             QVERIFY2(ticketText.contains(QLatin1String(token)), token);
-        const QString listText = run(QStringLiteral("pdftotext"), {listPdf, QStringLiteral("-")});
+        const QString listText = commandOutput(QStringLiteral("pdftotext"), {listPdf, QStringLiteral("-")});
         QVERIFY(listText.contains(QStringLiteral("www.alborz.ir")));
         QVERIFY(listText.contains(QStringLiteral("18,000")));
     }

@@ -1,3 +1,4 @@
+#include "ReportTestSupport.h"
 #include "TestSupport.h"
 
 #include "reportlayout/ReportLayout.h"
@@ -60,20 +61,14 @@ std::unique_ptr<ReportLayout> openLayout(int rows)
 
 int pdfPages(const QString &path)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {path});
-    process.waitForFinished(60000);
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                              .match(QString::fromUtf8(process.readAllStandardOutput()));
+                                              .match(commandOutput(QStringLiteral("pdfinfo"), {path}));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 QString pdfText(const QString &path)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return commandOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
 }
 
 } // namespace

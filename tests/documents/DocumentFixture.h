@@ -40,6 +40,20 @@ inline DocumentDraft docDraft(const QString &number, const QList<DocumentLine> &
     return d;
 }
 
+// Documents 3, 10 and 7, saved in that order, each of 1,000,000 (Diesel) and 250,000 (Tyres);
+// false when a save was refused.
+inline bool saveThreeDocuments()
+{
+    for (const QString &number : {QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("7")}) {
+        const DocumentDraft draft =
+            docDraft(number, {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("1000000")),
+                              docLine(QStringLiteral("2"), QStringLiteral("21"), QStringLiteral("250000"))});
+        if (!DocumentStore::save(draft, true).ok())
+            return false;
+    }
+    return true;
+}
+
 // "DOC_ID:DOC_No:DOC_Price" for every stored line, by line id.
 inline QStringList storedLines()
 {

@@ -325,14 +325,7 @@ private Q_SLOTS:
     // refused to a viewer, and after the question for anyone else.
     void listScreen()
     {
-        for (const QString &number : {QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("7")})
-            QVERIFY(
-                DocumentStore::save(
-                    docDraft(number,
-                             {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("1000000")),
-                              docLine(QStringLiteral("2"), QStringLiteral("21"), QStringLiteral("250000"))}),
-                    true)
-                    .ok());
+        QVERIFY(saveThreeDocuments());
         QPointer<TfrmDocuments> list = openList();
         QVERIFY(list);
         QCOMPARE(list->grid()->rowCount(), 3);

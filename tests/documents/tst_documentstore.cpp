@@ -226,14 +226,7 @@ private Q_SLOTS:
     // Documents 3, 10 and 7 list as 10, 7, 3 with their totals.
     void listNewestNumberFirst()
     {
-        for (const QString &number : {QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("7")})
-            QVERIFY(
-                DocumentStore::save(
-                    docDraft(number,
-                             {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("1000000")),
-                              docLine(QStringLiteral("2"), QStringLiteral("21"), QStringLiteral("250000"))}),
-                    true)
-                    .ok());
+        QVERIFY(saveThreeDocuments());
         QueryCursor cursor = DocumentStore::list();
         const RowSet rows = cursor.fetchAll();
         QCOMPARE(rows.columns, QStringList({QStringLiteral("DOC_No"), QStringLiteral("DOC_Date"),

@@ -11,7 +11,7 @@ build_dir=${BUILD_DIR:-$root/build}
 vazirmatn_version=33.0.3
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-translations-l10n
   libsqlite3-dev libsodium-dev libxlsxwriter-dev
   fonts-materialdesignicons-webfont
@@ -53,6 +53,8 @@ fetch_fonts() {
 }
 
 build() {
+  # Paths relative to the checkout, so another clone of the project hits the same compiler cache.
+  export CCACHE_BASEDIR=$root
   if [ ! -f "$build_dir/build.ninja" ]; then
     local launcher=()
     # A compiler cache, where the machine has one, makes rebuilds in other checkouts quick.

@@ -49,7 +49,14 @@ bool Application::guarded(const std::function<void()> &step)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
-    bool handled = false;
-    guarded([&] { handled = QApplication::notify(receiver, event); });
-    return handled;
+    // The last boundary, for an action not connected through guardedConnect: delivering the event
+    // again would not repeat the action (a click is over once its release was taken), so there is
+    // no "try again" here, only the report.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const DbError &error) {
+        Sql::rollbackIfOpen();
+        ShowErrorReport(error.reportText());
+        return false;
+    }
 }

@@ -5,6 +5,8 @@
 #include "app/ErrorReport.h"
 #include "app/Sql.h"
 #include "widgets/Application.h"
+#include "widgets/GuardedSlot.h"
+#include "widgets/kvButton.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -110,6 +112,30 @@ private Q_SLOTS:
         QVERIFY(done);
         QCOMPARE(runs, 2);
         QCOMPARE(asked.size(), 1);
+        QCOMPARE(orders(), 1);
+    }
+
+    // "Try again" after a click runs the click's action again: the save happens once the lock is gone.
+    void retryAfterAClickSavesAgain()
+    {
+        QSqlDatabase other = otherStation(m_folder->databaseFile());
+        QSqlQuery hold(other);
+        QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        Sql::setBusyLimit(100);
+        int asked = 0;
+        SetRetryQuestionHandler([&](const QString &) {
+            ++asked;
+            hold.exec(QStringLiteral("COMMIT"));
+            return true;
+        });
+        TkvButton save;
+        guardedConnect(&save, &TkvButton::OnClick, &save, [] {
+            Transaction transaction;
+            Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND) VALUES (1)"));
+            transaction.commit();
+        });
+        save.click();
+        QCOMPARE(asked, 1);
         QCOMPARE(orders(), 1);
     }
 

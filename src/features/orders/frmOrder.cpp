@@ -17,6 +17,7 @@
 #include "widgets/Screens.h"
 #include "util/Clock.h"
 #include "util/NumberText.h"
+#include "widgets/GuardedSlot.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -252,8 +253,8 @@ QWidget *TfrmOrder::buttonBar()
     btnSavePrint = commandButton("btnSavePrint", QStringLiteral("ذخیره و چاپ"), true, bar);
     btnSave = commandButton("btnSave", QStringLiteral("ذخیره"), true, bar);
     btnClose = commandButton("btnClose", QStringLiteral("خروج"), false, bar);
-    connect(btnSavePrint, &TkvButton::OnClick, this, &TfrmOrder::btnSavePrintClick);
-    connect(btnSave, &TkvButton::OnClick, this, &TfrmOrder::btnSaveClick);
+    guardedConnect(btnSavePrint, &TkvButton::OnClick, this, &TfrmOrder::btnSavePrintClick);
+    guardedConnect(btnSave, &TkvButton::OnClick, this, &TfrmOrder::btnSaveClick);
     connect(btnClose, &TkvButton::OnClick, this, &TfrmOrder::btnCloseClick);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);

@@ -14,6 +14,7 @@
 #include "widgets/kvButton.h"
 #include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
+#include "widgets/GuardedSlot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,7 +127,7 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     connect(btnClose, &TkvButton::OnClick, this, &TfrmSetting::btnCloseClick);
 
     btnSave = commandButton("btnSave", QStringLiteral("ذخیره تنظیمات ΁"), this);
-    connect(btnSave, &TkvButton::OnClick, this, &TfrmSetting::btnSaveClick);
+    guardedConnect(btnSave, &TkvButton::OnClick, this, &TfrmSetting::btnSaveClick);
     auto *tools = new QHBoxLayout;
     tools->addWidget(btnSave); // first is rightmost
     tools->addStretch();

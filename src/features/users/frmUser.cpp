@@ -19,6 +19,7 @@
 #include "app/WholeFile.h"
 #include "users/UserEntryPanel.h"
 #include "data/UserStore.h"
+#include "widgets/GuardedSlot.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -101,7 +102,7 @@ TfrmUser::TfrmUser(QWidget *parent) : QWidget(parent)
     pnlEntry = new UserEntryPanel(this);
     pnlEntry->setFixedWidth(430);
     connect(pnlEntry->btnInsertImage, &TkvButton::OnClick, this, &TfrmUser::btnInsertImageClick);
-    connect(pnlEntry->btnSave, &TkvButton::OnClick, this, &TfrmUser::btnSaveClick);
+    guardedConnect(pnlEntry->btnSave, &TkvButton::OnClick, this, &TfrmUser::btnSaveClick);
 
     auto *listButtons = new QHBoxLayout;
     listButtons->setSpacing(8);

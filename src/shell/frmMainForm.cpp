@@ -13,6 +13,7 @@
 #include "widgets/Screens.h"
 #include "widgets/RoleGate.h"
 #include "users/frmLogin.h"
+#include "util/SearchText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -256,11 +257,14 @@ void TfrmMainForm::btnSettingClick()
 void TfrmMainForm::btnCloseClick()
 {
     const QString previousUser = CurrentUserID;
+    const int previousRole = CurrentUserRoll;
     if (!TfrmLogin::Execute()) {
         close();
         return;
     }
-    if (CurrentUserID.compare(previousUser, Qt::CaseInsensitive) == 0)
+    // Compared as the database compares names: it tells "ÉMILE" from "émile", so must this.
+    if (SearchText::foldLatinCase(CurrentUserID) == SearchText::foldLatinCase(previousUser) &&
+        CurrentUserRoll == previousRole)
         return;
     // Another user: nothing the previous one had open stays usable.
     const QList<QWidget *> open = m_screens;

@@ -140,6 +140,7 @@ private Q_SLOTS:
     {
         QVERIFY(UserStore::createFirstUser(QStringLiteral("admin"), QStringLiteral("secret")).ok());
         CurrentUserID = QStringLiteral("Admin"); // the same user signs in again
+        CurrentUserRoll = 0;
         TfrmMainForm form;
         form.show();
         QTRY_VERIFY(form.currentScreen());
@@ -186,6 +187,35 @@ private Q_SLOTS:
         QTRY_VERIFY(!users);
         QCOMPARE(form.currentScreen()->objectName(), QStringLiteral("frmHome1"));
         QCOMPARE(form.findChildren<QWidget *>(QStringLiteral("frmAbout1")).size(), 0);
+        CurrentUserRoll = 0;
+    }
+
+    // "émile" is not "ÉMILE" to the database, so not to the window either: the manager's screens go.
+    void namesThatDifferBeyondLatinLettersAreAnotherUser()
+    {
+        QVERIFY(UserStore::createFirstUser(QStringLiteral("ÉMILE"), QStringLiteral("secret")).ok());
+        UserInput clerk;
+        clerk.USER_ID = QStringLiteral("émile");
+        clerk.password = QStringLiteral("clerk");
+        clerk.USER_Roll = 1;
+        CurrentUserRoll = 0;
+        QVERIFY(UserStore::add(clerk).ok());
+        CurrentUserID = QStringLiteral("ÉMILE");
+        TfrmMainForm form;
+        form.show();
+        QTRY_VERIFY(form.currentScreen());
+        form.btnSettingClick();
+        QPointer<QWidget> settings = form.currentScreen();
+        QCOMPARE(settings->objectName(), QStringLiteral("frmSetting1"));
+        ModalHandler login(QStringLiteral("frmLogin"), [](QWidget *w) {
+            w->findChild<QLineEdit *>(QStringLiteral("edtUSER_ID"))->setText(QStringLiteral("émile"));
+            w->findChild<QLineEdit *>(QStringLiteral("edtUSER_Password"))->setText(QStringLiteral("clerk"));
+            QMetaObject::invokeMethod(w, "btnLoginClick", Qt::QueuedConnection);
+        });
+        form.btnCloseClick();
+        QVERIFY(login.seen());
+        QCOMPARE(CurrentUserRoll, 1);
+        QTRY_VERIFY(!settings);
         CurrentUserRoll = 0;
     }
 

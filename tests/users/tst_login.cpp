@@ -9,6 +9,9 @@
 #include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 #include "users/UserInfoFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include "data/UserStore.h"
 #include "users/frmLogin.h"
 
@@ -275,6 +278,34 @@ private Q_SLOTS:
         QCOMPARE(throttle.remainingWait(QStringLiteral("ali")), qint64(2000));
         throttle.succeeded(QStringLiteral("Ali"));
         QCOMPARE(throttle.remainingWait(QStringLiteral("ali")), qint64(0));
+    }
+
+    // A restart keeps the count; the file names no one, and A-Z fold as the database folds them.
+    void throttleOutlivesARestart()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(LoginThrottle::FileName);
+        qint64 now = 5000;
+        {
+            LoginThrottle before([&now] { return now; });
+            before.setFile(file);
+            for (int i = 0; i < 4; ++i)
+                before.failed(QStringLiteral("ÉMILE"));
+        }
+        LoginThrottle after([&now] { return now; });
+        after.setFile(file);
+        QCOMPARE(after.remainingWait(QStringLiteral("ÉMILE")), qint64(2000));
+        QCOMPARE(after.remainingWait(QStringLiteral("Émile")), qint64(2000));
+        QCOMPARE(after.remainingWait(QStringLiteral("émile")), qint64(0)); // another user to the database
+        QFile content(file);
+        QVERIFY(content.open(QIODevice::ReadOnly));
+        const QByteArray bytes = content.readAll();
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(!bytes.contains("MILE") && !bytes.contains("mile"));
+        now -= 60 * 60 * 1000; // a clock set back: never a longer wait than the rule
+        QCOMPARE(after.remainingWait(QStringLiteral("ÉMILE")), qint64(2000));
+        now += LoginThrottle::Memory + 2 * 60 * 60 * 1000;
+        QCOMPARE(after.remainingWait(QStringLiteral("ÉMILE")), qint64(0));
     }
 
     // After a few wrong passwords the dialog refuses to check until the wait is over, and says so.

@@ -28,4 +28,14 @@ bool containsFolded(const QString &haystack, const QString &foldedNeedle)
     return fold(haystack).contains(foldedNeedle);
 }
 
+QString foldLatinCase(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    }
+    return folded;
+}
+
 } // namespace SearchText

@@ -7,6 +7,7 @@
 #include "app/Sql.h"
 #include "util/HijriDate.h"
 #include "util/NumberText.h"
+#include "util/InvoiceMath.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -498,7 +499,7 @@ Summary generate(const Sizes &requested, const std::function<void(const QString 
                 loads[orders[o].article] += orders[o].load;
             const int tax = day.year >= 1403 ? 10 : 9;
             const bool discounted = random.chance(0.15);
-            double afterDiscount = 0;
+            QList<InvoiceMath::LineCells> cells;
             int row = 0;
             for (int a = 0; a < sizes.articles; ++a) {
                 if (loads[a] == 0)
@@ -509,11 +510,13 @@ Summary generate(const Sizes &requested, const std::function<void(const QString 
                 const double amount = double(loads[a]) * fee;
                 const double discount =
                     discounted && row == 1 ? std::round(amount * 0.02 / 10000) * 10000 : 0;
-                afterDiscount += amount - discount;
+                cells << InvoiceMath::LineCells{double(loads[a]), fee, discount};
                 lines.insert({i + 1, row, a + 1, double(loads[a]), fee, discount, mode});
                 ++summary.invoiceLines;
             }
-            const double total = std::round(afterDiscount * (100 + tax) / 100);
+            // Stored as the program stores it: the exact payable amount, rounded once.
+            const double total =
+                double(*InvoiceMath::rials(InvoiceMath::totals(cells, Decimal::whole(tax)).grandTotal));
             headers.insert({i + 1, day.text, tax,
                             random.chance(0.4) ? QStringLiteral("0") : QStringLiteral("1"), QVariant(),
                             random.chance(0.1) ? u8(random.pick(YardWords::InvoiceComments)) : none, total,

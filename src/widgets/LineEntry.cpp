@@ -1,5 +1,6 @@
 #include "widgets/LineEntry.h"
 
+#include "util/InvoiceMath.h"
 #include "util/LineMath.h"
 #include "util/NumberText.h"
 #include "widgets/AppFonts.h"
@@ -165,12 +166,13 @@ QLineEdit *AmountFooter::addWords(const char *name, const QString &caption)
     return box(name, caption, row, 0, m_perRow * 2 - 1);
 }
 
-void AmountFooter::showAmount(QLineEdit *box, double exact)
+void AmountFooter::showAmount(QLineEdit *box, const Decimal &exact)
 {
-    box->setText(NumberText::money(LineMath::roundRial(exact)));
+    const std::optional<qint64> rials = InvoiceMath::rials(exact);
+    box->setText(rials ? NumberText::money(double(*rials)) : QString());
 }
 
-void AmountFooter::showWords(QLineEdit *box, double exact)
+void AmountFooter::showWords(QLineEdit *box, const Decimal &exact)
 {
     box->setText(LineMath::rialWords(exact));
     box->setCursorPosition(0);

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class Decimal;
 class QFrame;
 class QGridLayout;
 class QLineEdit;
@@ -61,10 +62,10 @@ public:
     // The box of the amount in words, on a row of its own.
     QLineEdit *addWords(const char *name, const QString &caption);
 
-    // Shows an exact sum rounded to whole rials with "," separators.
-    static void showAmount(QLineEdit *box, double exact);
+    // Shows an exact sum rounded to whole rials with "," separators (empty past fifteen digits).
+    static void showAmount(QLineEdit *box, const Decimal &exact);
     // Shows the rounded amount in words followed by " ریال".
-    static void showWords(QLineEdit *box, double exact);
+    static void showWords(QLineEdit *box, const Decimal &exact);
 
 private:
     QLineEdit *box(const char *name, const QString &caption, int row, int column, int span);

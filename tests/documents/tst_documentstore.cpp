@@ -153,6 +153,14 @@ private Q_SLOTS:
             << "1" << false
             << QStringList{QStringLiteral("1"), QStringLiteral("99"), QStringLiteral("5"), QStringLiteral("")}
             << int(StoreResult::NotFound) << "DOC_COST_ID" << 1;
+        QTest::newRow("amount as an exponent")
+            << "2" << true
+            << QStringList{QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("3e3"), QStringLiteral("")}
+            << int(StoreResult::OutOfRange) << "DOC_Price" << 1;
+        QTest::newRow("cost of another group")
+            << "2" << true
+            << QStringList{QStringLiteral("1"), QStringLiteral("21"), QStringLiteral("5"), QStringLiteral("")}
+            << int(StoreResult::OutOfRange) << "DOC_COST_ID" << 1;
         QTest::newRow("attachment date too long")
             << "1" << false
             << QStringList{QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("5"),
@@ -186,6 +194,18 @@ private Q_SLOTS:
         QCOMPARE(saved.result.field, field);
         QCOMPARE(saved.line, lineIndex);
         QCOMPARE(storedLines(), QStringList{QStringLiteral("1:1:100")});
+    }
+
+    void dateMustBeADate()
+    {
+        DocumentDraft d = docDraft(QStringLiteral("2"), {docLine(QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("5"))});
+        for (const QString &date : {QStringLiteral("abcd/ef/gh"), QStringLiteral("1402/12/30")}) {
+            d.date = date;
+            const DocumentCheck saved = DocumentStore::save(d, true);
+            QCOMPARE(int(saved.result.status), int(StoreResult::BadDate));
+            QCOMPARE(saved.result.field, QStringLiteral("DOC_Date"));
+        }
+        QVERIFY(storedLines().isEmpty());
     }
 
     // A document left without any line to store is deleted (the screen asks first); so is one

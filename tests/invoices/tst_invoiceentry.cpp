@@ -377,6 +377,97 @@ private Q_SLOTS:
         }
     }
 
+    // A line added to an edited invoice that keeps lines 1 and 3 becomes line 4, not a second line 3.
+    void addedLineFollowsTheLargestNumber()
+    {
+        InvoiceDraft d;
+        d.number = QStringLiteral("4");
+        d.date = QStringLiteral("1402/01/12");
+        d.sellMode = QStringLiteral("0");
+        d.customerCode = QStringLiteral("5");
+        d.lines = {{QStringLiteral("1"), QStringLiteral("5"), QString(), QStringLiteral("1"), QString(),
+                    QStringLiteral("100"), QStringLiteral("0")},
+                   {QStringLiteral("3"), QStringLiteral("7"), QString(), QStringLiteral("1"), QString(),
+                    QStringLiteral("100"), QStringLiteral("0")}};
+        QVERIFY(InvoiceStore::save(d, true).ok());
+        QPointer<TfrmInvoice> screen = open(1, QStringLiteral("4"));
+        QCOMPARE(screen->grid()->rowCount(), 2);
+        const int added = screen->grid()->appendRow();
+        emit screen->grid()->rowAppended(added);
+        QCOMPARE(cell(screen, added, Col::ColRow), QStringLiteral("4"));
+        screen->grid()->setValue(added, Col::ColArticleCode, QStringLiteral("5"));
+        commit(screen, added, Col::ColQuantity, QStringLiteral("2"));
+        commit(screen, added, Col::ColFee, QStringLiteral("100"));
+        child<TkvButton>(screen, "btnSave")->click();
+        QTRY_VERIFY(!screen);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT group_concat(Inv_Row) FROM (SELECT Inv_Row FROM Invoice "
+                                            "ORDER BY Inv_Row)")).toString(),
+                 QStringLiteral("1.0,3.0,4.0"));
+    }
+
+    // A cell the store cannot hold is named with its rule, and the grid gets the keyboard on it.
+    void cellsOutOfRangeWarnOnTheirCell_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("negative quantity and fee") << "-7" << "-1000" << "0" << int(Col::ColQuantity) << "بدون علامت منفی";
+        QTest::newRow("discount above the line") << "2" << "1000" << "2500" << int(Col::ColDiscount) << "حداکثر برابر مبلغ کل ردیف";
+        QTest::newRow("too many decimals") << "1.1234567" << "1000" << "0" << int(Col::ColQuantity) << "حداکثر 6 رقم اعشار";
+    }
+
+    void cellsOutOfRangeWarnOnTheirCell()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, fee);
+        QFETCH(QString, discount);
+        QFETCH(int, column);
+        QFETCH(QString, rule);
+        QPointer<TfrmInvoice> screen = open(0);
+        edit(screen, "edtSTRD_CUST_Code")->setText(QStringLiteral("5"));
+        screen->grid()->setValue(0, Col::ColArticleCode, QStringLiteral("5"));
+        commit(screen, 0, Col::ColQuantity, quantity);
+        commit(screen, 0, Col::ColFee, fee);
+        commit(screen, 0, Col::ColDiscount, discount);
+        QTRY_VERIFY(!qobject_cast<TList *>(m_main.form()->currentScreen()));
+        TkvMessageBox::scriptAnswers({true});
+        child<TkvButton>(screen, "btnSave")->click();
+        const QStringList messages = scriptedMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(QStringLiteral("در ردیف 1، «")) && messages.first().contains(rule),
+                 qPrintable(messages.first()));
+        QCOMPARE(focusName(), QStringLiteral("view"));
+        QCOMPARE(screen->grid()->view()->currentIndex().column(), column);
+        QCOMPARE(rowCount("InvoiceList"), 0);
+    }
+
+    // Another station billed one of the filled orders meanwhile: the save names it, bills nothing,
+    // and fills again from what is still open when the user agrees.
+    void ordersTakenMeanwhileAreNamedAndFilledAgain()
+    {
+        QPointer<TfrmInvoice> screen = open(0);
+        edit(screen, "edtSTRD_CUST_Code")->setText(QStringLiteral("5"));
+        screen->FillLinesFromOrders(QStringLiteral("5"));
+        QCOMPARE(cell(screen, 0, Col::ColQuantity), QStringLiteral("30"));
+        Sql::exec(QStringLiteral("UPDATE Orders SET ORD_Invoiced = 'TRUE', ORD_Invoiced_No = '99' WHERE ORD_IND = 1"));
+        TkvMessageBox::scriptAnswers({true});
+        child<TkvButton>(screen, "btnSave")->click();
+        const QStringList messages = scriptedMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().startsWith(QStringLiteral("حواله های شماره 1 ")));
+        QCOMPARE(rowCount("InvoiceList"), 0);
+        QVERIFY(screen);
+        QCOMPARE(cell(screen, 0, Col::ColQuantity), QStringLiteral("20")); // orders 2 and 3
+        TkvMessageBox::clearScript();
+        child<TkvButton>(screen, "btnSave")->click();
+        QTRY_VERIFY(!screen);
+        QCOMPARE(orderStates(), QStringList({QStringLiteral("1:TRUE:99"), QStringLiteral("2:TRUE:1"),
+                                             QStringLiteral("3:TRUE:1"), QStringLiteral("4:TRUE:1"),
+                                             QStringLiteral("5:TRUE:3"), QStringLiteral("6:FALSE:")}));
+    }
+
     // A save that fails half-way leaves the stored rows and the screen as they were.
     void failedSaveKeepsTheScreen()
     {

@@ -183,7 +183,7 @@ private Q_SLOTS:
              line(QStringLiteral("2"), QStringLiteral(""), QStringLiteral("0"), QStringLiteral("0")),
              line(QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("100.5")),
              line(QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("100"),
-                  QStringLiteral("150"))});
+                  QStringLiteral("100"))});
         const InvoiceCheck check = InvoiceStore::check(d, true);
         QVERIFY(check.ok());
         QCOMPARE(check.storedLines, QList<int>({0, 2}));
@@ -215,11 +215,86 @@ private Q_SLOTS:
 
     void storedTotalRoundsHalvesUp()
     {
-        InvoiceDraft d =
-            draft(QStringLiteral("1"), {line(QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("1"),
-                                             QStringLiteral("1132630.7339449541"))});
-        d.vatPercent = 9; // 1234567.5 with tax
+        InvoiceDraft d = draft(QStringLiteral("1"), {line(QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("2"),
+                                                          QStringLiteral("566315.25"))});
+        d.vatPercent = 9; // 1132630.5 and 101936.745 of tax: 1234567.245
+        QCOMPARE(InvoiceStore::check(d, true).totalPrice, 1234567.0);
+        d.vatPercent = 0;
+        d.lines.first().fee = QStringLiteral("617283.75"); // 1234567.5
         QCOMPARE(InvoiceStore::check(d, true).totalPrice, 1234568.0);
+    }
+
+    void valuesItCannotHold_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<double>("vat");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("line");
+        const int outOfRange = int(StoreResult::OutOfRange);
+        QTest::newRow("negative quantity and fee") << "-7" << "-1000" << "0" << 9.0 << "1402/01/12" << outOfRange << "Inv_QTY" << 0;
+        QTest::newRow("quantity past 15 digits") << "1e20" << "1000" << "0" << 9.0 << "1402/01/12" << outOfRange << "Inv_QTY" << 0;
+        QTest::newRow("fee as an exponent") << "1" << "3e3" << "0" << 9.0 << "1402/01/12" << outOfRange << "Inv_Fee" << 0;
+        QTest::newRow("more decimals than held") << "1.1234567" << "10" << "0" << 9.0 << "1402/01/12" << outOfRange << "Inv_QTY" << 0;
+        QTest::newRow("negative discount") << "1" << "10" << "-1" << 9.0 << "1402/01/12" << outOfRange << "Inv_Discount" << 0;
+        QTest::newRow("discount above the line") << "2" << "10" << "20.5" << 9.0 << "1402/01/12" << outOfRange << "Inv_Discount" << 0;
+        QTest::newRow("line total past 15 digits") << "100000000" << "100000000" << "0" << 9.0 << "1402/01/12" << outOfRange << "Inv_LineTotal" << 0;
+        QTest::newRow("invoice total past 15 digits") << "1" << "999999999999999" << "0" << 9.0 << "1402/01/12" << outOfRange << "ILST_TotalPrice" << -1;
+        QTest::newRow("negative VAT") << "1" << "10" << "0" << -7.0 << "1402/01/12" << outOfRange << "ILST_TaxPrecent" << -1;
+        QTest::newRow("VAT above 100") << "1" << "10" << "0" << 150.0 << "1402/01/12" << outOfRange << "ILST_TaxPrecent" << -1;
+        QTest::newRow("infinite VAT") << "1" << "10" << "0" << qInf() << "1402/01/12" << outOfRange << "ILST_TaxPrecent" << -1;
+        QTest::newRow("date of letters") << "1" << "10" << "0" << 9.0 << "abcd/ef/gh" << int(StoreResult::BadDate) << "ILST_Date" << -1;
+        QTest::newRow("30 Esfand of a common year") << "1" << "10" << "0" << 9.0 << "1402/12/30" << int(StoreResult::BadDate) << "ILST_Date" << -1;
+        QTest::newRow("no line to store") << "0" << "10" << "0" << 9.0 << "1402/01/12" << int(StoreResult::Missing) << "lines" << -1;
+    }
+
+    // What the screen would refuse, the store refuses too, whoever calls it; nothing is written.
+    void valuesItCannotHold()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, fee);
+        QFETCH(QString, discount);
+        QFETCH(double, vat);
+        QFETCH(QString, date);
+        QFETCH(int, status);
+        QFETCH(QString, field);
+        QFETCH(int, line);
+        InvoiceDraft d = draft(QStringLiteral("20"), {::line(QStringLiteral("1"), QStringLiteral("5"), quantity, fee, discount)});
+        d.vatPercent = vat;
+        d.date = date;
+        const InvoiceCheck check = InvoiceStore::save(d, true);
+        QCOMPARE(int(check.result.status), status);
+        QCOMPARE(check.result.field, field);
+        QCOMPARE(check.line, line);
+        QCOMPARE(rowCount("InvoiceList"), 0);
+        QCOMPARE(rowCount("Invoice"), 0);
+    }
+
+    // Two stations fill from customer 5's open orders; the second to save is refused with the orders
+    // the first took, and bills nothing twice.
+    void secondStationCannotBillTheSameOrders()
+    {
+        const InvoiceDraft mine = filledDraft(QStringLiteral("20"));
+        {
+            SecondStation other(m_folder->databaseFile());
+            // The other station's save of invoice 21 from the same fill, as its store writes it.
+            QVERIFY(other.exec(QStringLiteral("UPDATE Orders SET ORD_Invoiced = 'TRUE', ORD_Invoiced_No = '21' "
+                                              "WHERE ORD_IND IN (1, 2, 3, 4)")));
+        }
+        const QStringList orders = orderStates();
+        const InvoiceCheck check = InvoiceStore::save(mine, true);
+        QCOMPARE(int(check.result.status), int(StoreResult::Invoiced));
+        QCOMPARE(check.takenOrders, QList<double>({1, 2, 3, 4}));
+        QCOMPARE(rowCount("InvoiceList"), 0);
+        QCOMPARE(orderStates(), orders);
+
+        // Saving an edit of the invoice that holds them is no conflict.
+        InvoiceDraft edit = mine;
+        edit.number = QStringLiteral("21");
+        QVERIFY(InvoiceStore::save(edit, true).ok());
     }
 
     void refusals_data()

@@ -3,7 +3,8 @@
 #include "app/Access.h"
 #include "app/Sql.h"
 #include "app/TableRecord.h"
-#include "util/LineMath.h"
+#include "util/Decimal.h"
+#include "util/InvoiceMath.h"
 #include "util/NumberText.h"
 #include "util/ValueRules.h"
 
@@ -56,19 +57,19 @@ CheckedDraft checkDraft(const DocumentDraft &draft, bool isNew)
         TableRecord::toValue(Table, QStringLiteral("DOC_Date"), draft.date.trimmed(), &date);
     if (!dateFits.ok())
         return {refuse(check, dateFits), 0, {}};
+    if (const StoreResult valid = ValueRules::checkDate(QStringLiteral("DOC_Date"), draft.date.trimmed()); !valid.ok())
+        return {refuse(check, valid), 0, {}};
+    Decimal total;
 
     for (int i = 0; i < draft.lines.size(); ++i) {
         const DocumentLine &line = draft.lines.at(i);
-        double price = 0;
-        const LineMath::Cell cell = LineMath::read(line.price, &price);
-        if (cell == LineMath::Cell::NotANumber)
-            return {refuse(check, StoreResult::refuse(StoreResult::NotANumber, PriceField), i), 0, {}};
-        if (cell == LineMath::Cell::Empty)
+        if (line.price.trimmed().isEmpty())
             continue;
-        const StoreResult range = ValueRules::check(PriceField, price);
-        if (!range.ok())
-            return {refuse(check, range, i), 0, {}};
-        if (!(price > 0))
+        Decimal price;
+        const StoreResult read = ValueRules::readExact(PriceField, line.price, &price);
+        if (!read.ok())
+            return {refuse(check, read, i), 0, {}};
+        if (!(price > Decimal()))
             continue;
         // A line without a group and a cost that exist would count in the total but never print.
         for (const auto &[field, code, table, key] :
@@ -76,12 +77,24 @@ CheckedDraft checkDraft(const DocumentDraft &draft, bool isNew)
               std::tuple{CostField, line.costId, QStringLiteral("Costs"), QStringLiteral("COST_ID")}}) {
             if (code.trimmed().isEmpty())
                 return {refuse(check, StoreResult::refuse(StoreResult::Missing, field), i), 0, {}};
-            const std::optional<double> id = TableRecord::codeValue(code);
-            if (!id || !TableRecord::keyExists(table, key, *id))
+            double id = 0;
+            if (const StoreResult whole = ValueRules::read(field, code, &id); !whole.ok())
+                return {refuse(check, StoreResult::refuse(StoreResult::NotFound, field), i), 0, {}};
+            if (!TableRecord::keyExists(table, key, id))
                 return {refuse(check, StoreResult::refuse(StoreResult::NotFound, field), i), 0, {}};
         }
-        QVariantList values{checked.number, date, *TableRecord::codeValue(line.groupId),
-                            *TableRecord::codeValue(line.costId)};
+        const double group = *TableRecord::codeValue(line.groupId);
+        const double cost = *TableRecord::codeValue(line.costId);
+        // A cost is booked under its own group: the cost lists and totals by group rely on it.
+        if (Sql::scalar(QStringLiteral("SELECT 1 FROM Costs WHERE COST_ID = ? AND COST_CSTG_ID = ? LIMIT 1"),
+                        {cost, group})
+                .isNull()) {
+            StoreResult wrongGroup = StoreResult::refuse(StoreResult::OutOfRange, CostField);
+            wrongGroup.detail =
+                QStringLiteral("یکی از هزینه های گروه « %1 »").arg(NumberText::fromDouble(group));
+            return {refuse(check, wrongGroup, i), 0, {}};
+        }
+        QVariantList values{checked.number, date, group, cost};
         QVariant description;
         QVariant attachmentNo;
         QVariant attachmentDate;
@@ -96,11 +109,18 @@ CheckedDraft checkDraft(const DocumentDraft &draft, bool isNew)
             if (!fits.ok())
                 return {refuse(check, fits, i), 0, {}};
         }
-        values << description << price << attachmentNo << attachmentDate << attachmentComment;
+        values << description << price.toDouble() << attachmentNo << attachmentDate << attachmentComment;
         checked.values << values;
         check.storedLines << i;
-        check.total += price;
+        total += price;
     }
+    const std::optional<qint64> rials = InvoiceMath::rials(total);
+    if (!rials) {
+        StoreResult tooLarge = StoreResult::refuse(StoreResult::OutOfRange, QStringLiteral("total"));
+        tooLarge.detail = QStringLiteral("کمتر از 1,000,000,000,000,000 ریال");
+        return {refuse(check, tooLarge), 0, {}};
+    }
+    check.total = double(*rials);
 
     if (isNew && DocumentStore::exists(draft.number))
         return {refuse(check, StoreResult::refuse(StoreResult::Duplicate, NumberField)), 0, {}};

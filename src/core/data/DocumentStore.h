@@ -43,14 +43,15 @@ struct DocumentDraft
 struct DocumentCheck
 {
     // Done, or the refusal: field DOC_No (Missing, NotANumber, OutOfRange, Duplicate), DOC_Date
-    // (TooLong), or for the line `line`: DOC_Price (NotANumber, OutOfRange: negative or too large),
-    // DOC_CSTG_ID and DOC_COST_ID (Missing, NotFound), DOC_Description, DOC_ECost_No, DOC_ECost_Date,
-    // DOC_EDoc_Description (TooLong). A new document without any line to store: Missing on
-    // "lines".
+    // (TooLong, BadDate), or for the line `line`: DOC_Price (NotANumber, OutOfRange: negative, too
+    // large or too many decimals), DOC_CSTG_ID and DOC_COST_ID (Missing, NotFound), DOC_COST_ID
+    // (OutOfRange: a cost of another group), DOC_Description, DOC_ECost_No, DOC_ECost_Date,
+    // DOC_EDoc_Description (TooLong). Then "total" (OutOfRange) past fifteen digits, and for a new
+    // document without any line to store Missing on "lines".
     StoreResult result;
     int line = -1;
     QList<int> storedLines; // the lines whose amount is a number greater than 0
-    double total = 0;       // their sum
+    double total = 0;       // their exact sum rounded to whole rials
 
     bool ok() const { return result.ok(); }
 };

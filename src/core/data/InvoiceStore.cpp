@@ -8,6 +8,7 @@
 #include "util/InvoiceMath.h"
 #include "util/LineMath.h"
 #include "util/NumberText.h"
+#include "util/ValueRules.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -36,14 +37,6 @@ StoreResult parseNumber(const QString &typed, qint64 *number)
     return StoreResult::done();
 }
 
-InvoiceCheck refuse(InvoiceCheck check, StoreResult::Status status, const QString &field, int line = -1,
-                    int maxLength = 0)
-{
-    check.result = StoreResult::refuse(status, field, maxLength);
-    check.line = line;
-    return check;
-}
-
 bool holdsSomething(const InvoiceLine &line)
 {
     if (!line.articleCode.trimmed().isEmpty())
@@ -55,74 +48,135 @@ bool holdsSomething(const InvoiceLine &line)
     return false;
 }
 
+// What a refused figure must be, as it completes "«figure» must be ...".
+const QString BelowLimitRule = QStringLiteral("کمتر از 1,000,000,000,000,000 ریال");
+const QString DiscountRule = QStringLiteral("حداکثر برابر مبلغ کل ردیف");
+
+// A line to store: its numbers exactly as typed.
+struct StoredLine
+{
+    int index = 0;
+    double article = 0;
+    Decimal quantity;
+    Decimal fee;
+    Decimal discount;
+};
+
 struct CheckedDraft
 {
     InvoiceCheck check;
     qint64 number = 0;
     double customer = 0;
+    Decimal vatPercent;
+    QList<StoredLine> lines;
 };
+
+// A cell by its column's rule; an empty cell is no number and no refusal.
+StoreResult readCell(const QString &column, const QString &cell, std::optional<Decimal> *value)
+{
+    value->reset();
+    if (cell.trimmed().isEmpty())
+        return StoreResult::done();
+    Decimal exact;
+    const StoreResult result = ValueRules::readExact(column, cell, &exact);
+    if (result.ok())
+        *value = exact;
+    return result;
+}
+
+StoreResult outOfRange(const QString &field, const QString &rule)
+{
+    StoreResult result = StoreResult::refuse(StoreResult::OutOfRange, field);
+    result.detail = rule;
+    return result;
+}
 
 // Every check that needs no transaction to be meaningful; the database is read, never written.
 CheckedDraft checkDraft(const InvoiceDraft &draft, bool isNew)
 {
     CheckedDraft checked;
     InvoiceCheck &check = checked.check;
+    const auto refused = [&check](const StoreResult &result, int line = -1) {
+        CheckedDraft out;
+        out.check = check;
+        out.check.result = result;
+        out.check.line = line;
+        return out;
+    };
     if (draft.customerCode.trimmed().isEmpty())
-        return {refuse(check, StoreResult::Missing, CustomerField), 0, 0};
+        return refused(StoreResult::refuse(StoreResult::Missing, CustomerField));
     const StoreResult number = parseNumber(draft.number, &checked.number);
     if (!number.ok())
-        return {refuse(check, number.status, IndexField), 0, 0};
-    const std::optional<double> customer = TableRecord::codeValue(draft.customerCode);
-    if (!customer || !TableRecord::keyExists(QStringLiteral("Customers"), QStringLiteral("CUST_ID"), *customer))
-        return {refuse(check, StoreResult::NotFound, CustomerField), 0, 0};
-    checked.customer = *customer;
-    for (const auto &[column, value] :
-         {std::pair{QStringLiteral("ILST_Date"), draft.date}, std::pair{QStringLiteral("ILST_Comment"), draft.comment}}) {
-        QVariant ignored;
-        const StoreResult fits = TableRecord::toValue(QStringLiteral("InvoiceList"), column, value.trimmed(), &ignored);
-        if (!fits.ok())
-            return {refuse(check, fits.status, column, -1, fits.maxLength), 0, 0};
-    }
+        return refused(StoreResult::refuse(number.status, IndexField));
+    double customer = 0;
+    if (!ValueRules::read(CustomerField, draft.customerCode, &customer).ok() ||
+        !TableRecord::keyExists(QStringLiteral("Customers"), QStringLiteral("CUST_ID"), customer))
+        return refused(StoreResult::refuse(StoreResult::NotFound, CustomerField));
+    checked.customer = customer;
+    if (const StoreResult date = ValueRules::checkDate(QStringLiteral("ILST_Date"), draft.date.trimmed()); !date.ok())
+        return refused(date);
+    QVariant ignored;
+    const StoreResult comment =
+        TableRecord::toValue(QStringLiteral("InvoiceList"), QStringLiteral("ILST_Comment"), draft.comment.trimmed(), &ignored);
+    if (!comment.ok())
+        return refused(comment);
+    checked.vatPercent = Decimal::fromDouble(draft.vatPercent).value_or(Decimal::invalid());
+    if (const StoreResult vat = ValueRules::checkExact(QStringLiteral("ILST_TaxPrecent"), checked.vatPercent); !vat.ok())
+        return refused(vat);
 
-    QList<InvoiceMath::LineSums> stored;
+    QList<InvoiceMath::LineSums> sums;
     for (int i = 0; i < draft.lines.size(); ++i) {
         const InvoiceLine &line = draft.lines.at(i);
-        double quantity = 0;
-        double fee = 0;
-        double discount = 0;
-        const LineMath::Cell q = LineMath::read(line.quantity, &quantity);
-        const LineMath::Cell f = LineMath::read(line.fee, &fee);
-        const LineMath::Cell d = LineMath::read(line.discount, &discount);
-        if (q == LineMath::Cell::NotANumber)
-            return {refuse(check, StoreResult::NotANumber, QStringLiteral("Inv_QTY"), i), 0, 0};
-        if (f == LineMath::Cell::NotANumber)
-            return {refuse(check, StoreResult::NotANumber, QStringLiteral("Inv_Fee"), i), 0, 0};
-        if (d == LineMath::Cell::NotANumber)
-            return {refuse(check, StoreResult::NotANumber, QStringLiteral("Inv_Discount"), i), 0, 0};
+        std::optional<Decimal> quantity;
+        std::optional<Decimal> fee;
+        std::optional<Decimal> discount;
+        for (const auto &[column, cell, value] :
+             {std::tuple{QStringLiteral("Inv_QTY"), &line.quantity, &quantity},
+              std::tuple{QStringLiteral("Inv_Fee"), &line.fee, &fee},
+              std::tuple{QStringLiteral("Inv_Discount"), &line.discount, &discount}}) {
+            if (const StoreResult read = readCell(column, *cell, value); !read.ok())
+                return refused(read, i);
+        }
         // A line without quantity or fee has no total, as on the screen.
-        const bool computed = q == LineMath::Cell::Number && f == LineMath::Cell::Number;
-        const InvoiceMath::LineAmounts amounts = InvoiceMath::line(quantity, fee, discount, draft.vatPercent);
-        if (!computed || !(amounts.grandTotal > 0)) {
+        if (!quantity || !fee) {
+            if (holdsSomething(line))
+                check.droppedLines << i;
+            continue;
+        }
+        const Decimal lineDiscount = discount.value_or(Decimal());
+        const InvoiceMath::LineAmounts amounts = InvoiceMath::line(*quantity, *fee, lineDiscount, checked.vatPercent);
+        if (!InvoiceMath::rials(amounts.total))
+            return refused(outOfRange(QStringLiteral("Inv_LineTotal"), BelowLimitRule), i);
+        if (lineDiscount > amounts.total)
+            return refused(outOfRange(QStringLiteral("Inv_Discount"), DiscountRule), i);
+        if (!(amounts.grandTotal > Decimal())) {
             if (holdsSomething(line))
                 check.droppedLines << i;
             continue;
         }
         if (line.articleCode.trimmed().isEmpty())
-            return {refuse(check, StoreResult::Missing, QStringLiteral("Inv_ArticleCode"), i), 0, 0};
-        const std::optional<double> article = TableRecord::codeValue(line.articleCode);
-        if (!article ||
-            !TableRecord::keyExists(QStringLiteral("Articles"), QStringLiteral("ARTC_Code"), *article))
-            return {refuse(check, StoreResult::NotFound, QStringLiteral("Inv_ArticleCode"), i), 0, 0};
+            return refused(StoreResult::refuse(StoreResult::Missing, QStringLiteral("Inv_ArticleCode")), i);
+        double article = 0;
+        if (!ValueRules::read(QStringLiteral("Inv_ArticleCode"), line.articleCode, &article).ok() ||
+            !TableRecord::keyExists(QStringLiteral("Articles"), QStringLiteral("ARTC_Code"), article))
+            return refused(StoreResult::refuse(StoreResult::NotFound, QStringLiteral("Inv_ArticleCode")), i);
         check.storedLines << i;
-        stored << InvoiceMath::LineSums{discount, amounts};
+        checked.lines << StoredLine{i, article, *quantity, *fee, lineDiscount};
+        sums << InvoiceMath::LineSums{lineDiscount, amounts};
     }
-    check.totalPrice = LineMath::roundRial(InvoiceMath::totals(stored).grandTotal);
+    const std::optional<qint64> total = InvoiceMath::rials(InvoiceMath::totals(sums).grandTotal);
+    if (!total)
+        return refused(outOfRange(QStringLiteral("ILST_TotalPrice"), BelowLimitRule));
+    check.totalPrice = double(*total);
+    // An invoice is a tax document: one without a line to bill is a slip, not a zero invoice.
+    if (checked.lines.isEmpty())
+        return refused(StoreResult::refuse(StoreResult::Missing, QStringLiteral("lines")));
 
     if (isNew &&
         !Sql::scalar(QStringLiteral("SELECT 1 FROM InvoiceList WHERE ILST_Index = ? AND ILST_Mode = ? LIMIT 1"),
                      {double(checked.number), InvoiceMode})
              .isNull())
-        return {refuse(check, StoreResult::Duplicate, IndexField), 0, 0};
+        return refused(StoreResult::refuse(StoreResult::Duplicate, IndexField));
     return checked;
 }
 
@@ -233,31 +287,39 @@ InvoiceCheck InvoiceStore::save(const InvoiceDraft &draft, bool isNew)
     if (!checked.check.ok())
         return checked.check;
     const double number = double(checked.number);
+    QList<double> articles;
+    for (const StoredLine &line : checked.lines) {
+        if (!articles.contains(line.article))
+            articles << line.article;
+    }
+    // Another station may have billed some of the filled orders since the fill: billing them twice
+    // is worse than asking the user to fill again.
+    const QList<double> taken =
+        OrderStore::takenMeanwhile(draft.filledOrders, checked.customer, articles, checked.number);
+    if (!taken.isEmpty()) {
+        InvoiceCheck refused = checked.check;
+        refused.result = StoreResult::refuse(StoreResult::Invoiced, QStringLiteral("ORD_IND"));
+        refused.takenOrders = taken;
+        return refused;
+    }
 
     Sql::exec(QStringLiteral("DELETE FROM InvoiceList WHERE ILST_Index = ? AND ILST_Mode = ?"), {number, InvoiceMode});
     TableRecord::insert(QStringLiteral("InvoiceList"),
                         {IndexField, QStringLiteral("ILST_Date"), QStringLiteral("ILST_TaxPrecent"),
                          QStringLiteral("ILST_SellMode"), QStringLiteral("ILST_Comment"),
                          QStringLiteral("ILST_TotalPrice"), QStringLiteral("ILST_Mode"), CustomerField},
-                        {number, draft.date.trimmed(), draft.vatPercent, draft.sellMode.trimmed(),
+                        {number, draft.date.trimmed(), checked.vatPercent.toDouble(), draft.sellMode.trimmed(),
                          draft.comment.trimmed(), checked.check.totalPrice, InvoiceMode, checked.customer});
 
     Sql::exec(QStringLiteral("DELETE FROM Invoice WHERE Inv_ILST_Index = ? AND Inv_ILST_Mode = ?"),
               {number, InvoiceMode});
-    QList<double> articles;
-    for (const int i : checked.check.storedLines) {
-        const InvoiceLine &line = draft.lines.at(i);
-        const double article = *TableRecord::codeValue(line.articleCode);
-        if (!articles.contains(article))
-            articles << article;
-        double discount = 0;
-        LineMath::read(line.discount, &discount);
+    for (const StoredLine &line : checked.lines) {
         TableRecord::insert(QStringLiteral("Invoice"),
                             {QStringLiteral("Inv_ILST_Index"), QStringLiteral("Inv_Row"),
                              QStringLiteral("Inv_ArticleCode"), QStringLiteral("Inv_QTY"), QStringLiteral("Inv_Fee"),
                              QStringLiteral("Inv_Discount"), QStringLiteral("Inv_ILST_Mode")},
-                            {number, numberOrNull(line.row), article, LineMath::number(line.quantity),
-                             LineMath::number(line.fee), discount, InvoiceMode});
+                            {number, numberOrNull(draft.lines.at(line.index).row), line.article,
+                             line.quantity.toDouble(), line.fee.toDouble(), line.discount.toDouble(), InvoiceMode});
     }
 
     // An edit may have dropped an article: its orders are no longer billed here.

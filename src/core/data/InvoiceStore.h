@@ -71,13 +71,20 @@ struct InvoiceDraft
 struct InvoiceCheck
 {
     // Done, or the refusal: field is ILST_Index (Missing, NotANumber, Duplicate), ILST_CUST_Code
-    // (Missing, NotFound), ILST_Comment or ILST_Date (TooLong), or a line's Inv_ArticleCode (Missing,
-    // NotFound), Inv_QTY, Inv_Fee, Inv_Discount (NotANumber); `line` is then that line's index.
+    // (Missing, NotFound, OutOfRange), ILST_Date (Missing, BadDate), ILST_Comment (TooLong),
+    // ILST_TaxPrecent (OutOfRange), or a line's Inv_ArticleCode (Missing, NotFound, OutOfRange),
+    // Inv_QTY, Inv_Fee, Inv_Discount (NotANumber, OutOfRange: detail says the rule; a discount above
+    // the line's total too), Inv_LineTotal (OutOfRange: past fifteen digits); `line` is then that
+    // line's index.
+    // Then ILST_TotalPrice (OutOfRange) and "lines" (Missing) for an invoice with no line to store.
     StoreResult result;
     int line = -1;
     QList<int> storedLines;  // indexes of the lines with a positive total: the ones stored
     QList<int> droppedLines; // lines not stored that hold an article code or a non-zero number
     double totalPrice = 0;   // ILST_TotalPrice: the stored lines' total, rounded to whole rials
+    // save(): Invoiced with field ORD_IND when filled orders were taken by another invoice (or
+    // deleted) since the fill; these are their numbers, and nothing was written.
+    QList<double> takenOrders;
 
     bool ok() const { return result.ok(); }
 };

@@ -585,6 +585,39 @@ int OrderStore::markInvoiced(const QList<double> &orderNumbers, double customerC
     return marked;
 }
 
+QList<double> OrderStore::takenMeanwhile(const QList<double> &orderNumbers, double customerCode,
+                                         const QList<double> &articleCodes, qint64 invoiceNo)
+{
+    QList<double> taken;
+    if (orderNumbers.isEmpty() || articleCodes.isEmpty())
+        return taken;
+    QSqlQuery query(Sql::db());
+    if (!query.prepare(QStringLiteral("SELECT ORD_Invoiced, ORD_Invoiced_No, ORD_CUST_Code, ORD_Article_Code "
+                                      "FROM Orders WHERE ORD_IND = ?")))
+        throwFailed(query);
+    const QString number = QString::number(invoiceNo);
+    for (const double order : orderNumbers) {
+        query.addBindValue(order);
+        if (!query.exec())
+            throwFailed(query);
+        bool found = false;
+        bool relevant = false;
+        bool open = false;
+        while (query.next()) {
+            found = true;
+            // Another customer's order or article is never marked by this invoice: no conflict.
+            if (query.value(2).toDouble() != customerCode || !articleCodes.contains(query.value(3).toDouble()))
+                continue;
+            relevant = true;
+            open = open || query.value(0).toString() != QLatin1String("TRUE") ||
+                   NumberText::fromValue(query.value(1)).trimmed() == number;
+        }
+        if (!found || (relevant && !open))
+            taken << order;
+    }
+    return taken;
+}
+
 int OrderStore::releaseInvoice(qint64 invoiceNo, const QList<double> &keptArticles)
 {
     QVariantList values = {QString::number(invoiceNo)};

@@ -153,6 +153,12 @@ public:
     static int markInvoiced(const QList<double> &orderNumbers, double customerCode,
                             const QList<double> &articleCodes, qint64 invoiceNo);
 
+    // Of the given orders of the customer that carry one of the articles: those no longer open for
+    // invoiceNo (another invoice took them), and any that were deleted, by number. Run inside the save's transaction, so
+    // no other station can take one between this answer and the marking.
+    static QList<double> takenMeanwhile(const QList<double> &orderNumbers, double customerCode,
+                                        const QList<double> &articleCodes, qint64 invoiceNo);
+
     // Opens again the orders that carry invoiceNo (compared as text), except those whose article is
     // in keptArticles. Gives the number of orders released.
     static int releaseInvoice(qint64 invoiceNo, const QList<double> &keptArticles = {});

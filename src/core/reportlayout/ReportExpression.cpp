@@ -145,10 +145,10 @@ private:
                    (m_text.at(m_pos).isDigit() || m_text.at(m_pos) == QLatin1Char('.')))
                 ++m_pos;
             Node n;
-            bool ok = false;
-            n.number = m_text.mid(start, m_pos - start).toDouble(&ok);
-            if (!ok)
+            const std::optional<Decimal> number = Decimal::parse(m_text.mid(start, m_pos - start));
+            if (!number || m_text.mid(start, m_pos - start).count(QLatin1Char('.')) > 1)
                 return fail(QStringLiteral("عدد نامعتبر"));
+            n.number = *number;
             return add(n);
         }
         const QString name = identifier();
@@ -230,24 +230,45 @@ private:
 
 namespace {
 
-bool numberOf(const QVariant &value, double *number)
+// A value as an exact number: a stored number through the digits the program shows of it, a
+// floating point result (a quotient) as it is.
+bool numberOf(const QVariant &value, Decimal *number)
 {
     if (value.isNull())
         return false;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        *number = value.toDouble();
-        return std::isfinite(*number);
-    default:
-        break;
+    if (value.typeId() == qMetaTypeId<Decimal>()) {
+        *number = value.value<Decimal>();
+        return number->isValid();
     }
-    bool ok = false;
-    *number = NumberText::parse(value.toString(), &ok);
-    return ok;
+    if (value.typeId() == QMetaType::QString) {
+        // The texts NumberText reads, exactly where they have no exponent.
+        bool ok = false;
+        const double read = NumberText::parse(value.toString(), &ok);
+        if (!ok)
+            return false;
+        *number = Decimal::parse(value.toString()).value_or(Decimal::fromDouble(read).value_or(Decimal::invalid()));
+        return number->isValid();
+    }
+    const std::optional<Decimal> exact = Decimal::fromValue(value);
+    if (!exact)
+        return false;
+    *number = *exact;
+    return true;
+}
+
+QVariant numberValue(const Decimal &number)
+{
+    return QVariant::fromValue(number);
+}
+
+// A value without a format, as the engine shows a stored number.
+QString plainText(const QVariant &value)
+{
+    if (value.typeId() == qMetaTypeId<Decimal>()) {
+        const Decimal number = value.value<Decimal>();
+        return number.significantDigits() > 15 ? NumberText::fromDouble(number.toDouble()) : number.toString();
+    }
+    return NumberText::fromValue(value);
 }
 
 } // namespace
@@ -305,7 +326,7 @@ QVariant ReportExpression::value(int node, const Context &context) const
     const Node &n = m_nodes[size_t(node)];
     switch (n.op) {
     case Node::Number:
-        return n.number;
+        return numberValue(n.number);
     case Node::Field: {
         const int row = (*context.rows)[size_t(n.dataset)];
         if (row < 0)
@@ -313,7 +334,7 @@ QVariant ReportExpression::value(int node, const Context &context) const
         return context.datasets->at(n.dataset).rows.rows.at(row).at(n.column);
     }
     case Node::Sum:
-        return (*context.sums)[size_t(n.sum)];
+        return numberValue((*context.sums)[size_t(n.sum)]);
     case Node::Line:
         return double(context.line);
     case Node::Page:
@@ -321,52 +342,70 @@ QVariant ReportExpression::value(int node, const Context &context) const
     case Node::TotalPages:
         return QString(totalPagesMark());
     case Node::Neg: {
-        double a = 0;
+        Decimal a;
         if (!numberOf(value(n.left, context), &a))
             return QVariant();
-        return -a;
+        return numberValue(-a);
     }
     default:
         break;
     }
-    double a = 0;
-    double b = 0;
+    Decimal a;
+    Decimal b;
     if (!numberOf(value(n.left, context), &a) || !numberOf(value(n.right, context), &b))
         return QVariant();
+    Decimal exact;
     switch (n.op) {
     case Node::Add:
-        return a + b;
+        exact = a + b;
+        break;
     case Node::Sub:
-        return a - b;
+        exact = a - b;
+        break;
     case Node::Mul:
-        return a * b;
+        exact = a * b;
+        break;
     case Node::Div:
-        return b == 0 ? QVariant() : QVariant(a / b);
+        if (b.isZero())
+            return QVariant();
+        exact = a / b;
+        break;
     default:
         return QVariant();
     }
+    if (exact.isValid())
+        return numberValue(exact);
+    // Past 38 digits or a quotient like 1/3: floating point is as good as it gets.
+    const double x = a.toDouble();
+    const double y = b.toDouble();
+    const double approx = n.op == Node::Add ? x + y : n.op == Node::Sub ? x - y : n.op == Node::Mul ? x * y : x / y;
+    return std::isfinite(approx) ? QVariant(approx) : QVariant();
 }
 
 QString ReportExpression::formatValue(const QVariant &value, const QString &format)
 {
     if (format.isEmpty() || value.isNull())
-        return NumberText::fromValue(value);
-    double number = 0;
-    if (!numberOf(value, &number))
-        return NumberText::fromValue(value);
+        return plainText(value);
+    Decimal exact;
+    if (!numberOf(value, &exact))
+        return plainText(value);
+    const double number = exact.toDouble();
     // "%w.dn": separators with d decimals; "%w.df": d decimals without separators.
     const qsizetype dot = format.indexOf(QLatin1Char('.'));
     const int decimals = dot < 0 ? 0 : format.mid(dot + 1, format.size() - dot - 2).toInt();
     if (format.endsWith(QLatin1Char('n'))) {
-        if (decimals == 0)
-            return NumberText::money(number);
+        // Whole rials: the exact value rounded once, halves away from zero.
+        if (decimals == 0) {
+            const std::optional<qint64> whole = exact.rounded();
+            return whole ? NumberText::money(double(*whole)) : NumberText::money(number);
+        }
         QLocale c = QLocale::c();
         c.setNumberOptions(QLocale::DefaultNumberOptions);
         return c.toString(number, 'f', decimals);
     }
     if (format.endsWith(QLatin1Char('f')))
         return NumberText::fixed(number, decimals);
-    return NumberText::fromValue(value);
+    return plainText(value);
 }
 
 QString ReportExpression::evaluate(const Context &context, const QString &format) const
@@ -381,16 +420,16 @@ QString ReportExpression::evaluate(const Context &context, const QString &format
         }
         const QVariant v = value(s.node, context);
         const Node::Op op = m_nodes[size_t(s.node)].op;
-        text += (op == Node::Line || op == Node::Page) ? NumberText::fromValue(v) : formatValue(v, format);
+        text += (op == Node::Line || op == Node::Page) ? plainText(v) : formatValue(v, format);
     }
     return text;
 }
 
-void ReportExpression::addToSums(const Context &context, std::vector<double> *sums) const
+void ReportExpression::addToSums(const Context &context, std::vector<Decimal> *sums) const
 {
     for (int node : m_sumNodes) {
         const Node &n = m_nodes[size_t(node)];
-        double v = 0;
+        Decimal v;
         if (numberOf(value(n.left, context), &v))
             (*sums)[size_t(n.sum)] += v;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportlayout/ReportData.h"
+#include "util/Decimal.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +17,9 @@
 //
 // Fields may also be written <frxdsReport."X"> (inside SUM) and the quotes may be left out. A
 // number format ("%2.0n": thousands separators, no decimals; "%.2f") applies to each numeric
-// value. Arithmetic with an empty or non-numeric value gives an empty text.
+// value. Arithmetic with an empty or non-numeric value gives an empty text. Arithmetic and sums are
+// exact decimals (a printed total is the same rounding of the same exact sum as on the screen); only
+// a quotient without a finite decimal form falls back to floating point.
 class ReportExpression
 {
 public:
@@ -26,7 +29,7 @@ public:
         const std::vector<int> *rows = nullptr; // current row of each dataset (-1: none)
         int line = 0;
         int page = 0;
-        const std::vector<double> *sums = nullptr;
+        const std::vector<Decimal> *sums = nullptr;
     };
 
     // Compiles text against the datasets' columns. Sums found are numbered from *sumCount on.
@@ -39,7 +42,7 @@ public:
     bool usesTotalPages() const { return m_totalPages; }
 
     // For each sum of this text: its number and the value of its argument for the current row.
-    void addToSums(const Context &context, std::vector<double> *sums) const;
+    void addToSums(const Context &context, std::vector<Decimal> *sums) const;
 
     // What TOTALPAGES# reads as until the page count is known.
     static QChar totalPagesMark() { return QChar(0xE000); }
@@ -64,7 +67,7 @@ private:
             Div,
             Neg
         } op = Number;
-        double number = 0;
+        Decimal number;
         int dataset = -1;
         int column = -1;
         int left = -1;

@@ -116,7 +116,7 @@ bool ReportLayout::compile(const ReportRequest &request, QString *error)
     for (const auto &b : bands)
         if (!compileBand(page->band(b.kind), b.target, texts, &sumCount, error))
             return false;
-    m_sums.assign(size_t(sumCount), 0.0);
+    m_sums.assign(size_t(sumCount), Decimal());
     m_rows.assign(size_t(m_datasets.size()), -1);
     for (int i = 0; i < m_datasets.size(); ++i)
         m_rows[size_t(i)] = m_datasets.at(i).rows.isEmpty() ? -1 : 0;

@@ -86,7 +86,7 @@ private:
     int m_row = 0;
     int m_releasedRows = 0; // data rows from a source, released once laid out
     std::vector<int> m_rows;
-    std::vector<double> m_sums;
+    std::vector<Decimal> m_sums;
     QHash<const ReportObject *, QImage> m_pictures; // pictures of rows other than the data band's
     std::vector<std::pair<int, int>> m_totalPagesItems;
 

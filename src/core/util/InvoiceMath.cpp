@@ -2,14 +2,23 @@
 
 namespace InvoiceMath {
 
-LineAmounts line(double quantity, double fee, double discount, double vatPercent)
+LineAmounts line(const Decimal &quantity, const Decimal &fee, const Decimal &discount, const Decimal &vatPercent)
 {
     LineAmounts amounts;
     amounts.total = quantity * fee;
     amounts.afterDiscount = amounts.total - discount;
-    amounts.tax = amounts.afterDiscount * vatPercent / 100;
+    amounts.tax = amounts.afterDiscount * vatPercent / Decimal::whole(100);
     amounts.grandTotal = amounts.afterDiscount + amounts.tax;
     return amounts;
+}
+
+std::optional<LineAmounts> line(const LineCells &cells, const Decimal &vatPercent)
+{
+    const std::optional<Decimal> quantity = Decimal::fromValue(cells.quantity);
+    const std::optional<Decimal> fee = Decimal::fromValue(cells.fee);
+    if (!quantity || !fee)
+        return std::nullopt;
+    return line(*quantity, *fee, Decimal::fromValue(cells.discount).value_or(Decimal()), vatPercent);
 }
 
 Totals totals(const QList<LineSums> &lines)
@@ -23,6 +32,24 @@ Totals totals(const QList<LineSums> &lines)
         sums.grandTotal += l.amounts.grandTotal;
     }
     return sums;
+}
+
+Totals totals(const QList<LineCells> &lines, const Decimal &vatPercent)
+{
+    QList<LineSums> sums;
+    for (const LineCells &cells : lines) {
+        if (const std::optional<LineAmounts> amounts = line(cells, vatPercent))
+            sums << LineSums{Decimal::fromValue(cells.discount).value_or(Decimal()), *amounts};
+    }
+    return totals(sums);
+}
+
+std::optional<qint64> rials(const Decimal &exact)
+{
+    const std::optional<qint64> whole = exact.rounded();
+    if (!whole || *whole >= 1000000000000000LL || *whole <= -1000000000000000LL)
+        return std::nullopt;
+    return whole;
 }
 
 } // namespace InvoiceMath

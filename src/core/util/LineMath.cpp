@@ -1,6 +1,7 @@
 #include "util/LineMath.h"
 
 #include "util/AmountToWords.h"
+#include "util/Decimal.h"
 #include "util/NumberText.h"
 
 #include <cmath>
@@ -28,27 +29,21 @@ double number(const QVariant &cell)
     return value;
 }
 
-double roundRial(double value)
+QString rialWords(const Decimal &exact)
 {
-    if (!std::isfinite(value))
-        return value;
-    const double whole = std::trunc(value);
-    const double fraction = std::fabs(value - whole);
-    // Relative to the size of the amount: a sum of lines carries its parts' representation errors.
-    const double slack = 1e-9 * std::fmax(1.0, std::fabs(value));
-    double rounded;
-    if (std::fabs(fraction - 0.5) <= slack)
-        rounded = whole + (value < 0 ? -1.0 : 1.0);
-    else
-        rounded = std::round(value);
-    return rounded == 0 ? 0.0 : rounded;
+    const std::optional<qint64> rials = exact.rounded();
+    const QString digits = rials ? QString::number(*rials) : QString();
+    return AmountToWords(digits).trimmed() + QStringLiteral(" ریال");
 }
 
-QString rialWords(double value)
+Decimal sum(const QList<QVariant> &cells)
 {
-    const double rounded = roundRial(value);
-    const QString digits = std::isfinite(rounded) ? QString::number(rounded, 'f', 0) : QString();
-    return AmountToWords(digits).trimmed() + QStringLiteral(" ریال");
+    Decimal total;
+    for (const QVariant &cell : cells) {
+        if (const std::optional<Decimal> value = Decimal::fromValue(cell))
+            total += *value;
+    }
+    return total;
 }
 
 QString groupedText(double value)

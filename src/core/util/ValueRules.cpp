@@ -1,5 +1,6 @@
 #include "util/ValueRules.h"
 
+#include "util/Decimal.h"
 #include "util/NumberText.h"
 
 #include <QCalendar>
@@ -11,13 +12,27 @@ namespace ValueRules {
 namespace {
 
 const QString NumberRule = QStringLiteral("عددی صحیح از 1 تا 999,999,999,999,999");
-const QString CodeRule = QStringLiteral("عددی با حداکثر 15 رقم");
-const QString AmountRule = QStringLiteral("عددی بدون علامت منفی با حداکثر 15 رقم");
+const QString CodeRule = QStringLiteral("عددی صحیح با حداکثر 15 رقم");
+const QString AmountRule = QStringLiteral("عددی بدون علامت منفی با حداکثر 15 رقم و حداکثر 6 رقم اعشار");
+const QString RateRule = QStringLiteral("عددی از 0 تا 100 با حداکثر 6 رقم اعشار");
 
 StoreResult outOfRange(const QString &column, Kind kind)
 {
     StoreResult result = StoreResult::refuse(StoreResult::OutOfRange, column);
-    result.detail = kind == Kind::Number ? NumberRule : kind == Kind::Code ? CodeRule : AmountRule;
+    switch (kind) {
+    case Kind::Number:
+        result.detail = NumberRule;
+        break;
+    case Kind::Code:
+        result.detail = CodeRule;
+        break;
+    case Kind::Amount:
+        result.detail = AmountRule;
+        break;
+    case Kind::Rate:
+        result.detail = RateRule;
+        break;
+    }
     return result;
 }
 
@@ -31,9 +46,11 @@ Kind kindOf(const QString &column)
     static const QSet<QString> amounts = {
         QStringLiteral("ARTC_Price"),     QStringLiteral("ORD_NetWeight"),   QStringLiteral("ORD_FullWeight"),
         QStringLiteral("Inv_QTY"),        QStringLiteral("Inv_Fee"),         QStringLiteral("Inv_Discount"),
-        QStringLiteral("ILST_TaxPrecent"), QStringLiteral("ILST_TotalPrice"), QStringLiteral("DOC_Price")};
+        QStringLiteral("ILST_TotalPrice"), QStringLiteral("DOC_Price")};
     if (numbers.contains(column))
         return Kind::Number;
+    if (column == QLatin1String("ILST_TaxPrecent"))
+        return Kind::Rate;
     if (amounts.contains(column))
         return Kind::Amount;
     return Kind::Code;
@@ -50,15 +67,42 @@ StoreResult check(const QString &column, double value)
             return outOfRange(column, kind);
         break;
     case Kind::Code:
-        if (!(std::fabs(value) < Limit))
+        if (!(std::fabs(value) < Limit) || value != std::floor(value))
             return outOfRange(column, kind);
         break;
     case Kind::Amount:
-        if (value < 0 || !(value < Limit))
-            return outOfRange(column, kind);
-        break;
+    case Kind::Rate:
+        // Through the digits the program shows of it: a stored 0.1 is the 0.1 that was typed.
+        if (const std::optional<Decimal> exact = Decimal::fromDouble(value))
+            return checkExact(column, *exact);
+        return outOfRange(column, kind);
     }
     return StoreResult::done();
+}
+
+StoreResult checkExact(const QString &column, const Decimal &value)
+{
+    const Kind kind = kindOf(column);
+    if (!value.isValid())
+        return outOfRange(column, kind);
+    if (kind != Kind::Amount && kind != Kind::Rate)
+        return check(column, value.toDouble());
+    const Decimal limit = kind == Kind::Rate ? Decimal::whole(100) : Decimal::whole(qint64(Limit));
+    const bool inRange = !value.isNegative() && (kind == Kind::Rate ? value <= limit : value < limit);
+    if (!inRange || value.decimals() > Decimals || value.significantDigits() > 15)
+        return outOfRange(column, kind);
+    return StoreResult::done();
+}
+
+StoreResult readExact(const QString &column, const QString &text, Decimal *value)
+{
+    double ignored = 0;
+    const StoreResult result = read(column, text, &ignored);
+    if (!result.ok())
+        return result;
+    // read() has taken the text as a number without an exponent, so it reads exactly too.
+    *value = Decimal::parse(text).value_or(Decimal::invalid());
+    return checkExact(column, *value);
 }
 
 StoreResult read(const QString &column, const QString &text, double *value)

@@ -3,6 +3,7 @@
 #include "data/CostStore.h"
 #include "data/DocumentStore.h"
 #include "masterdata/ListKinds.h"
+#include "util/Decimal.h"
 #include "util/LineMath.h"
 #include "widgets/kvMessageBox.h"
 #include "widgets/report/ReportRunner.h"
@@ -14,10 +15,10 @@ namespace {
 // Every line counts, so the words say what the printed total says.
 QString totalInWords(const RowSet &lines)
 {
-    double total = 0;
+    QList<QVariant> prices;
     for (int row = 0; row < lines.size(); ++row)
-        total += LineMath::number(lines.value(row, QStringLiteral("DOC_Price")));
-    return LineMath::rialWords(total);
+        prices << lines.value(row, QStringLiteral("DOC_Price"));
+    return LineMath::rialWords(LineMath::sum(prices));
 }
 
 } // namespace

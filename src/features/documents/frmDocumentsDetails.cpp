@@ -4,6 +4,7 @@
 #include "app/TableRecord.h"
 #include "data/CostGroupStore.h"
 #include "data/CostStore.h"
+#include "util/Decimal.h"
 #include "util/LineMath.h"
 #include "util/NumberText.h"
 #include "widgets/AppFonts.h"
@@ -18,6 +19,7 @@
 #include "widgets/Screens.h"
 #include "widgets/kvButton.h"
 #include "widgets/kvMessageBox.h"
+#include "widgets/GuardedSlot.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -76,7 +78,7 @@ TfrmDocumentsDetails::TfrmDocumentsDetails(QWidget *parent) : QWidget(parent)
     LineGrid::layOutPage(this, title, header, sgDocumentsData, m_footer, buttons);
 
     connect(btnClose, &TkvButton::OnClick, this, &TfrmDocumentsDetails::btnCloseClick);
-    connect(btnSave, &TkvButton::OnClick, this, &TfrmDocumentsDetails::btnSaveClick);
+    guardedConnect(btnSave, &TkvButton::OnClick, this, &TfrmDocumentsDetails::btnSaveClick);
     connect(sgDocumentsData, &DataGrid::cellEdited, this,
             [this](int row, int column) { cellEdited(row, column); });
     connect(sgDocumentsData, &DataGrid::enterPressedOnCell, this, &TfrmDocumentsDetails::enterOnCell);
@@ -258,9 +260,10 @@ void TfrmDocumentsDetails::dropCostOfOtherGroup(int row)
 
 void TfrmDocumentsDetails::UpdateDocumentTotals()
 {
-    double sum = 0;
+    QList<QVariant> prices;
     for (int row = 0; row < sgDocumentsData->rowCount(); ++row)
-        sum += LineMath::number(sgDocumentsData->value(row, ColPrice));
+        prices << sgDocumentsData->value(row, ColPrice);
+    const Decimal sum = LineMath::sum(prices);
     AmountFooter::showAmount(edtSumDocuments, sum);
     AmountFooter::showWords(edtSumDocumentsText, sum);
 }
@@ -356,6 +359,9 @@ void TfrmDocumentsDetails::warnRefusal(const DocumentCheck &check, const Documen
                    : QStringLiteral("گروه هزینه با کد « %1 » (ردیف %2) در اطلاعات پایه ثبت نشده است.")
                          .arg(d.lines.at(check.line).groupId, lineNo);
         column = ColGroupId;
+    } else if (field == QLatin1String("DOC_COST_ID") && result.status == StoreResult::OutOfRange) {
+        text = QStringLiteral("در ردیف %1، %2").arg(lineNo, storeWarningText(result, QStringLiteral("هزینه")));
+        column = ColCostId;
     } else if (field == QLatin1String("DOC_COST_ID")) {
         text =
             result.status == StoreResult::Missing
@@ -367,6 +373,8 @@ void TfrmDocumentsDetails::warnRefusal(const DocumentCheck &check, const Documen
         column = sgDocumentsData->columnOfField(field);
         const QString header = column >= 0 ? gridColumns().at(column).header : field;
         text = QStringLiteral("در ردیف %1، %2").arg(lineNo, storeWarningText(result, header));
+    } else if (field == QLatin1String("total")) {
+        text = storeWarningText(result, QStringLiteral("جمع سند"));
     } else {
         text = storeWarningText(result, QStringLiteral("تاریخ سند"));
     }

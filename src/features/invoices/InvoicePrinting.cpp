@@ -15,18 +15,18 @@ namespace {
 
 // The payable amount as the invoice's lines give it: every line, whatever its total, at the header's
 // VAT rate; rounded to whole rials like the stored total.
-double payable(const RowSet &lines)
+Decimal payable(const RowSet &lines)
 {
-    QList<InvoiceMath::LineSums> sums;
+    Decimal sum;
     for (int row = 0; row < lines.size(); ++row) {
-        const double discount = LineMath::number(lines.value(row, QStringLiteral("Inv_Discount")));
-        sums << InvoiceMath::LineSums{
-            discount,
-            InvoiceMath::line(LineMath::number(lines.value(row, QStringLiteral("Inv_QTY"))),
-                              LineMath::number(lines.value(row, QStringLiteral("Inv_Fee"))), discount,
-                              LineMath::number(lines.value(row, QStringLiteral("ILST_TaxPrecent"))))};
+        const InvoiceMath::LineCells cells{lines.value(row, QStringLiteral("Inv_QTY")),
+                                           lines.value(row, QStringLiteral("Inv_Fee")),
+                                           lines.value(row, QStringLiteral("Inv_Discount"))};
+        const Decimal vat =
+            Decimal::fromValue(lines.value(row, QStringLiteral("ILST_TaxPrecent"))).value_or(Decimal());
+        sum += InvoiceMath::totals({cells}, vat).grandTotal;
     }
-    return LineMath::roundRial(InvoiceMath::totals(sums).grandTotal);
+    return sum;
 }
 
 } // namespace

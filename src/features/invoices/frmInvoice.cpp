@@ -18,8 +18,10 @@
 #include "widgets/DataGrid.h"
 #include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
+#include "widgets/GuardedSlot.h"
 
 #include <QComboBox>
+#include <cmath>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -261,7 +263,7 @@ QWidget *TfrmInvoice::headerSection()
 QWidget *TfrmInvoice::buttonBar()
 {
     QWidget *bar = LineGrid::saveBar(this, sgInvoiceData, &btnSave);
-    connect(btnSave, &TkvButton::OnClick, this, &TfrmInvoice::btnSaveClick);
+    guardedConnect(btnSave, &TkvButton::OnClick, this, &TfrmInvoice::btnSaveClick);
     return bar;
 }
 
@@ -376,7 +378,13 @@ void TfrmInvoice::resetLines()
 
 void TfrmInvoice::startLine(int row)
 {
-    sgInvoiceData->setValue(row, ColRow, double(row + 1));
+    // After the largest number in use: an edited invoice may keep numbers with gaps (1 and 3).
+    double largest = 0;
+    for (int other = 0; other < sgInvoiceData->rowCount(); ++other) {
+        if (other != row)
+            largest = std::max(largest, LineMath::number(sgInvoiceData->value(other, ColRow)));
+    }
+    sgInvoiceData->setValue(row, ColRow, std::floor(largest) + 1);
     for (int column : {ColQuantity, ColFee, ColTotal, ColDiscount, ColAfterDiscount, ColTax, ColGrandTotal})
         sgInvoiceData->setValue(row, column, 0.0);
 }
@@ -396,25 +404,27 @@ void TfrmInvoice::SetLineArticle(int row, const QString &code)
     focusCell(row, ColQuantity);
 }
 
+InvoiceMath::LineCells TfrmInvoice::lineCells(int row) const
+{
+    return {sgInvoiceData->value(row, ColQuantity), sgInvoiceData->value(row, ColFee),
+            sgInvoiceData->value(row, ColDiscount)};
+}
+
+Decimal TfrmInvoice::vatPercent() const
+{
+    return Decimal::fromDouble(edtILST_TaxPrecent->value()).value_or(Decimal());
+}
+
 void TfrmInvoice::RecalcInvoiceLine(int row)
 {
-    double quantity = 0;
-    double fee = 0;
-    const bool computable = LineMath::read(sgInvoiceData->value(row, ColQuantity), &quantity) == LineMath::Cell::Number &&
-                            LineMath::read(sgInvoiceData->value(row, ColFee), &fee) == LineMath::Cell::Number;
-    if (!computable) {
-        // A line without quantity or fee has no amounts; stale ones would count in the footer.
-        for (int column : {ColTotal, ColAfterDiscount, ColTax, ColGrandTotal})
-            sgInvoiceData->setValue(row, column, QVariant());
-        return;
-    }
-    const InvoiceMath::LineAmounts amounts =
-        InvoiceMath::line(quantity, fee, LineMath::number(sgInvoiceData->value(row, ColDiscount)),
-                          edtILST_TaxPrecent->value());
-    sgInvoiceData->setValue(row, ColTotal, amounts.total);
-    sgInvoiceData->setValue(row, ColAfterDiscount, amounts.afterDiscount);
-    sgInvoiceData->setValue(row, ColTax, amounts.tax);
-    sgInvoiceData->setValue(row, ColGrandTotal, amounts.grandTotal);
+    const std::optional<InvoiceMath::LineAmounts> amounts = InvoiceMath::line(lineCells(row), vatPercent());
+    // The cells show the exact amounts; the footer sums them exactly from the same cells.
+    const auto shown = [](const Decimal &exact) { return exact.isValid() ? QVariant(exact.toDouble()) : QVariant(); };
+    // A line without quantity or fee has no amounts.
+    sgInvoiceData->setValue(row, ColTotal, amounts ? shown(amounts->total) : QVariant());
+    sgInvoiceData->setValue(row, ColAfterDiscount, amounts ? shown(amounts->afterDiscount) : QVariant());
+    sgInvoiceData->setValue(row, ColTax, amounts ? shown(amounts->tax) : QVariant());
+    sgInvoiceData->setValue(row, ColGrandTotal, amounts ? shown(amounts->grandTotal) : QVariant());
 }
 
 void TfrmInvoice::RecalcInvoiceLines()
@@ -426,14 +436,10 @@ void TfrmInvoice::RecalcInvoiceLines()
 
 void TfrmInvoice::UpdateInvoiceTotals()
 {
-    InvoiceMath::Totals sums;
-    for (int row = 0; row < sgInvoiceData->rowCount(); ++row) {
-        sums.total += LineMath::number(sgInvoiceData->value(row, ColTotal));
-        sums.discount += LineMath::number(sgInvoiceData->value(row, ColDiscount));
-        sums.afterDiscount += LineMath::number(sgInvoiceData->value(row, ColAfterDiscount));
-        sums.tax += LineMath::number(sgInvoiceData->value(row, ColTax));
-        sums.grandTotal += LineMath::number(sgInvoiceData->value(row, ColGrandTotal));
-    }
+    QList<InvoiceMath::LineCells> lines;
+    for (int row = 0; row < sgInvoiceData->rowCount(); ++row)
+        lines << lineCells(row);
+    const InvoiceMath::Totals sums = InvoiceMath::totals(lines, vatPercent());
     AmountFooter::showAmount(edtSum, sums.total);
     AmountFooter::showAmount(edtDiscountSum, sums.discount);
     AmountFooter::showAmount(edtAfterDiscountSum, sums.afterDiscount);
@@ -576,15 +582,26 @@ void TfrmInvoice::warnRefusal(const InvoiceCheck &check, const InvoiceDraft &d)
                          .arg(NumberText::asciiDigits(d.lines.at(check.line).articleCode), lineNo);
         column = ColArticleCode;
     } else if (check.line >= 0) {
-        column = result.field == QLatin1String("Inv_QTY")   ? ColQuantity
-                 : result.field == QLatin1String("Inv_Fee") ? ColFee
-                                                            : ColDiscount;
-        text = QStringLiteral("در ردیف %1، «%2» باید عدد باشد.").arg(lineNo, gridColumns().at(column).header);
+        column = result.field == QLatin1String("Inv_QTY")         ? ColQuantity
+                 : result.field == QLatin1String("Inv_Fee")       ? ColFee
+                 : result.field == QLatin1String("Inv_LineTotal") ? ColTotal
+                                                                  : ColDiscount;
+        text = QStringLiteral("در ردیف %1، ").arg(lineNo) +
+               storeWarningText(result, gridColumns().at(column).header.trimmed());
+    } else if (result.field == QLatin1String("lines")) {
+        text = QStringLiteral("این فاکتور ردیفی با مبلغ برای ذخیره ندارد. لطفاً کالا، مقدار و فی را وارد نمایید.");
+        focus = sgInvoiceData->view();
+    } else if (result.field == QLatin1String("ILST_TaxPrecent")) {
+        text = storeWarningText(result, QStringLiteral("مالیات و عوارض"));
+        focus = edtILST_TaxPrecent;
+    } else if (result.field == QLatin1String("ILST_TotalPrice")) {
+        text = storeWarningText(result, QStringLiteral("مبلغ قابل پرداخت"));
     } else if (result.field == QLatin1String("ILST_Comment")) {
         text = storeWarningText(result, QStringLiteral("توضیحات"));
         focus = edtILST_Comment;
     } else {
         text = storeWarningText(result, QStringLiteral("تاریخ"));
+        focus = dtpckrILST_Date;
     }
     msgBox->Execute(maWarning, WarningCaption, text, WarningOK, QString());
     if (column >= 0)
@@ -612,6 +629,26 @@ bool TfrmInvoice::confirmDroppedLines(const InvoiceCheck &check, const InvoiceDr
     return false;
 }
 
+void TfrmInvoice::offerRefill(const InvoiceCheck &check)
+{
+    QStringList numbers;
+    for (const double order : check.takenOrders)
+        numbers << NumberText::fromDouble(order);
+    const QString text =
+        QStringLiteral("حواله های شماره %1 پس از پر شدن این فاکتور در فاکتور دیگری ثبت شده اند (یا حذف شده اند)؛ "
+                       "فاکتور ذخیره نشد تا بار آنها دو بار فاکتور نشود. آیا ردیف ها دوباره از حواله های باز "
+                       "مشتری پر شود؟")
+            .arg(numbers.join(QStringLiteral("، ")));
+    if (msgBox->Execute(maWarning, WarningCaption, text, QStringLiteral("بله"), QStringLiteral("خیر")))
+    {
+        // The billed lines go: what is still open is all the invoice may bill.
+        resetLines();
+        m_filledOrders.clear();
+        FillLinesFromOrders(edtSTRD_CUST_Code->text());
+        UpdateInvoiceTotals();
+    }
+}
+
 void TfrmInvoice::btnSaveClick()
 {
     if (m_closing || m_mode == 3)
@@ -627,6 +664,10 @@ void TfrmInvoice::btnSaveClick()
         return;
     // Checked again inside the transaction: another copy of the program may have written meanwhile.
     const InvoiceCheck saved = InvoiceStore::save(d, isNew);
+    if (!saved.takenOrders.isEmpty()) {
+        offerRefill(saved);
+        return;
+    }
     if (!saved.ok()) {
         warnRefusal(saved, d);
         return;

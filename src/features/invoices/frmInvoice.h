@@ -2,6 +2,7 @@
 
 #include "app/HandOver.h"
 #include "data/InvoiceStore.h"
+#include "util/InvoiceMath.h"
 #include "widgets/GridColumn.h"
 
 #include <QWidget>
@@ -72,6 +73,8 @@ private:
     void clearCustomer();
     void SetLineArticle(int row, const QString &code);
     void RecalcInvoiceLine(int row);
+    InvoiceMath::LineCells lineCells(int row) const;
+    Decimal vatPercent() const;
     void resetLines();
     void startLine(int row);
     void cellEdited(int row, int column);
@@ -80,6 +83,8 @@ private:
     InvoiceDraft draft() const;
     // Tells why a save was refused and puts the keyboard where the fault is.
     void warnRefusal(const InvoiceCheck &check, const InvoiceDraft &draft);
+    // Another station billed some of the filled orders meanwhile: says which, offers to fill again.
+    void offerRefill(const InvoiceCheck &check);
     bool confirmDroppedLines(const InvoiceCheck &check, const InvoiceDraft &draft);
     void focusCell(int row, int column);
     void close();

@@ -2,13 +2,17 @@
 #include "widgets/Screens.h"
 
 #include "app/HandOver.h"
+#include "documents/DocumentPrinting.h"
 #include "documents/frmDocuments.h"
 #include "documents/frmDocumentsDetails.h"
+#include "invoices/InvoicePrinting.h"
 #include "invoices/frmInvoice.h"
 #include "invoices/frmInvoices.h"
 #include "masterdata/List.h"
+#include "masterdata/ListKinds.h"
 #include "masterdata/frmBaseData.h"
 #include "masterdata/frmExList.h"
+#include "orders/OrderPrinting.h"
 #include "orders/frmOrder.h"
 #include "orders/frmOrders.h"
 #include "settings/frmSetting.h"
@@ -36,6 +40,16 @@ void Screens::registerAll()
             auto *list = qobject_cast<TList *>(open);
             return list && list->serves(PickKind, ListInput::fromHandOver());
         });
+
+    // The list screen's report kinds print through the feature whose rows they are.
+    ListKinds::setPrinter(Pick::CustomerInvoices, [](int, const ListInput &input, QWidget *parent) {
+        InvoicePrinting::printCustomerInvoices(input, parent);
+    });
+    for (const Pick::Kind kind : {Pick::CustomerOrders, Pick::ArticleSales})
+        ListKinds::setPrinter(kind, &OrderPrinting::printListReport);
+    ListKinds::setPrinter(Pick::CostDocuments, [](int, const ListInput &input, QWidget *parent) {
+        DocumentPrinting::printCostDocuments(input, parent);
+    });
 
     addDialog(QStringLiteral("frmExList"), [](QWidget *parent) {
         TfrmExList picker(parent);

@@ -9,6 +9,7 @@
 #include "widgets/Pictures.h"
 #include "widgets/ScreenParts.h"
 #include "widgets/Screens.h"
+#include "widgets/GuardedSlot.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QWidget(parent)
 
     TkvButton *btnClose = nullptr;
     QWidget *pnlTitle = ScreenParts::titleBar(this, QStringLiteral("խ درباره ما ..."), &btnClose);
-    connect(btnClose, &TkvButton::OnClick, this, &TfrmAbout::btnCloseClick);
+    guardedConnect(btnClose, &TkvButton::OnClick, this, &TfrmAbout::btnCloseClick);
 
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("imgLogo"));
@@ -44,7 +45,7 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QWidget(parent)
     folderLink->setTextColor(QColor(0x15, 0x1C, 0x55));
     folderLink->setHotTextColor(QColor(0x07, 0x4A, 0xE5));
     folderLink->setCursor(Qt::PointingHandCursor);
-    connect(folderLink, &GlyphLabel::clicked, this, [] {
+    guardedConnect(folderLink, &GlyphLabel::clicked, this, [] {
         InitAppFolders();
         DialogService::openWithSystem(AppPath);
     });

@@ -7,6 +7,7 @@
 #include "widgets/Pictures.h"
 #include "widgets/RoleGate.h"
 #include "widgets/Screens.h"
+#include "widgets/GuardedSlot.h"
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -82,16 +83,16 @@ TfrmHome::TfrmHome(QWidget *parent) : QWidget(parent)
     buttons->addWidget(order);
     buttons->addWidget(document);
     buttons->addWidget(invoice);
-    connect(order, &QToolButton::clicked, this, &TfrmHome::btnOrderClick);
-    connect(document, &QToolButton::clicked, this, &TfrmHome::btnDocumentsAddClick);
-    connect(invoice, &QToolButton::clicked, this, &TfrmHome::btnInvoiceAddClick);
+    guardedConnect(order, &QToolButton::clicked, this, &TfrmHome::btnOrderClick);
+    guardedConnect(document, &QToolButton::clicked, this, &TfrmHome::btnDocumentsAddClick);
+    guardedConnect(invoice, &QToolButton::clicked, this, &TfrmHome::btnInvoiceAddClick);
 }
 
 void TfrmHome::btnOrderClick()
 {
     if (!RoleGate::check())
         return;
-    OrderFormMode = 0;
+    OrderFormMode = FormMode::New;
     Screens::openDialog(QStringLiteral("frmOrder"), this);
 }
 
@@ -99,7 +100,7 @@ void TfrmHome::btnDocumentsAddClick()
 {
     if (!RoleGate::check())
         return;
-    DocumentFormMode = 0;
+    DocumentFormMode = FormMode::New;
     ShowFrame(QStringLiteral("frmDocumentsDetails"));
 }
 
@@ -107,7 +108,7 @@ void TfrmHome::btnInvoiceAddClick()
 {
     if (!RoleGate::check())
         return;
-    InvoiceFormMode = 0;
+    InvoiceFormMode = FormMode::New;
     ShowFrame(QStringLiteral("frmInvoice"));
 }
 

@@ -14,6 +14,7 @@
 #include "widgets/RoleGate.h"
 #include "users/frmLogin.h"
 #include "util/SearchText.h"
+#include "widgets/GuardedSlot.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,7 +49,7 @@ TfrmMainForm::TfrmMainForm(QWidget *parent) : FramelessWindow(parent)
     titleBar()->setCaptionBold(true);
     msgBox = new TkvMessageBox(this);
     msgBox->setObjectName(QStringLiteral("msgBox"));
-    connect(this, &FramelessWindow::closeRequested, this, &TfrmMainForm::btnCloseClick);
+    guardedConnect(this, &FramelessWindow::closeRequested, this, &TfrmMainForm::btnCloseClick);
 
     pnlHeader = new QWidget(body());
     pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
@@ -155,7 +156,7 @@ TkvButton *TfrmMainForm::addMenuButton(const char *name, const QString &caption,
     button->setFixedHeight(40);
     button->setMinimumWidth(button->sizeHint().width());
     pnlTopMenu->layout()->addWidget(button);
-    connect(button, &TkvButton::OnClick, this, slot);
+    guardedConnect(button, &TkvButton::OnClick, this, slot);
     return button;
 }
 
@@ -191,7 +192,7 @@ void TfrmMainForm::ShowFrame(const QString &FrameName)
     }
     QWidget *screen = factory(pnlParent);
     screen->setObjectName(objectName);
-    connect(screen, &QObject::destroyed, this, &TfrmMainForm::screenGone);
+    guardedConnect(screen, &QObject::destroyed, this, &TfrmMainForm::screenGone);
     m_screens << screen;
     stackOf(pnlParent)->addWidget(screen);
     bringToFront(screen);

@@ -105,11 +105,7 @@ namespace AccessibleControls {
 
 void install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(controlFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(controlFactory);
 }
 
 } // namespace AccessibleControls

@@ -6,7 +6,7 @@
 // each offers the press action. The glyph characters never reach a screen reader.
 namespace AccessibleControls {
 
-// Installs the interface factory once; the controls call it when they are made.
+// Installs the interface factory; the application object does, once, when it is made.
 void install();
 
 } // namespace AccessibleControls

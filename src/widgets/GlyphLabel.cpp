@@ -1,13 +1,11 @@
 #include "widgets/GlyphLabel.h"
 
-#include "widgets/AccessibleControls.h"
 #include "widgets/Glyphs.h"
 
 #include <QMouseEvent>
 
 GlyphLabel::GlyphLabel(QWidget *parent) : QLabel(parent)
 {
-    AccessibleControls::install();
     m_textColor = palette().color(QPalette::WindowText);
 }
 

@@ -72,7 +72,7 @@ RegisterScreen::RegisterScreen(Setup setup, QWidget *parent) : QWidget(parent), 
     connect(m_btnClose, &TkvButton::OnClick, this, &RegisterScreen::btnCloseClick);
     if (m_setup.changed) {
         connect(HandOver::notifier(), &HandOverNotifier::raised, this, [this](HandOver::Flag flag) {
-            if (flag != m_setup.changed->id() || m_closing || !m_setup.changed->take())
+            if (flag != m_setup.changed->id() || m_release.closing() || !m_setup.changed->take())
                 return;
             applyFilter(m_setup.reloadKeyword);
             if (m_setup.afterReload) {
@@ -200,11 +200,10 @@ void RegisterScreen::toggleFilter()
 
 void RegisterScreen::btnCloseClick()
 {
-    if (m_closing)
+    if (m_release.closing())
         return;
-    m_closing = true;
     m_cursor.close();
     if (m_filter)
         SelectedCustomerCode.clear();
-    ReleaseScreen(this);
+    m_release.release(this);
 }

@@ -5,6 +5,7 @@
 #include "util/PeriodFilter.h"
 #include "widgets/GridColumn.h"
 #include "widgets/PeriodFilterPanel.h"
+#include "widgets/Screens.h"
 
 #include <QList>
 #include <QString>
@@ -94,7 +95,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool closing() const { return m_closing; }
+    bool closing() const { return m_release.closing(); }
 
 private:
     void readNextBatch();
@@ -108,6 +109,6 @@ private:
     TkvMessageBox *m_msgBox = nullptr;
     QueryCursor m_cursor;
     QStringList m_applied{QString(), QString(), QString()};
-    bool m_closing = false;
+    ScreenRelease m_release;
     bool m_readingScheduled = false;
 };

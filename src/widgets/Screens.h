@@ -50,3 +50,23 @@ void ShowFrame(const QString &FrameName);
 // A screen's back button: the screen is destroyed after the current event has finished, and the
 // screen that was in front before it shows again.
 void ReleaseScreen(QWidget *screen);
+
+// A screen's one way out: the first release hands it to ReleaseScreen; a second close, and every
+// action that arrives after the first, finds it closing.
+class ScreenRelease
+{
+public:
+    bool closing() const { return m_closing; }
+    // False when the screen was already on its way out.
+    bool release(QWidget *screen)
+    {
+        if (m_closing)
+            return false;
+        m_closing = true;
+        ReleaseScreen(screen);
+        return true;
+    }
+
+private:
+    bool m_closing = false;
+};

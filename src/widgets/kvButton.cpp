@@ -1,6 +1,5 @@
 #include "widgets/kvButton.h"
 
-#include "widgets/AccessibleControls.h"
 #include "widgets/Look.h"
 
 #include "widgets/Glyphs.h"
@@ -36,7 +35,6 @@ void setTextColorOf(QLabel *label, const QColor &color)
 
 TkvButton::TkvButton(QWidget *parent) : QWidget(parent)
 {
-    AccessibleControls::install();
     const QColor windowText = palette().color(QPalette::WindowText);
     m_color = palette().color(QPalette::Button);
     m_textColor = m_hotTextColor = m_downTextColor = windowText;

@@ -16,6 +16,7 @@
 #include "widgets/AppFonts.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DialogService.h"
+#include "shell/ScreenTable.h"
 #include "widgets/kvButton.h"
 #include "widgets/kvMessageBox.h"
 #include "widgets/report/ReportPainter.h"
@@ -150,7 +151,11 @@ class TestInvoicePrint : public QObject
     std::unique_ptr<TestProgramFolder> m_folder;
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(LoadAppFonts()); }
+    void initTestCase()
+    {
+        QVERIFY(LoadAppFonts());
+        Screens::registerAll(); // as the program does: the list screen prints through it
+    }
 
     void init()
     {

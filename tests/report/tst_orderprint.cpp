@@ -11,6 +11,7 @@
 #include "reportlayout/ReportLayout.h"
 #include "widgets/AppFonts.h"
 #include "widgets/DialogService.h"
+#include "shell/ScreenTable.h"
 #include "widgets/PeriodFilterPanel.h"
 #include "widgets/kvButton.h"
 #include "widgets/DateEdit.h"
@@ -73,7 +74,11 @@ class TestOrderPrint : public QObject
     std::unique_ptr<TestProgramFolder> m_folder;
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(LoadAppFonts()); }
+    void initTestCase()
+    {
+        QVERIFY(LoadAppFonts());
+        Screens::registerAll(); // as the program does: the list screen prints through it
+    }
 
     void init()
     {

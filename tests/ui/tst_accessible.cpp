@@ -6,6 +6,8 @@
 #include "widgets/FramelessDialog.h"
 #include "widgets/GlyphLabel.h"
 
+#include "widgets/AccessibleControls.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
@@ -55,6 +57,7 @@ class TestAccessible : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        AccessibleControls::install(); // the application object does it in the program
         QVERIFY(LoadAppFonts());
         QApplication::setLayoutDirection(Qt::RightToLeft);
     }

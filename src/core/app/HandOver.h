@@ -82,6 +82,15 @@ void reset();
 } // namespace HandOver
 
 // Entry modes: 0 new, 1 edit, 3 view (EditMode: 0 add, 1 edit, 3 set by the picker and list screen).
+// Plain numbers on purpose, as Pick::Kind: the mode values stay ints.
+namespace FormMode {
+enum Mode : int
+{
+    New = 0,
+    Edit = 1,
+    View = 3,
+};
+} // namespace FormMode
 extern int EditMode;
 extern int OrderFormMode;
 extern QString SelectedOrderNo;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/RowSet.h"
-#include "app/StoreResult.h"
+#include "util/StoreResult.h"
 
 #include <QString>
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include "app/Access.h"
 #include "app/Sql.h"
+#include "app/StoreWrite.h"
 #include "app/TableRecord.h"
 #include "util/Decimal.h"
 #include "util/InvoiceMath.h"
@@ -193,28 +194,20 @@ DocumentCheck DocumentStore::check(const DocumentDraft &draft, bool isNew)
 
 DocumentCheck DocumentStore::save(const DocumentDraft &draft, bool isNew)
 {
-    if (StoreResult allowed = Access::checkWrite(); !allowed.ok()) {
-        DocumentCheck refused;
-        refused.result = allowed;
-        return refused;
-    }
-    Transaction transaction;
-    const CheckedDraft checked = checkDraft(draft, isNew);
-    if (!checked.check.ok())
+    return checkedWrite<DocumentCheck>([&] { return checkDraft(draft, isNew); }, [](const CheckedDraft &checked) {
+        // Taken before the old lines go: ids are never given out twice, even to the same document.
+        qint64 id = nextLineId();
+        Sql::exec(QStringLiteral("DELETE FROM Documents WHERE DOC_No = ?"), {checked.number});
+        for (const QVariantList &values : checked.values) {
+            TableRecord::insert(Table,
+                                {QStringLiteral("DOC_ID"), NumberField, QStringLiteral("DOC_Date"), GroupField,
+                                 CostField, QStringLiteral("DOC_Description"), PriceField,
+                                 QStringLiteral("DOC_ECost_No"), QStringLiteral("DOC_ECost_Date"),
+                                 QStringLiteral("DOC_EDoc_Description")},
+                                QVariantList{double(id++)} + values);
+        }
         return checked.check;
-    // Taken before the old lines go: ids are never given out twice, even to the same document.
-    qint64 id = nextLineId();
-    Sql::exec(QStringLiteral("DELETE FROM Documents WHERE DOC_No = ?"), {checked.number});
-    for (const QVariantList &values : checked.values) {
-        TableRecord::insert(Table,
-                            {QStringLiteral("DOC_ID"), NumberField, QStringLiteral("DOC_Date"), GroupField,
-                             CostField, QStringLiteral("DOC_Description"), PriceField,
-                             QStringLiteral("DOC_ECost_No"), QStringLiteral("DOC_ECost_Date"),
-                             QStringLiteral("DOC_EDoc_Description")},
-                            QVariantList{double(id++)} + values);
-    }
-    transaction.commit();
-    return checked.check;
+    });
 }
 
 StoreResult DocumentStore::remove(const QString &number)

@@ -2,6 +2,7 @@
 
 #include "app/Access.h"
 #include "app/Sql.h"
+#include "app/StoreWrite.h"
 #include "app/TableRecord.h"
 #include "data/CustomerStore.h"
 #include "data/OrderStore.h"
@@ -187,6 +188,52 @@ QVariant numberOrNull(const QString &cell)
                                                                    : QVariant(QMetaType::fromType<double>());
 }
 
+// Writes a checked draft: the header and the lines to store, and the marking of the filled orders.
+InvoiceCheck write(const InvoiceDraft &draft, const CheckedDraft &checked, bool isNew)
+{
+    const double number = double(checked.number);
+    QList<double> articles;
+    for (const StoredLine &line : checked.lines) {
+        if (!articles.contains(line.article))
+            articles << line.article;
+    }
+    // Another station may have billed some of the filled orders since the fill: billing them twice
+    // is worse than asking the user to fill again.
+    const QList<double> taken =
+        OrderStore::takenMeanwhile(draft.filledOrders, checked.customer, articles, checked.number);
+    if (!taken.isEmpty()) {
+        InvoiceCheck refused = checked.check;
+        refused.result = StoreResult::refuse(StoreResult::Invoiced, QStringLiteral("ORD_IND"));
+        refused.takenOrders = taken;
+        return refused;
+    }
+
+    Sql::exec(QStringLiteral("DELETE FROM InvoiceList WHERE ILST_Index = ? AND ILST_Mode = ?"), {number, InvoiceMode});
+    TableRecord::insert(QStringLiteral("InvoiceList"),
+                        {IndexField, QStringLiteral("ILST_Date"), QStringLiteral("ILST_TaxPrecent"),
+                         QStringLiteral("ILST_SellMode"), QStringLiteral("ILST_Comment"),
+                         QStringLiteral("ILST_TotalPrice"), QStringLiteral("ILST_Mode"), CustomerField},
+                        {number, draft.date.trimmed(), checked.vatPercent.toDouble(), draft.sellMode.trimmed(),
+                         draft.comment.trimmed(), checked.check.totalPrice, InvoiceMode, checked.customer});
+
+    Sql::exec(QStringLiteral("DELETE FROM Invoice WHERE Inv_ILST_Index = ? AND Inv_ILST_Mode = ?"),
+              {number, InvoiceMode});
+    for (const StoredLine &line : checked.lines) {
+        TableRecord::insert(QStringLiteral("Invoice"),
+                            {QStringLiteral("Inv_ILST_Index"), QStringLiteral("Inv_Row"),
+                             QStringLiteral("Inv_ArticleCode"), QStringLiteral("Inv_QTY"), QStringLiteral("Inv_Fee"),
+                             QStringLiteral("Inv_Discount"), QStringLiteral("Inv_ILST_Mode")},
+                            {number, numberOrNull(draft.lines.at(line.index).row), line.article,
+                             line.quantity.toDouble(), line.fee.toDouble(), line.discount.toDouble(), InvoiceMode});
+    }
+
+    // An edit may have dropped an article: its orders are no longer billed here.
+    if (!isNew)
+        OrderStore::releaseInvoice(checked.number, articles);
+    OrderStore::markInvoiced(draft.filledOrders, checked.customer, articles, checked.number);
+    return checked.check;
+}
+
 } // namespace
 
 qint64 InvoiceStore::nextNumber()
@@ -277,57 +324,8 @@ InvoiceCheck InvoiceStore::check(const InvoiceDraft &draft, bool isNew)
 
 InvoiceCheck InvoiceStore::save(const InvoiceDraft &draft, bool isNew)
 {
-    if (StoreResult allowed = Access::checkWrite(); !allowed.ok()) {
-        InvoiceCheck refused;
-        refused.result = allowed;
-        return refused;
-    }
-    Transaction transaction;
-    const CheckedDraft checked = checkDraft(draft, isNew);
-    if (!checked.check.ok())
-        return checked.check;
-    const double number = double(checked.number);
-    QList<double> articles;
-    for (const StoredLine &line : checked.lines) {
-        if (!articles.contains(line.article))
-            articles << line.article;
-    }
-    // Another station may have billed some of the filled orders since the fill: billing them twice
-    // is worse than asking the user to fill again.
-    const QList<double> taken =
-        OrderStore::takenMeanwhile(draft.filledOrders, checked.customer, articles, checked.number);
-    if (!taken.isEmpty()) {
-        InvoiceCheck refused = checked.check;
-        refused.result = StoreResult::refuse(StoreResult::Invoiced, QStringLiteral("ORD_IND"));
-        refused.takenOrders = taken;
-        return refused;
-    }
-
-    Sql::exec(QStringLiteral("DELETE FROM InvoiceList WHERE ILST_Index = ? AND ILST_Mode = ?"), {number, InvoiceMode});
-    TableRecord::insert(QStringLiteral("InvoiceList"),
-                        {IndexField, QStringLiteral("ILST_Date"), QStringLiteral("ILST_TaxPrecent"),
-                         QStringLiteral("ILST_SellMode"), QStringLiteral("ILST_Comment"),
-                         QStringLiteral("ILST_TotalPrice"), QStringLiteral("ILST_Mode"), CustomerField},
-                        {number, draft.date.trimmed(), checked.vatPercent.toDouble(), draft.sellMode.trimmed(),
-                         draft.comment.trimmed(), checked.check.totalPrice, InvoiceMode, checked.customer});
-
-    Sql::exec(QStringLiteral("DELETE FROM Invoice WHERE Inv_ILST_Index = ? AND Inv_ILST_Mode = ?"),
-              {number, InvoiceMode});
-    for (const StoredLine &line : checked.lines) {
-        TableRecord::insert(QStringLiteral("Invoice"),
-                            {QStringLiteral("Inv_ILST_Index"), QStringLiteral("Inv_Row"),
-                             QStringLiteral("Inv_ArticleCode"), QStringLiteral("Inv_QTY"), QStringLiteral("Inv_Fee"),
-                             QStringLiteral("Inv_Discount"), QStringLiteral("Inv_ILST_Mode")},
-                            {number, numberOrNull(draft.lines.at(line.index).row), line.article,
-                             line.quantity.toDouble(), line.fee.toDouble(), line.discount.toDouble(), InvoiceMode});
-    }
-
-    // An edit may have dropped an article: its orders are no longer billed here.
-    if (!isNew)
-        OrderStore::releaseInvoice(checked.number, articles);
-    OrderStore::markInvoiced(draft.filledOrders, checked.customer, articles, checked.number);
-    transaction.commit();
-    return checked.check;
+    return checkedWrite<InvoiceCheck>([&] { return checkDraft(draft, isNew); },
+                                      [&](const CheckedDraft &checked) { return write(draft, checked, isNew); });
 }
 
 StoreResult InvoiceStore::remove(const QString &number)

@@ -2,7 +2,7 @@
 
 #include "app/QueryCursor.h"
 #include "app/RowSet.h"
-#include "app/StoreResult.h"
+#include "util/StoreResult.h"
 #include "util/PeriodFilter.h"
 
 #include <QList>

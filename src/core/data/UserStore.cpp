@@ -190,15 +190,23 @@ bool UserStore::loginNameTaken(const QString &loginName, const QString &ignoredL
                 .isNull();
 }
 
-StoreResult UserStore::add(const UserInput &user)
+namespace {
+
+// The refusals an add and an update share: the signed-in user's rights, then the record itself.
+StoreResult mayWrite(const UserInput &user)
 {
-    StoreResult result = Access::checkWrite();
-    if (!result.ok())
+    if (StoreResult result = Access::checkWrite(); !result.ok())
         return result;
     if (Access::isManager(user.USER_Roll) && !signedInAsManager())
         return notAllowed(Access::managersOnlyMessage());
-    result = check(user);
-    if (!result.ok())
+    return check(user);
+}
+
+} // namespace
+
+StoreResult UserStore::add(const UserInput &user)
+{
+    if (const StoreResult result = mayWrite(user); !result.ok())
         return result;
     if (user.password.trimmed().isEmpty())
         return StoreResult::refuse(StoreResult::Missing, QStringLiteral("USER_Password"));
@@ -213,13 +221,7 @@ StoreResult UserStore::add(const UserInput &user)
 
 StoreResult UserStore::update(const QString &originalLoginName, const UserInput &user)
 {
-    StoreResult result = Access::checkWrite();
-    if (!result.ok())
-        return result;
-    if (Access::isManager(user.USER_Roll) && !signedInAsManager())
-        return notAllowed(Access::managersOnlyMessage());
-    result = check(user);
-    if (!result.ok())
+    if (const StoreResult result = mayWrite(user); !result.ok())
         return result;
     const QString original = originalLoginName.trimmed();
     const bool newPassword = !user.password.trimmed().isEmpty();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StoreResult.h"
+#include "util/StoreResult.h"
 
 #include <QByteArray>
 #include <QList>

@@ -55,41 +55,23 @@ private:
         return false;
     }
 
-    int expression()
-    {
-        int left = term();
-        while (left >= 0) {
-            Node::Op op;
-            if (take(QLatin1Char('+')))
-                op = Node::Add;
-            else if (take(QLatin1Char('-')))
-                op = Node::Sub;
-            else
-                break;
-            const int right = term();
-            if (right < 0)
-                return -1;
-            Node n;
-            n.op = op;
-            n.left = left;
-            n.right = right;
-            left = add(n);
-        }
-        return left;
-    }
+    int expression() { return binary(&ExpressionParser::term, u'+', Node::Add, u'-', Node::Sub); }
+    int term() { return binary(&ExpressionParser::factor, u'*', Node::Mul, u'/', Node::Div); }
 
-    int term()
+    // operand (op operand)*, left to right, for one level of precedence.
+    int binary(int (ExpressionParser::*operand)(), char16_t first, Node::Op firstOp, char16_t second,
+               Node::Op secondOp)
     {
-        int left = factor();
+        int left = (this->*operand)();
         while (left >= 0) {
             Node::Op op;
-            if (take(QLatin1Char('*')))
-                op = Node::Mul;
-            else if (take(QLatin1Char('/')))
-                op = Node::Div;
+            if (take(QChar(first)))
+                op = firstOp;
+            else if (take(QChar(second)))
+                op = secondOp;
             else
                 break;
-            const int right = factor();
+            const int right = (this->*operand)();
             if (right < 0)
                 return -1;
             Node n;

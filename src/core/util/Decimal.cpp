@@ -149,19 +149,8 @@ std::optional<Decimal> Decimal::fromDouble(double value)
 
 std::optional<Decimal> Decimal::fromValue(const QVariant &value)
 {
-    if (value.isNull() || !value.isValid())
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return fromDouble(value.toDouble());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-        return whole(value.toLongLong());
-    default:
-        return parse(value.toString());
-    }
+    // The digits the program shows of a stored number are the number it stands for.
+    return parse(NumberText::fromValue(value));
 }
 
 int Decimal::significantDigits() const

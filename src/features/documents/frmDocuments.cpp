@@ -9,6 +9,7 @@
 #include "widgets/Screens.h"
 #include "widgets/kvButton.h"
 #include "widgets/kvMessageBox.h"
+#include "widgets/GuardedSlot.h"
 
 namespace {
 
@@ -54,12 +55,12 @@ TfrmDocuments::TfrmDocuments(QWidget *parent) : RegisterScreen(setup(), parent)
     btnDocumentsDelete = addTool("btnDocumentsDelete", QStringLiteral("پاک کردن Β"));
     btnDocumentsPrint = addTool("btnDocumentsPrint", QStringLiteral("چاپ سند Կ"));
 
-    connect(btnDocumentsAdd, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsAddClick);
-    connect(btnDocumentsEdit, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsEditClick);
-    connect(btnDocumentsView, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsViewClick);
-    connect(btnDocumentsDelete, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsDeleteClick);
-    connect(btnDocumentsPrint, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsPrintClick);
-    connect(grid(), &DataGrid::rowActivated, this, &TfrmDocuments::btnDocumentsViewClick);
+    guardedConnect(btnDocumentsAdd, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsAddClick);
+    guardedConnect(btnDocumentsEdit, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsEditClick);
+    guardedConnect(btnDocumentsView, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsViewClick);
+    guardedConnect(btnDocumentsDelete, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsDeleteClick);
+    guardedConnect(btnDocumentsPrint, &TkvButton::OnClick, this, &TfrmDocuments::btnDocumentsPrintClick);
+    guardedConnect(grid(), &DataGrid::rowActivated, this, &TfrmDocuments::btnDocumentsViewClick);
 }
 
 void TfrmDocuments::LoadDocuments()

@@ -13,7 +13,9 @@
 #include "widgets/FormParts.h"
 #include "widgets/GlyphLabel.h"
 #include "widgets/GridLook.h"
-#include "widgets/LineEntry.h"
+#include "widgets/AmountFooter.h"
+#include "widgets/LineGrid.h"
+#include "widgets/LinePicks.h"
 #include "widgets/Look.h"
 #include "widgets/ScreenParts.h"
 #include "widgets/Screens.h"
@@ -59,13 +61,14 @@ const GridColumns &TfrmDocumentsDetails::gridColumns()
     return columns;
 }
 
-TfrmDocumentsDetails::TfrmDocumentsDetails(QWidget *parent) : QWidget(parent)
+TfrmDocumentsDetails::TfrmDocumentsDetails(QWidget *parent) : LineEntryScreen(parent)
 {
     msgBox = ScreenParts::prepareScreen(this, QStringLiteral("frmDocumentsDetails"), 13);
 
     QWidget *title = ScreenParts::titleBar(this, QStringLiteral("ъ هزینه کردها"), &btnClose);
 
     sgDocumentsData = LineGrid::create(this, QStringLiteral("sgDocumentsData"), gridColumns());
+    setGrid(sgDocumentsData);
 
     m_footer = new AmountFooter(1, this);
     edtSumDocuments = m_footer->addAmount("edtSumDocuments", QStringLiteral("جمع کل هزینه ها (ريال) :"));
@@ -77,12 +80,12 @@ TfrmDocumentsDetails::TfrmDocumentsDetails(QWidget *parent) : QWidget(parent)
     QWidget *buttons = LineGrid::saveBar(this, sgDocumentsData, &btnSave);
     LineGrid::layOutPage(this, title, header, sgDocumentsData, m_footer, buttons);
 
-    connect(btnClose, &TkvButton::OnClick, this, &TfrmDocumentsDetails::btnCloseClick);
+    guardedConnect(btnClose, &TkvButton::OnClick, this, &TfrmDocumentsDetails::btnCloseClick);
     guardedConnect(btnSave, &TkvButton::OnClick, this, &TfrmDocumentsDetails::btnSaveClick);
-    connect(sgDocumentsData, &DataGrid::cellEdited, this,
+    guardedConnect(sgDocumentsData, &DataGrid::cellEdited, this,
             [this](int row, int column) { cellEdited(row, column); });
-    connect(sgDocumentsData, &DataGrid::enterPressedOnCell, this, &TfrmDocumentsDetails::enterOnCell);
-    connect(sgDocumentsData, &DataGrid::rowAppended, this, [this](int row) {
+    guardedConnect(sgDocumentsData, &DataGrid::enterPressedOnCell, this, &TfrmDocumentsDetails::enterOnCell);
+    guardedConnect(sgDocumentsData, &DataGrid::rowAppended, this, [this](int row) {
         startLine(row);
         UpdateDocumentTotals();
     });
@@ -158,18 +161,18 @@ void TfrmDocumentsDetails::PrepareDocumentForm()
     SelectedCostID.clear();
     ResetDocumentGrid();
     dtpckrDOC_Date->setToday();
-    m_mode = DocumentFormMode;
-    switch (m_mode) {
-    case 0:
+    setMode(DocumentFormMode);
+    switch (mode()) {
+    case FormMode::New:
         edtDOC_No->setText(QString::number(DocumentStore::nextNumber()));
         break;
-    case 1:
-    case 3:
+    case FormMode::Edit:
+    case FormMode::View:
         edtDOC_No->setText(SelectedDocumentNo);
         LineGrid::lockBox(edtDOC_No, true);
         dtpckrDOC_Date->setEnabled(false);
         LoadDocument(SelectedDocumentNo);
-        if (m_mode == 3) {
+        if (viewOnly()) {
             sgDocumentsData->setEditable(false);
             btnSave->hide();
         }
@@ -283,7 +286,7 @@ void TfrmDocumentsDetails::cellEdited(int row, int column)
 
 void TfrmDocumentsDetails::enterOnCell(int row, int column)
 {
-    if (m_closing || m_mode == 3)
+    if (closing() || viewOnly())
         return;
     if (column == ColGroupId) {
         if (!cellText(sgDocumentsData, row, ColGroupId).isEmpty())
@@ -302,12 +305,8 @@ void TfrmDocumentsDetails::enterOnCell(int row, int column)
     UpdateDocumentTotals();
 }
 
-void TfrmDocumentsDetails::showEvent(QShowEvent *event)
+void TfrmDocumentsDetails::focusFirstLine()
 {
-    QWidget::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     LineGrid::focusCell(sgDocumentsData, 0, ColGroupId);
 }
 
@@ -315,7 +314,7 @@ DocumentDraft TfrmDocumentsDetails::draft() const
 {
     DocumentDraft d;
     d.number = NumberText::asciiDigits(edtDOC_No->text().trimmed());
-    d.date = m_mode == 0 || m_storedDate.isEmpty() ? dtpckrDOC_Date->hijriText() : m_storedDate;
+    d.date = isNew() || m_storedDate.isEmpty() ? dtpckrDOC_Date->hijriText() : m_storedDate;
     for (int row = 0; row < sgDocumentsData->rowCount(); ++row) {
         DocumentLine line;
         line.row = cellText(sgDocumentsData, row, ColRow);
@@ -387,11 +386,11 @@ void TfrmDocumentsDetails::warnRefusal(const DocumentCheck &check, const Documen
 
 void TfrmDocumentsDetails::btnSaveClick()
 {
-    if (m_closing || m_mode == 3)
+    if (closing() || viewOnly())
         return;
     const DocumentDraft d = draft();
-    const bool isNew = m_mode == 0;
-    const DocumentCheck check = DocumentStore::check(d, isNew);
+    const bool creating = isNew();
+    const DocumentCheck check = DocumentStore::check(d, creating);
     if (!check.ok()) {
         warnRefusal(check, d);
         return;
@@ -407,7 +406,7 @@ void TfrmDocumentsDetails::btnSaveClick()
         return;
     }
     // Checked again inside the transaction: another copy of the program may have written meanwhile.
-    const DocumentCheck saved = DocumentStore::save(d, isNew);
+    const DocumentCheck saved = DocumentStore::save(d, creating);
     if (!saved.ok()) {
         warnRefusal(saved, d);
         return;
@@ -422,10 +421,3 @@ void TfrmDocumentsDetails::btnCloseClick()
     close();
 }
 
-void TfrmDocumentsDetails::close()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    ReleaseScreen(this);
-}

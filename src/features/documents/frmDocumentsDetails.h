@@ -2,6 +2,7 @@
 
 #include "data/DocumentStore.h"
 #include "widgets/GridColumn.h"
+#include "widgets/LineEntryScreen.h"
 
 #include <QWidget>
 
@@ -18,7 +19,7 @@ class TkvMessageBox;
 // SelectedDocumentNo. A line's cost group and cost are picked through the list screen when their
 // code cell is committed, the cost only after the group. A successful save raises DocumentsChanged,
 // leaves the saved number in SelectedDocumentNo and closes the screen.
-class TfrmDocumentsDetails : public QWidget
+class TfrmDocumentsDetails : public LineEntryScreen
 {
     Q_OBJECT
 public:
@@ -39,8 +40,6 @@ public:
 
     explicit TfrmDocumentsDetails(QWidget *parent = nullptr);
 
-    int mode() const { return m_mode; }
-    DataGrid *grid() const { return sgDocumentsData; }
     static const GridColumns &gridColumns();
 
     void UpdateDocumentTotals();
@@ -50,7 +49,7 @@ public Q_SLOTS:
     void btnCloseClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void focusFirstLine() override;
 
 private:
     QWidget *headerSection();
@@ -68,11 +67,7 @@ private:
     DocumentDraft draft() const;
     // Tells why a save was refused and puts the keyboard where the fault is.
     void warnRefusal(const DocumentCheck &check, const DocumentDraft &draft);
-    void close();
 
-    int m_mode = 0;
-    bool m_closing = false;
-    bool m_shownOnce = false;
     QString m_storedDate; // an edited document keeps the date it was stored with
 
     TkvMessageBox *msgBox = nullptr;

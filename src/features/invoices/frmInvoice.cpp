@@ -9,7 +9,9 @@
 #include "widgets/FormParts.h"
 #include "widgets/Glyphs.h"
 #include "widgets/GridLook.h"
-#include "widgets/LineEntry.h"
+#include "widgets/AmountFooter.h"
+#include "widgets/LineGrid.h"
+#include "widgets/LinePicks.h"
 #include "widgets/Look.h"
 #include "widgets/ScreenParts.h"
 #include "widgets/Screens.h"
@@ -100,13 +102,14 @@ const GridColumns &TfrmInvoice::gridColumns()
     return columns;
 }
 
-TfrmInvoice::TfrmInvoice(QWidget *parent) : QWidget(parent)
+TfrmInvoice::TfrmInvoice(QWidget *parent) : LineEntryScreen(parent)
 {
     msgBox = ScreenParts::prepareScreen(this, QStringLiteral("frmInvoice"), 13);
 
     QWidget *title = ScreenParts::titleBar(this, QStringLiteral("ߞ فاکتور فروش"), &btnClose);
 
     sgInvoiceData = LineGrid::create(this, QStringLiteral("sgInvoiceData"), gridColumns());
+    setGrid(sgInvoiceData);
 
     m_footer = new AmountFooter(5, this);
     edtSum = m_footer->addAmount("edtSum", QStringLiteral("جمع مبلغ کل (ریال) :"));
@@ -122,13 +125,13 @@ TfrmInvoice::TfrmInvoice(QWidget *parent) : QWidget(parent)
     QWidget *buttons = buttonBar();
     LineGrid::layOutPage(this, title, header, sgInvoiceData, m_footer, buttons);
 
-    connect(btnClose, &TkvButton::OnClick, this, &TfrmInvoice::btnCloseClick);
-    connect(sgInvoiceData, &DataGrid::cellEdited, this, [this](int row, int column) { cellEdited(row, column); });
-    connect(sgInvoiceData, &DataGrid::rowAppended, this, [this](int row) {
+    guardedConnect(btnClose, &TkvButton::OnClick, this, &TfrmInvoice::btnCloseClick);
+    guardedConnect(sgInvoiceData, &DataGrid::cellEdited, this, [this](int row, int column) { cellEdited(row, column); });
+    guardedConnect(sgInvoiceData, &DataGrid::rowAppended, this, [this](int row) {
         startLine(row);
         UpdateInvoiceTotals();
     });
-    connect(HandOver::notifier(), &HandOverNotifier::raised, this, &TfrmInvoice::handOverRaised);
+    guardedConnect(HandOver::notifier(), &HandOverNotifier::raised, this, &TfrmInvoice::handOverRaised);
 
     m_picks = new LinePicks(sgInvoiceData, this);
     m_picks->add({ColArticleCode, 1, HandOver::Flag::ArticlePicked,
@@ -162,22 +165,22 @@ QWidget *TfrmInvoice::headerSection()
     cbbILST_SellMode_Index->setObjectName(QStringLiteral("cbbILST_SellMode_Index"));
     cbbILST_SellMode_Index->addItems({QStringLiteral("0"), QStringLiteral("1")});
     cbbILST_SellMode_Index->hide();
-    connect(cbbILST_SellMode, &QComboBox::currentIndexChanged, cbbILST_SellMode_Index, &QComboBox::setCurrentIndex);
-    connect(cbbILST_SellMode_Index, &QComboBox::currentIndexChanged, cbbILST_SellMode, &QComboBox::setCurrentIndex);
+    guardedConnect(cbbILST_SellMode, &QComboBox::currentIndexChanged, cbbILST_SellMode_Index, &QComboBox::setCurrentIndex);
+    guardedConnect(cbbILST_SellMode_Index, &QComboBox::currentIndexChanged, cbbILST_SellMode, &QComboBox::setCurrentIndex);
 
     edtILST_TaxPrecent = new VatSpinBox(frame);
     edtILST_TaxPrecent->setObjectName(QStringLiteral("edtILST_TaxPrecent"));
     edtILST_TaxPrecent->setFixedHeight(FieldHeight);
-    connect(edtILST_TaxPrecent, &QDoubleSpinBox::valueChanged, this, &TfrmInvoice::RecalcInvoiceLines);
+    guardedConnect(edtILST_TaxPrecent, &QDoubleSpinBox::valueChanged, this, &TfrmInvoice::RecalcInvoiceLines);
 
     edtSTRD_CUST_Code = FormParts::lineBox(QStringLiteral("edtSTRD_CUST_Code"), frame);
     edtSTRD_CUST_Code->setPlaceholderText(QStringLiteral("انتخاب مشتری..."));
     FormParts::takeAsciiDigits(edtSTRD_CUST_Code);
     edtSTRD_CUST_Code->installEventFilter(this);
     // A code typed over a picked customer no longer names that customer.
-    connect(edtSTRD_CUST_Code, &QLineEdit::textEdited, this, &TfrmInvoice::clearCustomer);
+    guardedConnect(edtSTRD_CUST_Code, &QLineEdit::textEdited, this, &TfrmInvoice::clearCustomer);
     btnSearchCustomer = FormParts::searchButton("btnSearchCustomer", frame);
-    connect(btnSearchCustomer, &TkvButton::OnClick, this, &TfrmInvoice::btnSearchCustomerClick);
+    guardedConnect(btnSearchCustomer, &TkvButton::OnClick, this, &TfrmInvoice::btnSearchCustomerClick);
     auto *code = new QHBoxLayout;
     code->setSpacing(4);
     code->addWidget(edtSTRD_CUST_Code, 1);
@@ -275,22 +278,22 @@ void TfrmInvoice::PrepareInvoiceForm()
     SelectedCustomerCode.clear();
     resetLines();
     dtpckrILST_Date->setToday();
-    m_mode = InvoiceFormMode;
-    switch (m_mode) {
-    case 0:
+    setMode(InvoiceFormMode);
+    switch (mode()) {
+    case FormMode::New:
         edtILST_Index->setText(QString::number(InvoiceStore::nextNumber()));
         if (const std::optional<double> vat = InvoiceStore::largestVat())
             edtILST_TaxPrecent->setValue(*vat);
         break;
-    case 1:
-    case 3:
+    case FormMode::Edit:
+    case FormMode::View:
         edtILST_Index->setText(SelectedInvoiceNo);
         LoadInvoice(SelectedInvoiceNo);
         setLocked(edtILST_Index, true);
         setLocked(edtSTRD_CUST_Code, true);
         dtpckrILST_Date->setEnabled(false);
         btnSearchCustomer->setEnabled(false);
-        if (m_mode == 3) {
+        if (viewOnly()) {
             cbbILST_SellMode->setEnabled(false);
             setLocked(edtILST_TaxPrecent, true);
             setLocked(edtILST_Comment, true);
@@ -482,16 +485,16 @@ void TfrmInvoice::FillLinesFromOrders(const QString &code)
 
 void TfrmInvoice::btnSearchCustomerClick()
 {
-    if (m_mode != 0)
+    if (!isNew())
         return;
-    PickKind = 2;
+    PickKind = Pick::Customers;
     SelectedCustomerCode = edtSTRD_CUST_Code->text();
     ShowFrame(QStringLiteral("List"));
 }
 
 void TfrmInvoice::handOverRaised(HandOver::Flag)
 {
-    if (m_closing || !(PickKind == 2 && CustomerPicked.take()))
+    if (closing() || !(PickKind == Pick::Customers && CustomerPicked.take()))
         return;
     edtSTRD_CUST_Code->setText(SelectedCustomerCode);
     ShowInvoiceCustomer(SelectedCustomerCode);
@@ -511,12 +514,8 @@ bool TfrmInvoice::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TfrmInvoice::showEvent(QShowEvent *event)
+void TfrmInvoice::focusFirstLine()
 {
-    QWidget::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
     sgInvoiceData->view()->setFocus();
     sgInvoiceData->view()->setCurrentIndex(sgInvoiceData->model()->index(0, ColArticleCode));
 }
@@ -651,11 +650,11 @@ void TfrmInvoice::offerRefill(const InvoiceCheck &check)
 
 void TfrmInvoice::btnSaveClick()
 {
-    if (m_closing || m_mode == 3)
+    if (closing() || viewOnly())
         return;
     const InvoiceDraft d = draft();
-    const bool isNew = m_mode == 0;
-    const InvoiceCheck check = InvoiceStore::check(d, isNew);
+    const bool creating = isNew();
+    const InvoiceCheck check = InvoiceStore::check(d, creating);
     if (!check.ok()) {
         warnRefusal(check, d);
         return;
@@ -663,7 +662,7 @@ void TfrmInvoice::btnSaveClick()
     if (!confirmDroppedLines(check, d))
         return;
     // Checked again inside the transaction: another copy of the program may have written meanwhile.
-    const InvoiceCheck saved = InvoiceStore::save(d, isNew);
+    const InvoiceCheck saved = InvoiceStore::save(d, creating);
     if (!saved.takenOrders.isEmpty()) {
         offerRefill(saved);
         return;
@@ -681,10 +680,3 @@ void TfrmInvoice::btnCloseClick()
     close();
 }
 
-void TfrmInvoice::close()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    ReleaseScreen(this);
-}

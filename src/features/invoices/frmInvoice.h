@@ -4,6 +4,7 @@
 #include "data/InvoiceStore.h"
 #include "util/InvoiceMath.h"
 #include "widgets/GridColumn.h"
+#include "widgets/LineEntryScreen.h"
 
 #include <QWidget>
 
@@ -23,7 +24,7 @@ class TkvMessageBox;
 // The customer is picked through the list screen, which fills the lines from the customer's open
 // delivery orders; articles are picked by committing a line's code cell. A successful save raises
 // InvoicesChanged and closes the screen.
-class TfrmInvoice : public QWidget
+class TfrmInvoice : public LineEntryScreen
 {
     Q_OBJECT
 public:
@@ -45,8 +46,6 @@ public:
 
     explicit TfrmInvoice(QWidget *parent = nullptr);
 
-    int mode() const { return m_mode; }
-    DataGrid *grid() const { return sgInvoiceData; }
     static const GridColumns &gridColumns();
 
     // Replaces the lines with the customer's open orders, one line per article; with no open orders
@@ -61,7 +60,7 @@ public Q_SLOTS:
     void btnSearchCustomerClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void focusFirstLine() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -87,11 +86,7 @@ private:
     void offerRefill(const InvoiceCheck &check);
     bool confirmDroppedLines(const InvoiceCheck &check, const InvoiceDraft &draft);
     void focusCell(int row, int column);
-    void close();
 
-    int m_mode = 0;
-    bool m_closing = false;
-    bool m_shownOnce = false;
     QString m_keptDate; // a stored date the picker cannot show, written back unchanged
     QList<double> m_filledOrders;
 

@@ -1,7 +1,7 @@
 #include "invoices/frmInvoices.h"
 
 #include "app/HandOver.h"
-#include "masterdata/CustomerCard.h"
+#include "widgets/CustomerCard.h"
 #include "data/InvoiceStore.h"
 #include "data/OrderStore.h"
 #include "invoices/InvoiceExport.h"
@@ -12,6 +12,7 @@
 #include "widgets/kvButton.h"
 #include "widgets/DataGrid.h"
 #include "widgets/kvMessageBox.h"
+#include "widgets/GuardedSlot.h"
 
 
 namespace {
@@ -85,15 +86,15 @@ TfrmInvoices::TfrmInvoices(QWidget *parent) : RegisterScreen(setup(), parent)
     btnExportExcel = addTool("btnExportExcel", QStringLiteral("خروجی اکسل Ե"));
     btnFilter = addTool("btnFilter", QStringLiteral("فیلتر کردن Ғ"));
 
-    connect(btnInvoiceAdd, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoiceAddClick);
-    connect(btnInvoiceEdit, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoiceEditClick);
-    connect(btnInvoiceView, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoiceViewClick);
-    connect(btnInvoiceDelete, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoiceDeleteClick);
-    connect(btnInvoicePrint, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoicePrintClick);
-    connect(btnInvoiceListPrint, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoiceListPrintClick);
-    connect(btnExportExcel, &TkvButton::OnClick, this, &TfrmInvoices::btnExportExcelClick);
-    connect(btnFilter, &TkvButton::OnClick, this, &TfrmInvoices::btnFilterClick);
-    connect(sgInvoices, &DataGrid::rowActivated, this, &TfrmInvoices::btnInvoiceViewClick);
+    guardedConnect(btnInvoiceAdd, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoiceAddClick);
+    guardedConnect(btnInvoiceEdit, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoiceEditClick);
+    guardedConnect(btnInvoiceView, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoiceViewClick);
+    guardedConnect(btnInvoiceDelete, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoiceDeleteClick);
+    guardedConnect(btnInvoicePrint, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoicePrintClick);
+    guardedConnect(btnInvoiceListPrint, &TkvButton::OnClick, this, &TfrmInvoices::btnInvoiceListPrintClick);
+    guardedConnect(btnExportExcel, &TkvButton::OnClick, this, &TfrmInvoices::btnExportExcelClick);
+    guardedConnect(btnFilter, &TkvButton::OnClick, this, &TfrmInvoices::btnFilterClick);
+    guardedConnect(sgInvoices, &DataGrid::rowActivated, this, &TfrmInvoices::btnInvoiceViewClick);
 }
 
 void TfrmInvoices::ApplyInvoiceFilter(const QString &keyword, const QString &first, const QString &second)

@@ -2,9 +2,7 @@
 
 #include "app/HandOver.h"
 #include "masterdata/ListGrid.h"
-#include "documents/DocumentPrinting.h"
-#include "invoices/InvoicePrinting.h"
-#include "orders/OrderPrinting.h"
+#include "masterdata/ListKinds.h"
 #include "widgets/AppFonts.h"
 #include "widgets/GridLook.h"
 #include "widgets/Look.h"
@@ -14,6 +12,7 @@
 #include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 #include "widgets/Screens.h"
+#include "widgets/GuardedSlot.h"
 
 #include <QHBoxLayout>
 #include <QTimer>
@@ -55,13 +54,13 @@ TList::TList(QWidget *parent) : QWidget(parent), m_kind(PickKind), m_input(ListI
     layout->addWidget(sgList, 1);
     layout->addWidget(pnlBottom);
 
-    connect(btnClose, &TkvButton::OnClick, this, &TList::btnCloseClick);
-    connect(btnSelect, &TkvButton::OnClick, this, &TList::btnSelectClick);
-    connect(btnSearch, &TkvButton::OnClick, this, &TList::btnSearchClick);
-    connect(btnPrint, &TkvButton::OnClick, this, &TList::btnPrintClick);
+    guardedConnect(btnClose, &TkvButton::OnClick, this, &TList::btnCloseClick);
+    guardedConnect(btnSelect, &TkvButton::OnClick, this, &TList::btnSelectClick);
+    guardedConnect(btnSearch, &TkvButton::OnClick, this, &TList::btnSearchClick);
+    guardedConnect(btnPrint, &TkvButton::OnClick, this, &TList::btnPrintClick);
     // Enter and a double click act as the select button in every kind: a report closes on them.
-    connect(sgList->view(), &DataGridView::enterPressed, this, &TList::btnSelectClick);
-    connect(sgList->view(), &QAbstractItemView::doubleClicked, this, &TList::btnSelectClick);
+    guardedConnect(sgList->view(), &DataGridView::enterPressed, this, &TList::btnSelectClick);
+    guardedConnect(sgList->view(), &QAbstractItemView::doubleClicked, this, &TList::btnSelectClick);
 
     ApplyGridLook(this);
     BindQueries(this);
@@ -93,7 +92,7 @@ void TList::showEvent(QShowEvent *event)
 
 void TList::btnSelectClick()
 {
-    if (m_closing)
+    if (m_release.closing())
         return;
     const QString code = ListGrid::selectedCode(sgList);
     // The choice answers the request this screen shows, even when a picker used PickKind while this
@@ -110,20 +109,8 @@ void TList::btnSearchClick()
 
 void TList::btnPrintClick()
 {
-    if (!ListKinds::isReport(m_kind))
-        return;
-    switch (m_kind) {
-    case Pick::CustomerInvoices:
-        InvoicePrinting::printCustomerInvoices(m_input, this);
-        break;
-    case Pick::CustomerOrders:
-    case Pick::ArticleSales:
-        OrderPrinting::printListReport(m_kind, m_input, this);
-        break;
-    case Pick::CostDocuments:
-        DocumentPrinting::printCostDocuments(m_input, this);
-        break;
-    }
+    if (const ListKinds::ListPrinter print = ListKinds::printer(m_kind))
+        print(m_kind, m_input, this);
 }
 
 void TList::btnCloseClick()
@@ -133,8 +120,5 @@ void TList::btnCloseClick()
 
 void TList::close()
 {
-    if (m_closing)
-        return;
-    m_closing = true;
-    ReleaseScreen(this);
+    m_release.release(this);
 }

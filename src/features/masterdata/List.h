@@ -1,6 +1,7 @@
 #pragma once
 
 #include "masterdata/ListKinds.h"
+#include "widgets/Screens.h"
 
 #include <QWidget>
 
@@ -44,7 +45,7 @@ private:
 
     int m_kind = 0;
     ListInput m_input;
-    bool m_closing = false;
+    ScreenRelease m_release;
 
     TkvMessageBox *msgBox = nullptr;
     GlyphLabel *lblListName = nullptr;

@@ -11,6 +11,8 @@
 #include "util/NumberText.h"
 #include "widgets/ListColumns.h"
 
+#include <QHash>
+
 namespace {
 
 using RowsOfCode = RowSet (*)(double);
@@ -39,9 +41,9 @@ QString articleName(const ListInput &input)
 QList<ListKind> makeKinds()
 {
     // The customer's invoices as listed, with the columns of the invoice list screen's print.
-    const ListReport invoiceList{QStringLiteral("kvrptInvoiceList.fr3"), QStringLiteral("pgInvoiceList"),
-                                 ofCode(&ListInput::customerCode, &InvoiceStore::customerInvoices),
-                                 QString(), nullptr, QString()};
+    const ListReport invoiceList{.templateFile = QStringLiteral("kvrptInvoiceList.fr3"),
+                                 .page = QStringLiteral("pgInvoiceList"),
+                                 .rows = ofCode(&ListInput::customerCode, &InvoiceStore::customerInvoices)};
     ListReport customerOrders{QStringLiteral("kvrptOrderList.fr3"), QStringLiteral("pgOrderList"),
                               ofCode(&ListInput::customerCode, &OrderStore::customerOrdersForPrint),
                               QStringLiteral("SelectedOrder"), customerName,
@@ -51,105 +53,76 @@ QList<ListKind> makeKinds()
     articleSales.headingName = articleName;
     articleSales.headingBefore = QStringLiteral("لیست همه حواله های « ");
     // The listed cost's documents only; a line whose group is gone still prints.
-    const ListReport costsList{QStringLiteral("kvrptCostsList.fr3"), QStringLiteral("pgCostsList"),
-                               ofCode(&ListInput::costId, &DocumentPrintStatements::costDocuments),
-                               QString(), nullptr, QString()};
+    const ListReport costsList{.templateFile = QStringLiteral("kvrptCostsList.fr3"),
+                               .page = QStringLiteral("pgCostsList"),
+                               .rows = ofCode(&ListInput::costId, &DocumentPrintStatements::costDocuments)};
 
     auto wholeTable = [](RowSet (*rows)()) { return [rows](const ListInput &) { return rows(); }; };
     const QString customersTitle = QStringLiteral("Ѻ لیست مشتری ها");
 
     QList<ListKind> kinds;
-    kinds << ListKind{Pick::CustomerInvoices,
-                      QStringLiteral("Ѻ فاکتورهای مشتری"),
-                      ListColumns::customerInvoices(),
-                      ofCode(&ListInput::customerCode, &InvoiceStore::customerInvoices),
-                      &ListInput::customerCode,
-                      nullptr,
-                      false,
-                      QString(),
-                      QStringLiteral("CUST_Name"),
-                      false,
-                      invoiceList};
-    kinds << ListKind{Pick::Articles,
-                      QStringLiteral("Ѻ لیست محصولات"),
-                      ListColumns::articles(),
-                      wholeTable(&ArticleStore::list),
-                      nullptr,
-                      &ListInput::articleCode,
-                      false,
-                      QStringLiteral("ARTC_Code"),
-                      QString(),
-                      true,
-                      {}};
-    kinds << ListKind{Pick::Customers,
-                      customersTitle,
-                      ListColumns::customers(),
-                      wholeTable(&CustomerStore::list),
-                      nullptr,
-                      &ListInput::customerCode,
-                      false,
-                      QStringLiteral("CUST_ID"),
-                      QString(),
-                      true,
-                      {}};
+    kinds << ListKind{.kind = Pick::CustomerInvoices,
+                      .title = QStringLiteral("Ѻ فاکتورهای مشتری"),
+                      .columns = ListColumns::customerInvoices(),
+                      .rows = ofCode(&ListInput::customerCode, &InvoiceStore::customerInvoices),
+                      .listed = &ListInput::customerCode,
+                      .nameField = QStringLiteral("CUST_Name"),
+                      .report = invoiceList};
+    kinds << ListKind{.kind = Pick::Articles,
+                      .title = QStringLiteral("Ѻ لیست محصولات"),
+                      .columns = ListColumns::articles(),
+                      .rows = wholeTable(&ArticleStore::list),
+                      .preselect = &ListInput::articleCode,
+                      .keyField = QStringLiteral("ARTC_Code"),
+                      .chooses = true};
+    kinds << ListKind{.kind = Pick::Customers,
+                      .title = customersTitle,
+                      .columns = ListColumns::customers(),
+                      .rows = wholeTable(&CustomerStore::list),
+                      .preselect = &ListInput::customerCode,
+                      .keyField = QStringLiteral("CUST_ID"),
+                      .chooses = true};
     ListKind filterCustomers = kinds.last();
     filterCustomers.kind = Pick::FilterCustomers;
     kinds << filterCustomers;
-    kinds << ListKind{Pick::CostGroups,
-                      QStringLiteral("Ѻ لیست گروه هزینه ها"),
-                      ListColumns::costGroups(),
-                      wholeTable(&CostGroupStore::list),
-                      nullptr,
-                      &ListInput::costGroupId,
-                      true,
-                      QStringLiteral("CSTG_ID"),
-                      QString(),
-                      true,
-                      {}};
-    kinds << ListKind{Pick::Costs,
-                      QStringLiteral("Ѻ لیست هزینه ها"),
-                      ListColumns::costs(),
-                      ofCode(&ListInput::costGroupId, &CostStore::groupCosts),
-                      &ListInput::costGroupId,
-                      &ListInput::costId,
-                      true,
-                      QStringLiteral("COST_ID"),
-                      QString(),
-                      true,
-                      {}};
-    kinds << ListKind{Pick::CustomerOrders,
-                      QStringLiteral("Ѻ حواله های مشتری"),
-                      ListColumns::orders(),
-                      ofCode(&ListInput::customerCode, &OrderStore::customerOrders),
-                      &ListInput::customerCode,
-                      nullptr,
-                      false,
-                      QString(),
-                      QStringLiteral("CUST_Name"),
-                      false,
-                      customerOrders};
-    kinds << ListKind{Pick::ArticleSales,
-                      QStringLiteral("Ѻ لیست فروش محصول"),
-                      ListColumns::orders(),
-                      ofCode(&ListInput::articleCode, &OrderStore::articleOrders),
-                      &ListInput::articleCode,
-                      nullptr,
-                      false,
-                      QString(),
-                      QStringLiteral("ARTC_Name"),
-                      false,
-                      articleSales};
-    kinds << ListKind{Pick::CostDocuments,
-                      QStringLiteral("Ѻ لیست هزینه ها"),
-                      ListColumns::costDocuments(),
-                      ofCode(&ListInput::costId, &DocumentStore::costDocuments),
-                      &ListInput::costId,
-                      nullptr,
-                      false,
-                      QString(),
-                      QStringLiteral("COST_Name"),
-                      false,
-                      costsList};
+    kinds << ListKind{.kind = Pick::CostGroups,
+                      .title = QStringLiteral("Ѻ لیست گروه هزینه ها"),
+                      .columns = ListColumns::costGroups(),
+                      .rows = wholeTable(&CostGroupStore::list),
+                      .preselect = &ListInput::costGroupId,
+                      .preselectEmpty = true,
+                      .keyField = QStringLiteral("CSTG_ID"),
+                      .chooses = true};
+    kinds << ListKind{.kind = Pick::Costs,
+                      .title = QStringLiteral("Ѻ لیست هزینه ها"),
+                      .columns = ListColumns::costs(),
+                      .rows = ofCode(&ListInput::costGroupId, &CostStore::groupCosts),
+                      .listed = &ListInput::costGroupId,
+                      .preselect = &ListInput::costId,
+                      .preselectEmpty = true,
+                      .keyField = QStringLiteral("COST_ID"),
+                      .chooses = true};
+    kinds << ListKind{.kind = Pick::CustomerOrders,
+                      .title = QStringLiteral("Ѻ حواله های مشتری"),
+                      .columns = ListColumns::orders(),
+                      .rows = ofCode(&ListInput::customerCode, &OrderStore::customerOrders),
+                      .listed = &ListInput::customerCode,
+                      .nameField = QStringLiteral("CUST_Name"),
+                      .report = customerOrders};
+    kinds << ListKind{.kind = Pick::ArticleSales,
+                      .title = QStringLiteral("Ѻ لیست فروش محصول"),
+                      .columns = ListColumns::orders(),
+                      .rows = ofCode(&ListInput::articleCode, &OrderStore::articleOrders),
+                      .listed = &ListInput::articleCode,
+                      .nameField = QStringLiteral("ARTC_Name"),
+                      .report = articleSales};
+    kinds << ListKind{.kind = Pick::CostDocuments,
+                      .title = QStringLiteral("Ѻ لیست هزینه ها"),
+                      .columns = ListColumns::costDocuments(),
+                      .rows = ofCode(&ListInput::costId, &DocumentStore::costDocuments),
+                      .listed = &ListInput::costId,
+                      .nameField = QStringLiteral("COST_Name"),
+                      .report = costsList};
     return kinds;
 }
 
@@ -239,6 +212,24 @@ ListResult load(int kind, const ListInput &input)
             QStringLiteral(" »");
     }
     return result;
+}
+
+namespace {
+QHash<int, ListPrinter> &printers()
+{
+    static QHash<int, ListPrinter> registered;
+    return registered;
+}
+} // namespace
+
+void setPrinter(int kind, ListPrinter printer)
+{
+    printers().insert(kind, std::move(printer));
+}
+
+ListPrinter printer(int kind)
+{
+    return printers().value(kind);
 }
 
 RowSet printRows(int kind, const ListInput &input)

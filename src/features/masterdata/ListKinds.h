@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 // The inputs the list screen reads (the hand-over slots of the same names).
 struct ListInput
 {
@@ -72,6 +74,12 @@ QStringList inputsOf(int kind, const ListInput &input);
 
 // Kinds outside 0..8 load nothing (empty title, no columns).
 ListResult load(int kind, const ListInput &input);
+
+// How a report kind prints. The printing lives with the feature whose rows it prints; the program's
+// screen table registers it, so the list screen needs no feature of its own.
+using ListPrinter = std::function<void(int kind, const ListInput &input, QWidget *parent)>;
+void setPrinter(int kind, ListPrinter printer);
+ListPrinter printer(int kind); // empty when none is registered
 
 // The rows a report kind prints (frxdsReport); empty for other kinds.
 RowSet printRows(int kind, const ListInput &input);

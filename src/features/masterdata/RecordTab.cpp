@@ -11,6 +11,7 @@
 #include "widgets/DataGrid.h"
 #include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
+#include "widgets/GuardedSlot.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -78,16 +79,16 @@ void RecordTab::addButtons()
         TkvButton *button = FormParts::toolButton(b.name, b.caption, this);
         switch (b.action) {
         case TabButton::Edit:
-            connect(button, &TkvButton::OnClick, this, &RecordTab::edit);
+            guardedConnect(button, &TkvButton::OnClick, this, &RecordTab::edit);
             break;
         case TabButton::Search:
-            connect(button, &TkvButton::OnClick, this, &RecordTab::search);
+            guardedConnect(button, &TkvButton::OnClick, this, &RecordTab::search);
             break;
         case TabButton::Delete:
-            connect(button, &TkvButton::OnClick, this, &RecordTab::remove);
+            guardedConnect(button, &TkvButton::OnClick, this, &RecordTab::remove);
             break;
         case TabButton::OpenList:
-            connect(button, &TkvButton::OnClick, this,
+            guardedConnect(button, &TkvButton::OnClick, this,
                     [this, kind = b.listKind, slot = b.listSlot] { openList(kind, slot); });
             break;
         }
@@ -183,17 +184,17 @@ QWidget *RecordTab::buildPanel()
         if (!e.ids)
             continue;
         auto *names = static_cast<QComboBox *>(e.box);
-        connect(names, &QComboBox::currentIndexChanged, this,
+        guardedConnect(names, &QComboBox::currentIndexChanged, this,
                 [this, i] { selectChoice(m_entries[i], static_cast<QComboBox *>(m_entries[i].box)->currentIndex()); });
-        connect(e.ids, &QComboBox::currentIndexChanged, this,
+        guardedConnect(e.ids, &QComboBox::currentIndexChanged, this,
                 [this, i] { selectChoice(m_entries[i], m_entries[i].ids->currentIndex()); });
-        connect(names, &QComboBox::editTextChanged, this,
+        guardedConnect(names, &QComboBox::editTextChanged, this,
                 [this, i](const QString &text) { choiceEdited(m_entries[i], text); });
     }
 
     m_save = FormParts::primaryButton(m_setup.saveName, m_setup.saveCaption, panel);
     setTabOrder(previous, m_save);
-    connect(m_save, &TkvButton::OnClick, this, &RecordTab::save);
+    guardedConnect(m_save, &TkvButton::OnClick, this, &RecordTab::save);
 
     auto *layout = new QVBoxLayout(panel);
     if (beside) {

@@ -10,6 +10,7 @@
 #include "widgets/GlyphLabel.h"
 #include "widgets/kvMessageBox.h"
 #include "widgets/Screens.h"
+#include "widgets/GuardedSlot.h"
 
 #include <QHBoxLayout>
 #include <QTabBar>
@@ -60,14 +61,14 @@ TfrmBaseData::TfrmBaseData(QWidget *parent) : QWidget(parent)
     tabCustomers->scrollToTop();
     tabArticles->scrollToTop();
     // The tabs' grids start empty; each tab reads its table when it comes into view.
-    connect(pgcBaseData, &QTabWidget::currentChanged, this, &TfrmBaseData::pageShown);
+    guardedConnect(pgcBaseData, &QTabWidget::currentChanged, this, &TfrmBaseData::pageShown);
 }
 
 QWidget *TfrmBaseData::buildTitleBar()
 {
     TkvButton *btnClose = nullptr;
     QWidget *bar = ScreenParts::titleBar(this, QStringLiteral("Ш اطلاعات پایه"), &btnClose);
-    connect(btnClose, &TkvButton::OnClick, this, &TfrmBaseData::btnCloseClick);
+    guardedConnect(btnClose, &TkvButton::OnClick, this, &TfrmBaseData::btnCloseClick);
     return bar;
 }
 

@@ -9,6 +9,7 @@
 #include "widgets/kvButton.h"
 #include "widgets/DataGrid.h"
 #include "widgets/GlyphLabel.h"
+#include "widgets/GuardedSlot.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ TfrmExList::TfrmExList(QWidget *parent) : FramelessDialog(parent)
     titleBar()->captionLabel()->setObjectName(QStringLiteral("Label1"));
     setCaption(ListKinds::caption(Pick::Customers));
     disconnect(titleBar(), &TitleBar::closeClicked, this, nullptr);
-    connect(titleBar(), &TitleBar::closeClicked, this, &TfrmExList::FCloseClick);
+    guardedConnect(titleBar(), &TitleBar::closeClicked, this, &TfrmExList::FCloseClick);
 
     sgList = new DataGrid(body());
     sgList->setObjectName(QStringLiteral("sgList"));
@@ -39,8 +40,8 @@ TfrmExList::TfrmExList(QWidget *parent) : FramelessDialog(parent)
     buttons->addWidget(btnSelect); // right to left: the first stands rightmost
     buttons->addWidget(btnSearch);
     buttons->addStretch();
-    connect(btnSelect, &TkvButton::OnClick, this, &TfrmExList::btnSelectClick);
-    connect(btnSearch, &TkvButton::OnClick, this, &TfrmExList::btnSearchClick);
+    guardedConnect(btnSelect, &TkvButton::OnClick, this, &TfrmExList::btnSelectClick);
+    guardedConnect(btnSearch, &TkvButton::OnClick, this, &TfrmExList::btnSearchClick);
 
     auto *layout = new QVBoxLayout(body());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,8 +50,8 @@ TfrmExList::TfrmExList(QWidget *parent) : FramelessDialog(parent)
     layout->addWidget(bottomBar);
 
     // Enter and a double click act as the select button, also on the blank row of an empty list.
-    connect(sgList->view(), &DataGridView::enterPressed, this, &TfrmExList::btnSelectClick);
-    connect(sgList->view(), &QAbstractItemView::doubleClicked, this, &TfrmExList::btnSelectClick);
+    guardedConnect(sgList->view(), &DataGridView::enterPressed, this, &TfrmExList::btnSelectClick);
+    guardedConnect(sgList->view(), &QAbstractItemView::doubleClicked, this, &TfrmExList::btnSelectClick);
 
     // Esc closes from anywhere in the window, the find bar included.
     auto *Action1 = new QAction(this);
@@ -58,7 +59,7 @@ TfrmExList::TfrmExList(QWidget *parent) : FramelessDialog(parent)
     Action1->setShortcut(Qt::Key_Escape);
     Action1->setShortcutContext(Qt::WindowShortcut);
     addAction(Action1);
-    connect(Action1, &QAction::triggered, this, &TfrmExList::Action1Execute);
+    guardedConnect(Action1, &QAction::triggered, this, &TfrmExList::Action1Execute);
 
     ApplyGridLook(this);
     BindQueries(this);

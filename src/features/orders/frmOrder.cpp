@@ -88,11 +88,11 @@ TfrmOrder::TfrmOrder(QWidget *parent) : FramelessDialog(parent)
     FillCarNames();
     ApplyMode();
 
-    connect(HandOver::notifier(), &HandOverNotifier::raised, this, &TfrmOrder::handOverRaised);
+    guardedConnect(HandOver::notifier(), &HandOverNotifier::raised, this, &TfrmOrder::handOverRaised);
     // Where the operator starts: the number of a new order, the customer of an edited one.
-    if (m_mode == 3)
+    if (m_mode == FormMode::View)
         btnClose->setFocus();
-    else if (m_mode == 1)
+    else if (m_mode == FormMode::Edit)
         edtORD_CUST_Code->setFocus();
     else
         edtORD_IND->setFocus();
@@ -141,7 +141,7 @@ QWidget *TfrmOrder::orderSection()
     edtORD_CUST_Code = FormParts::lineBox(QStringLiteral("edtORD_CUST_Code"), frame, QStringLiteral("انتخاب مشتری..."));
     takeAsciiDigits(edtORD_CUST_Code);
     btnSearchCustomer = searchButton("btnSearchCustomer", frame);
-    connect(btnSearchCustomer, &TkvButton::OnClick, this, &TfrmOrder::btnSearchCustomerClick);
+    guardedConnect(btnSearchCustomer, &TkvButton::OnClick, this, &TfrmOrder::btnSearchCustomerClick);
     edtORD_CUST_Name = FormParts::lineBox(QStringLiteral("edtORD_CUST_Name"), frame, QStringLiteral("نام شخص حقیقی/حقوقی..."));
     setLocked(edtORD_CUST_Name, true);
 
@@ -153,8 +153,8 @@ QWidget *TfrmOrder::orderSection()
     mmoORD_Target->setFixedHeight(76);
 
     // A customer code typed over a picked one no longer names that customer.
-    connect(edtORD_CUST_Code, &QLineEdit::textEdited, edtORD_CUST_Name, &QLineEdit::clear);
-    connect(edtORD_CUST_Code, &QLineEdit::editingFinished, this,
+    guardedConnect(edtORD_CUST_Code, &QLineEdit::textEdited, edtORD_CUST_Name, &QLineEdit::clear);
+    guardedConnect(edtORD_CUST_Code, &QLineEdit::editingFinished, this,
             [this] { LookUpCustomer(edtORD_CUST_Code->text()); });
 
     auto *times = new QHBoxLayout;
@@ -214,11 +214,11 @@ QWidget *TfrmOrder::loadSection()
     edtORD_Article_Code = FormParts::lineBox(QStringLiteral("edtORD_Article_Code"), frame, QStringLiteral("انتخاب کالا..."));
     takeAsciiDigits(edtORD_Article_Code);
     btnSearchArticles = searchButton("btnSearchArticles", frame);
-    connect(btnSearchArticles, &TkvButton::OnClick, this, &TfrmOrder::btnSearchArticlesClick);
+    guardedConnect(btnSearchArticles, &TkvButton::OnClick, this, &TfrmOrder::btnSearchArticlesClick);
     edtORD_Article_Name = FormParts::lineBox(QStringLiteral("edtORD_Article_Name"), frame, QStringLiteral("نام کالا..."));
     setLocked(edtORD_Article_Name, true);
-    connect(edtORD_Article_Code, &QLineEdit::textEdited, edtORD_Article_Name, &QLineEdit::clear);
-    connect(edtORD_Article_Code, &QLineEdit::editingFinished, this,
+    guardedConnect(edtORD_Article_Code, &QLineEdit::textEdited, edtORD_Article_Name, &QLineEdit::clear);
+    guardedConnect(edtORD_Article_Code, &QLineEdit::editingFinished, this,
             [this] { LookUpArticle(edtORD_Article_Code->text()); });
 
     edtORD_NetWeight = weightEdit("edtORD_NetWeight", frame);
@@ -255,7 +255,7 @@ QWidget *TfrmOrder::buttonBar()
     btnClose = commandButton("btnClose", QStringLiteral("خروج"), false, bar);
     guardedConnect(btnSavePrint, &TkvButton::OnClick, this, &TfrmOrder::btnSavePrintClick);
     guardedConnect(btnSave, &TkvButton::OnClick, this, &TfrmOrder::btnSaveClick);
-    connect(btnClose, &TkvButton::OnClick, this, &TfrmOrder::btnCloseClick);
+    guardedConnect(btnClose, &TkvButton::OnClick, this, &TfrmOrder::btnCloseClick);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -318,18 +318,18 @@ void TfrmOrder::ApplyMode()
 {
     m_mode = OrderFormMode;
     switch (m_mode) {
-    case 0:
+    case FormMode::New:
         m_proposedNumber = QString::number(OrderStore::nextNumber());
         edtORD_IND->setText(m_proposedNumber);
         break;
-    case 1:
-    case 3:
+    case FormMode::Edit:
+    case FormMode::View:
         edtORD_IND->setText(SelectedOrderNo);
         LoadOrder(SelectedOrderNo);
         setLocked(edtORD_IND, true);
         dtpckrORD_Date->setEnabled(false);
         dtpORD_Time->setEnabled(false);
-        if (m_mode == 3) {
+        if (m_mode == FormMode::View) {
             for (QComboBox *box : {cbbORD_Car_Type, cbbORD_Car_Name, cbbORD_Driver_Name})
                 box->setEnabled(false);
             plate->setReadOnly(true);
@@ -411,11 +411,11 @@ void TfrmOrder::ComputeTotal()
 
 void TfrmOrder::handOverRaised(HandOver::Flag)
 {
-    if (PickKind == 1 && ArticlePicked.take()) {
+    if (PickKind == Pick::Articles && ArticlePicked.take()) {
         LookUpArticle(SelectedArticleCode);
         edtORD_NetWeight->setFocus();
     }
-    if (PickKind == 2 && CustomerPicked.take()) {
+    if (PickKind == Pick::Customers && CustomerPicked.take()) {
         LookUpCustomer(SelectedCustomerCode);
         mmoORD_Target->setFocus();
     }
@@ -513,9 +513,9 @@ bool TfrmOrder::Save()
     }
     // A proposed number that another station took meanwhile gives way to the next free one; a
     // number the user typed is refused as a duplicate.
-    const bool proposed = m_mode == 0 && order.ORD_IND.trimmed() == m_proposedNumber;
+    const bool proposed = m_mode == FormMode::New && order.ORD_IND.trimmed() == m_proposedNumber;
     QString stored;
-    const StoreResult result = m_mode == 1 ? OrderStore::update(order)
+    const StoreResult result = m_mode == FormMode::Edit ? OrderStore::update(order)
                                : proposed  ? OrderStore::addProposed(order, &stored)
                                            : OrderStore::add(order);
     if (!result.ok()) {

@@ -2,7 +2,7 @@
 
 #include "app/HandOver.h"
 #include "orders/OrderPrinting.h"
-#include "masterdata/CustomerCard.h"
+#include "widgets/CustomerCard.h"
 #include "data/OrderStore.h"
 #include "widgets/ListColumns.h"
 #include "widgets/RoleGate.h"
@@ -10,6 +10,7 @@
 #include "widgets/kvButton.h"
 #include "widgets/DataGrid.h"
 #include "widgets/kvMessageBox.h"
+#include "widgets/GuardedSlot.h"
 
 namespace {
 
@@ -72,14 +73,14 @@ TfrmOrders::TfrmOrders(QWidget *parent) : RegisterScreen(setup(), parent)
     btnOrderListPrint = addTool("btnOrderListPrint", QStringLiteral("چاپ لیست Կ"));
     btnInvoiceDelete = addTool("btnInvoiceDelete", QStringLiteral("پاک کردن Β"));
 
-    connect(btnInvoiceView, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceViewClick);
-    connect(btnInvoiceAdd, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceAddClick);
-    connect(btnInvoiceEdit, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceEditClick);
-    connect(btnFilter, &TkvButton::OnClick, this, &TfrmOrders::btnFilterClick);
-    connect(btnOrderPrint, &TkvButton::OnClick, this, &TfrmOrders::btnOrderPrintClick);
-    connect(btnOrderListPrint, &TkvButton::OnClick, this, &TfrmOrders::btnOrderListPrintClick);
-    connect(btnInvoiceDelete, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceDeleteClick);
-    connect(grid(), &DataGrid::rowActivated, this, &TfrmOrders::btnInvoiceViewClick);
+    guardedConnect(btnInvoiceView, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceViewClick);
+    guardedConnect(btnInvoiceAdd, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceAddClick);
+    guardedConnect(btnInvoiceEdit, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceEditClick);
+    guardedConnect(btnFilter, &TkvButton::OnClick, this, &TfrmOrders::btnFilterClick);
+    guardedConnect(btnOrderPrint, &TkvButton::OnClick, this, &TfrmOrders::btnOrderPrintClick);
+    guardedConnect(btnOrderListPrint, &TkvButton::OnClick, this, &TfrmOrders::btnOrderListPrintClick);
+    guardedConnect(btnInvoiceDelete, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceDeleteClick);
+    guardedConnect(grid(), &DataGrid::rowActivated, this, &TfrmOrders::btnInvoiceViewClick);
 }
 
 void TfrmOrders::ApplyOrderFilter(const QString &keyword, const QString &first, const QString &second)
@@ -112,7 +113,7 @@ void TfrmOrders::openOrderForm()
 
 void TfrmOrders::btnInvoiceAddClick()
 {
-    OrderFormMode = 0;
+    OrderFormMode = FormMode::New;
     openOrderForm();
 }
 
@@ -123,9 +124,9 @@ void TfrmOrders::btnInvoiceEditClick()
         return;
     SelectedOrderNo = number;
     if (!selectedIsInvoiced()) {
-        OrderFormMode = 1;
+        OrderFormMode = FormMode::Edit;
     } else {
-        OrderFormMode = 3;
+        OrderFormMode = FormMode::View;
         warnInvoiced(selectedField(InvoiceNo),
                      QStringLiteral(" صادر شده است. شما نمی توانید آن را ویرایش نمایید."));
     }
@@ -137,7 +138,7 @@ void TfrmOrders::btnInvoiceViewClick()
     const QString number = selectedOrderNo();
     if (number.isEmpty())
         return;
-    OrderFormMode = 3;
+    OrderFormMode = FormMode::View;
     SelectedOrderNo = number;
     openOrderForm();
 }

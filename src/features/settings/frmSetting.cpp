@@ -124,7 +124,7 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     GlyphLabel *title = nullptr;
     QWidget *pnlTitle = ScreenParts::titleBar(this, QStringLiteral("ќ تنظیمات"), &btnClose, &title);
     title->setFont(AppFonts::melisa(18, true));
-    connect(btnClose, &TkvButton::OnClick, this, &TfrmSetting::btnCloseClick);
+    guardedConnect(btnClose, &TkvButton::OnClick, this, &TfrmSetting::btnCloseClick);
 
     btnSave = commandButton("btnSave", QStringLiteral("ذخیره تنظیمات ΁"), this);
     guardedConnect(btnSave, &TkvButton::OnClick, this, &TfrmSetting::btnSaveClick);
@@ -173,7 +173,7 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     imgCOMP_Logo->setAlignment(Qt::AlignCenter);
     imgCOMP_Logo->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #DADBDC; }"));
     btnInsertImage = commandButton("btnInsertImage", QStringLiteral("افزودن تصویر Է"), pnlContact);
-    connect(btnInsertImage, &TkvButton::OnClick, this, &TfrmSetting::btnInsertImageClick);
+    guardedConnect(btnInsertImage, &TkvButton::OnClick, this, &TfrmSetting::btnInsertImageClick);
     auto *rules = new QVBoxLayout;
     rules->setSpacing(4);
     for (const QString &text : {QStringLiteral("اندازه تصویر حداکثر 128×128 باشد."),
@@ -210,7 +210,7 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     lblBackup->setObjectName(QStringLiteral("lblBackup"));
     backup->addWidget(lblBackup);
     btnBackup = commandButton("btnBackup", QStringLiteral("مسیر پشتیبان Բ"), pnlBackup);
-    connect(btnBackup, &TkvButton::OnClick, this, &TfrmSetting::btnBackupClick);
+    guardedConnect(btnBackup, &TkvButton::OnClick, this, &TfrmSetting::btnBackupClick);
     edtBackupDir = folderRow("edtBackupDir", QStringLiteral("مسیر ذخیره فایل پشتیبان ..."), btnBackup);
     backup->addSpacing(20);
     GlyphLabel *lblRestore =
@@ -218,7 +218,7 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     lblRestore->setObjectName(QStringLiteral("lblRestore"));
     backup->addWidget(lblRestore);
     btnRestore = commandButton("AdvSmoothToggleButton1", QStringLiteral("مسیر بازیابی Գ"), pnlBackup);
-    connect(btnRestore, &TkvButton::OnClick, this, &TfrmSetting::btnRestoreClick);
+    guardedConnect(btnRestore, &TkvButton::OnClick, this, &TfrmSetting::btnRestoreClick);
     edtRestoreDir = folderRow("edtRestoreDir", QStringLiteral("مسیر فایل پشتیبان ..."), btnRestore);
     backup->addSpacing(20);
     lblBusy = caption(pnlBackup, QString(), 13);
@@ -328,7 +328,7 @@ void TfrmSetting::btnInsertImageClick()
 
 void TfrmSetting::btnSaveClick()
 {
-    if (m_closing || m_busy)
+    if (m_release.closing() || m_busy)
         return;
     if (RoleGate::check()) {
         CompanyProfile profile;
@@ -364,10 +364,8 @@ void TfrmSetting::btnSaveClick()
 
 void TfrmSetting::btnCloseClick()
 {
-    if (m_closing || m_busy)
-        return;
-    m_closing = true;
-    ReleaseScreen(this);
+    if (!m_busy)
+        m_release.release(this);
 }
 
 QString TfrmSetting::chooseFolder(QLineEdit *box)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/Screens.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -58,5 +60,5 @@ private:
     QString ImageFilePath;
     QByteArray m_logo;
     bool m_busy = false;
-    bool m_closing = false;
+    ScreenRelease m_release;
 };

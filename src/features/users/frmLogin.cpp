@@ -19,6 +19,7 @@
 #include "widgets/Pictures.h"
 #include "users/frmWellcome.h"
 #include "data/UserStore.h"
+#include "widgets/GuardedSlot.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,7 +138,7 @@ void TfrmLogin::buildPanel()
     btnLogin->setLeftLabelAppearance(noGlyph);
     btnLogin->setRightLabelAppearance(noGlyph);
     btnLogin->setFont(AppFonts::melisa(18));
-    connect(btnLogin, &TkvButton::OnClick, this, &TfrmLogin::btnLoginClick);
+    guardedConnect(btnLogin, &TkvButton::OnClick, this, &TfrmLogin::btnLoginClick);
 
     Label3 = new QLabel(QStringLiteral("برای ورود با نام کاربری دیگر"), pnlLogin);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -148,7 +149,7 @@ void TfrmLogin::buildPanel()
     lblNewUser->setTextColor(QColor(0x15, 0x1C, 0x55));
     lblNewUser->setHotTextColor(QColor(0x07, 0x4A, 0xE5));
     lblNewUser->setCursor(Qt::PointingHandCursor);
-    connect(lblNewUser, &GlyphLabel::clicked, this, &TfrmLogin::lblNewUserClick);
+    guardedConnect(lblNewUser, &GlyphLabel::clicked, this, &TfrmLogin::lblNewUserClick);
 
     lblClose = new GlyphLabel(QString(QChar(0x057C)), pnlLogin);
     lblClose->setObjectName(QStringLiteral("lblClose"));
@@ -157,7 +158,7 @@ void TfrmLogin::buildPanel()
     lblClose->setTextColor(Qt::gray);
     lblClose->setHotTextColor(Qt::black);
     lblClose->setCursor(Qt::PointingHandCursor);
-    connect(lblClose, &GlyphLabel::clicked, this, &TfrmLogin::lblCloseClick);
+    guardedConnect(lblClose, &GlyphLabel::clicked, this, &TfrmLogin::lblCloseClick);
 
     // Right to left: the photo (or avatar) at the right, the fields beside it.
     auto *layout = new QHBoxLayout(pnlLogin);

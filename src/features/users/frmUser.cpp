@@ -87,12 +87,12 @@ TfrmUser::TfrmUser(QWidget *parent) : QWidget(parent)
     GlyphLabel *title = nullptr;
     QWidget *pnlTitle = ScreenParts::titleBar(this, QStringLiteral("ʾ افزودن کاربر جدید"), &btnClose, &title);
     title->setFont(AppFonts::melisa(18, true));
-    connect(btnClose, &TkvButton::OnClick, this, &TfrmUser::btnCloseClick);
+    guardedConnect(btnClose, &TkvButton::OnClick, this, &TfrmUser::btnCloseClick);
 
     btnEdit = UserEntryPanel::commandButton("btnEdit", QStringLiteral("ویرایش ԫ"), this);
     btnDelete = UserEntryPanel::commandButton("btnDelete", QStringLiteral("پاک کردن Β"), this);
-    connect(btnEdit, &TkvButton::OnClick, this, &TfrmUser::btnEditClick);
-    connect(btnDelete, &TkvButton::OnClick, this, &TfrmUser::btnDeleteClick);
+    guardedConnect(btnEdit, &TkvButton::OnClick, this, &TfrmUser::btnEditClick);
+    guardedConnect(btnDelete, &TkvButton::OnClick, this, &TfrmUser::btnDeleteClick);
 
     sgUsers = new DataGrid(this);
     sgUsers->setObjectName(QStringLiteral("sgUsers"));
@@ -101,7 +101,7 @@ TfrmUser::TfrmUser(QWidget *parent) : QWidget(parent)
 
     pnlEntry = new UserEntryPanel(this);
     pnlEntry->setFixedWidth(430);
-    connect(pnlEntry->btnInsertImage, &TkvButton::OnClick, this, &TfrmUser::btnInsertImageClick);
+    guardedConnect(pnlEntry->btnInsertImage, &TkvButton::OnClick, this, &TfrmUser::btnInsertImageClick);
     guardedConnect(pnlEntry->btnSave, &TkvButton::OnClick, this, &TfrmUser::btnSaveClick);
 
     auto *listButtons = new QHBoxLayout;

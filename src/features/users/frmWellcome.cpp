@@ -4,6 +4,7 @@
 #include "widgets/Look.h"
 #include "widgets/kvButton.h"
 #include "widgets/Pictures.h"
+#include "widgets/GuardedSlot.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,7 +75,7 @@ TfrmWellcome::TfrmWellcome(QWidget *parent) : FramelessDialog(parent)
     barLayout->addStretch();
     barLayout->addWidget(abort);
     layout->addWidget(toolBar);
-    connect(abort, &TkvButton::OnClick, this, &QDialog::reject);
+    guardedConnect(abort, &TkvButton::OnClick, this, &QDialog::reject);
     abort->setFocus(); // Enter closes it, as Esc does
     centerOnScreen();
 }

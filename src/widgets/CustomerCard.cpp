@@ -1,4 +1,4 @@
-#include "masterdata/CustomerCard.h"
+#include "widgets/CustomerCard.h"
 
 #include "data/CustomerStore.h"
 

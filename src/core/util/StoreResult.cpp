@@ -1,4 +1,4 @@
-#include "app/StoreResult.h"
+#include "util/StoreResult.h"
 
 QString storeWarningText(const StoreResult &result, const QString &fieldCaption)
 {

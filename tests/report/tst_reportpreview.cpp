@@ -232,6 +232,26 @@ private Q_SLOTS:
             QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("rows-%1.jpg").arg(page))));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("rows-4.jpg"))));
     }
+
+    // A full disk: the export says it failed and leaves no cut-off file (nor a temporary one).
+    void fullDiskLeavesNoFile()
+    {
+        QTemporaryDir dir;
+        ReportPreview preview(openLayout(300), QStringLiteral("ردیف ها"));
+        preview.show();
+        TkvMessageBox::scriptAnswers({});
+        {
+            FileSizeLimit disk(4096);
+            DialogService::setNextFileName(dir.filePath(QStringLiteral("rows.pdf")));
+            preview.exportPdf();
+            DialogService::setNextFileName(dir.filePath(QStringLiteral("rows.jpg")));
+            preview.exportJpeg();
+        }
+        QCOMPARE(scriptedMessages().size(), 2);
+        for (const QString &message : scriptedMessages())
+            QVERIFY2(message.contains(QStringLiteral("ذخیره نشد")), qPrintable(message));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 };
 
 QTEST_MAIN(TestReportPreview)

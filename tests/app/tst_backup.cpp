@@ -411,6 +411,30 @@ private Q_SLOTS:
         QCOMPARE(trySave(999), -1);
     }
 
+    // A save that waits out another station's backup (its read lock) names the backup.
+    void saveWaitingForABackupSaysSo()
+    {
+        const QString live = m_folder->databaseFile();
+        SecondStation backingUp(live);
+        QVERIFY(backingUp.exec(QStringLiteral("BEGIN")));
+        QVERIFY(backingUp.scalar(QStringLiteral("SELECT COUNT(*) FROM Orders")).isValid());
+        Sql::setBusyLimit(200);
+        writeFile(Backup::runningMarkerFile(live), "station 2");
+        QString message;
+        try {
+            Transaction transaction;
+            addOrder(5, QStringLiteral("منتظر"));
+            transaction.commit();
+        } catch (const DbError &error) {
+            message = error.text();
+        }
+        Sql::setBusyLimit(10000);
+        QFile::remove(Backup::runningMarkerFile(live));
+        backingUp.exec(QStringLiteral("ROLLBACK"));
+        QVERIFY2(message.contains(QStringLiteral("نسخه پشتیبان گرفته می شود")), qPrintable(message));
+        QCOMPARE(drivers().size(), 2);
+    }
+
     void onlyAManagerBacksUpRestoresOrSavesTheProfile()
     {
         QVERIFY(Backup::makeBackup(target()).ok);

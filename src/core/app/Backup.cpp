@@ -374,11 +374,6 @@ Result checkSchemaObjects(const OwnConnection &connection)
     return Result::done();
 }
 
-QString markerFile(const QString &databaseFile)
-{
-    return databaseFile + QStringLiteral(".backup-running");
-}
-
 } // namespace
 
 QString fileName()
@@ -406,9 +401,14 @@ QString incomingFile(const QString &databaseFile)
     return databaseFile + QStringLiteral(".restoring");
 }
 
+QString runningMarkerFile(const QString &databaseFile)
+{
+    return databaseFile + QStringLiteral(".backup-running");
+}
+
 bool isRunning(const QString &databaseFile)
 {
-    const QFileInfo marker(markerFile(databaseFile));
+    const QFileInfo marker(runningMarkerFile(databaseFile));
     return marker.exists() && marker.lastModified().secsTo(QDateTime::currentDateTime()) < MarkerLifeSeconds;
 }
 
@@ -533,7 +533,7 @@ Result makeBackup(const QString &folder, const Progress &progress)
 
     FinishOpenStatements();
     // Other stations name the backup when their save waits for it.
-    const QString marker = markerFile(live);
+    const QString marker = runningMarkerFile(live);
     {
         QFile file(marker);
         if (file.open(QIODevice::WriteOnly))

@@ -21,6 +21,8 @@ QString sumFile(const QString &folder);
 QString preRestoreFile(const QString &databaseFile);
 // The checked copy of a backup waiting to take the database's place.
 QString incomingFile(const QString &databaseFile);
+// Beside the database while a station makes a backup of it (the station's name inside).
+QString runningMarkerFile(const QString &databaseFile);
 // True while this or another station makes a backup of the database file.
 bool isRunning(const QString &databaseFile);
 

@@ -24,6 +24,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -219,6 +220,9 @@ void TDM::awaitSoundFile()
     if (!m_check)
         return;
     const std::shared_ptr<CheckRun> run = m_check;
+    // A small file answers within moments: no event loop turns inside the save for that.
+    for (int i = 0; i < 100 && run->state == FileCheck::Running && !run->stopped; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (run->state == FileCheck::Running) {
         if (QCoreApplication::instance()) {
             QEventLoop loop;

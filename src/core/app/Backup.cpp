@@ -31,9 +31,9 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace Backup {
 
@@ -172,28 +172,19 @@ private:
     Result m_result = Result::done();
 };
 
+// CRC-32 of a copy: it is there to find damage (a cut or changed byte), not to resist a forger, and
+// it keeps up with the disk where a cryptographic hash would double the time of a backup.
 class Hash
 {
 public:
-    Hash()
-    {
-        // Safe to call again; the hash itself needs nothing it sets up.
-        [[maybe_unused]] const int ready = sodium_init();
-        crypto_generichash_init(&m_state, nullptr, 0, crypto_generichash_BYTES);
-    }
     void add(const char *data, qint64 size)
     {
-        crypto_generichash_update(&m_state, reinterpret_cast<const unsigned char *>(data), quint64(size));
+        m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef *>(data), z_size_t(size));
     }
-    QByteArray hex()
-    {
-        unsigned char out[crypto_generichash_BYTES];
-        crypto_generichash_final(&m_state, out, sizeof out);
-        return QByteArray(reinterpret_cast<const char *>(out), int(sizeof out)).toHex();
-    }
+    QByteArray hex() const { return QByteArray::number(qulonglong(m_crc), 16).rightJustified(8, '0'); }
 
 private:
-    crypto_generichash_state m_state;
+    uLong m_crc = crc32_z(0, nullptr, 0);
 };
 
 // Hashes a file's bytes as they are on disk now; empty with *result set when it cannot be read.
@@ -321,7 +312,7 @@ QList<Sum> readSums(const QString &path)
     const QList<QByteArray> lines = file.readAll().split('\n');
     for (const QByteArray &line : lines) {
         const QList<QByteArray> parts = line.trimmed().split(' ');
-        if (parts.size() != 4 || parts.at(0) != "blake2b")
+        if (parts.size() != 4 || parts.at(0) != "crc32")
             continue;
         sums.append({parts.at(1), parts.at(2).toLongLong(),
                      QDateTime::fromString(QString::fromLatin1(parts.at(3)), Qt::ISODate)});
@@ -331,7 +322,7 @@ QList<Sum> readSums(const QString &path)
 
 QByteArray sumLine(const Sum &sum)
 {
-    return "blake2b " + sum.hash + ' ' + QByteArray::number(sum.size) + ' ' +
+    return "crc32 " + sum.hash + ' ' + QByteArray::number(sum.size) + ' ' +
            sum.made.toString(Qt::ISODate).toLatin1() + '\n';
 }
 
@@ -429,13 +420,15 @@ Result checkDatabaseFile(const QString &file, Depth depth)
         if (!objects.ok)
             return objects;
 
-        QSqlQuery check = connection.exec(depth == Depth::Full ? IntegrityCheck : QuickCheck);
-        QStringList problems;
-        while (check.next())
-            problems << check.value(0).toString();
-        Sql::checkRowsRead(check);
-        if (problems != QStringList{QStringLiteral("ok")})
-            return Result::failed(problems.join(QLatin1Char('\n')), Result::DamagedBackup);
+        if (depth != Depth::SchemaOnly) {
+            QSqlQuery check = connection.exec(depth == Depth::Full ? IntegrityCheck : QuickCheck);
+            QStringList problems;
+            while (check.next())
+                problems << check.value(0).toString();
+            Sql::checkRowsRead(check);
+            if (problems != QStringList{QStringLiteral("ok")})
+                return Result::failed(problems.join(QLatin1Char('\n')), Result::DamagedBackup);
+        }
 
         QSqlDatabase db = connection.db();
         for (const Schema::Table &table : Schema::tables()) {
@@ -612,7 +605,7 @@ namespace {
 
 // Copies the backup beside the database, hashing it on the way, and checks the copy.
 Result prepareIncoming(const QString &source, const QString &incoming, const QString &sums,
-                       std::atomic<int> *percent)
+                       std::atomic<int> *percent, bool *checkAfterOpen)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -640,9 +633,12 @@ Result prepareIncoming(const QString &source, const QString &incoming, const QSt
     bool proven = false;
     for (const Sum &sum : readSums(sums))
         proven = proven || (sum.hash == hex && sum.size == copied);
-    // A backup this program wrote and that is still byte for byte what it wrote was a copy of a
-    // checked database: the quick check suffices. Any other file gets the full check.
-    return checkDatabaseFile(incoming, proven ? Depth::Quick : Depth::Full);
+    *checkAfterOpen = proven;
+    // A backup this program wrote that is still byte for byte what it wrote is a copy of a database
+    // that was checked when it was opened: its tables and schema objects are checked here, its
+    // pages by the check every opened file gets, on a worker while saves wait for it. Any other
+    // file gets the full check before it may replace anything.
+    return checkDatabaseFile(incoming, proven ? Depth::SchemaOnly : Depth::Full);
 }
 
 // Gives the live file a second name, replacing an older kept file in one step.
@@ -732,7 +728,8 @@ Result restore(const QString &folder, const Progress &progress)
     QFile::remove(incoming);
     Result result;
     std::atomic<int> percent{0};
-    runOffThread([&] { result = prepareIncoming(source, incoming, sumFile(folder), &percent); },
+    bool checkAfterOpen = false;
+    runOffThread([&] { result = prepareIncoming(source, incoming, sumFile(folder), &percent, &checkAfterOpen); },
                  [&] { report(progress, percent); });
     if (!result.ok) {
         QFile::remove(incoming);
@@ -772,7 +769,7 @@ Result restore(const QString &folder, const Progress &progress)
     DM->close();
 
     try {
-        DM->open(live, false);
+        DM->open(live, checkAfterOpen);
         // The restore counts only once the reopened database answers for every table.
         for (const Schema::Table &table : Schema::tables())
             Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table.name));

@@ -14,7 +14,7 @@ namespace Backup {
 QString fileName();
 // The backup file in a folder (with or without a trailing separator).
 QString backupFile(const QString &folder);
-// Beside the backup: the hash of its bytes, its size and when it was made (a line each for the
+// Beside the backup: the checksum of its bytes, its size and when it was made (a line each for the
 // backup and, while one replaces another, the one before).
 QString sumFile(const QString &folder);
 // The live database file as it was before the last restore, kept beside it.
@@ -55,8 +55,9 @@ using Progress = std::function<void(int percent)>;
 
 enum class Depth
 {
-    Quick, // SQLite's quick_check: every page and record, not the indexes against their tables
-    Full,  // integrity_check
+    SchemaOnly, // the header, the tables, their columns and the other schema objects
+    Quick,      // and SQLite's quick_check: every page and record, not the indexes against their tables
+    Full,       // and integrity_check
 };
 
 // Whether a file is a sound database of this program: it opens as a database, holds the ten tables
@@ -87,7 +88,8 @@ Result makeBackup(const QString &folder, const Progress &progress = {});
 
 // Replaces the live database by the backup in the folder. The backup is copied beside the database
 // (incomingFile) and checked first; a file that fails changes nothing. A backup whose bytes match
-// the hash written with it gets the quick check, any other the full one. Then, holding the
+// the checksum written with it was a copy of a checked database: its schema is checked here and
+// its pages by the check every opened file gets; any other backup gets the full check. Then, holding the
 // database exclusively, the live file gets a second name (preRestoreFile) and the copy is renamed
 // over it in one step, so a crash at any moment leaves either database whole under the live name;
 // the connection opens again. Open statements are finished first. Screens must reload whatever

@@ -51,7 +51,7 @@ static Bench::Register cases(60, "backup", [](const Bench::Context &context) {
     };
 
     Bench::Case backup;
-    backup.name = QStringLiteral("backup (Backup::makeBackup: pages under a read lock, hash, sync, read back, rename)");
+    backup.name = QStringLiteral("backup (Backup::makeBackup: pages under a read lock with CRC-32, sync, read back, rename)");
     backup.prepare = [folder] { QDir().mkpath(folder); };
     backup.program = [folder] {
         check(Backup::makeBackup(folder));
@@ -68,7 +68,7 @@ static Bench::Register cases(60, "backup", [](const Bench::Context &context) {
     backup.note = QStringLiteral("raw: a plain copy of the file synced to disk (cp + fsync)");
 
     Bench::Case restore;
-    restore.name = QStringLiteral("restore (Backup::restore: copy and hash, sync, quick check, swap, reopen)");
+    restore.name = QStringLiteral("restore (Backup::restore: copy with CRC-32, sync, schema check, swap, reopen)");
     restore.prepare = [folder] {
         QDir().mkpath(folder);
         check(Backup::makeBackup(folder));

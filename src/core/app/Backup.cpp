@@ -772,7 +772,7 @@ Result restore(const QString &folder, const Progress &progress)
         DM->open(live, checkAfterOpen);
         // The restore counts only once the reopened database answers for every table.
         for (const Schema::Table &table : Schema::tables())
-            Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table.name));
+            Sql::scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table.name));
     } catch (const DbError &failure) {
         DM->close();
         replaceFile(kept, live);

@@ -1,11 +1,13 @@
-// Backup and restore as the settings screen runs them (a checked VACUUM INTO copy renamed into place;
-// a checked copy of the backup swapped in under a reopened connection), each beside a plain copy of
-// the database file, and how long the event loop stood still while a backup ran. The restore puts
+// Backup and restore as the settings screen runs them (the file's pages copied under a read lock,
+// hashed, synced, read back and renamed into place; a copy of the backup hashed, synced, checked
+// and renamed over the database under a reopened connection), each beside a plain copy of the
+// database file synced to disk, and how long the event loop stood still while a backup ran. The restore puts
 // back the yard's own backup, so the yard stays as generated; the files written here go away.
 #include "BenchHarness.h"
 
 #include "app/Backup.h"
 #include "app/DbError.h"
+#include "app/HandOver.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +15,9 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,11 +27,15 @@ void check(const Backup::Result &result)
         throw DbError(result.error);
 }
 
-// What `cp` does: the bytes into a new file, without syncing.
+// What `cp` and `sync` do: the bytes into a new file, then onto the disk.
 void plainCopy(const QString &from, const QString &to)
 {
     std::filesystem::copy_file(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
                                std::filesystem::copy_options::overwrite_existing);
+    const int fd = ::open(QFile::encodeName(to).constData(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0)
+        throw DbError(QStringLiteral("Cannot sync %1").arg(to));
+    ::close(fd);
 }
 
 } // namespace
@@ -34,13 +43,15 @@ void plainCopy(const QString &from, const QString &to)
 static Bench::Register cases(60, "backup", [](const Bench::Context &context) {
     const QString folder = context.benchFolder + QStringLiteral("/backup-run");
     const QString plain = folder + QStringLiteral("/plain-copy");
+    // The backup and restore are a manager's.
+    CurrentUserRoll = 0;
     const auto removeAll = [folder, context] {
         QDir(folder).removeRecursively();
         QFile::remove(Backup::preRestoreFile(context.databaseFile));
     };
 
     Bench::Case backup;
-    backup.name = QStringLiteral("backup (Backup::makeBackup: VACUUM INTO, sync, integrity check, rename)");
+    backup.name = QStringLiteral("backup (Backup::makeBackup: pages under a read lock with CRC-32, sync, read back, rename)");
     backup.prepare = [folder] { QDir().mkpath(folder); };
     backup.program = [folder] {
         check(Backup::makeBackup(folder));
@@ -54,10 +65,10 @@ static Bench::Register cases(60, "backup", [](const Bench::Context &context) {
     backup.finish = removeAll;
     backup.runs = 3;
     backup.warmUp = false;
-    backup.note = QStringLiteral("raw: a plain copy of the file (as cp, no sync)");
+    backup.note = QStringLiteral("raw: a plain copy of the file synced to disk (cp + fsync)");
 
     Bench::Case restore;
-    restore.name = QStringLiteral("restore (Backup::restore: copy, sync, integrity check, swap, reopen)");
+    restore.name = QStringLiteral("restore (Backup::restore: copy with CRC-32, sync, schema check, swap, reopen)");
     restore.prepare = [folder] {
         QDir().mkpath(folder);
         check(Backup::makeBackup(folder));
@@ -75,7 +86,7 @@ static Bench::Register cases(60, "backup", [](const Bench::Context &context) {
     restore.finish = removeAll;
     restore.runs = 3;
     restore.warmUp = false;
-    restore.note = QStringLiteral("raw: a plain copy of the backup file (as cp, no sync)");
+    restore.note = QStringLiteral("raw: a plain copy of the backup file synced to disk (cp + fsync)");
 
     Bench::Case pause;
     pause.name = QStringLiteral("longest event-loop pause during a backup");

@@ -232,6 +232,36 @@ private Q_SLOTS:
             QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("rows-%1.jpg").arg(page))));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("rows-4.jpg"))));
     }
+
+    // A full disk that cuts the last bytes of a file (the trailer of a PDF, the end of a JPEG): the
+    // export says it failed and leaves no cut-off file, nor a temporary one.
+    void fullDiskLeavesNoFile()
+    {
+        QTemporaryDir whole;
+        QTemporaryDir cut;
+        ReportPreview pdf(openLayout(300), QStringLiteral("ردیف ها"));
+        ReportPreview jpeg(openLayout(5), QStringLiteral("ردیف ها"));
+        TkvMessageBox::scriptAnswers({});
+        DialogService::setNextFileName(whole.filePath(QStringLiteral("rows.pdf")));
+        pdf.exportPdf();
+        DialogService::setNextFileName(whole.filePath(QStringLiteral("rows.jpg")));
+        jpeg.exportJpeg();
+        QVERIFY(scriptedMessages().isEmpty());
+        for (const QString &name : {QStringLiteral("rows.pdf"), QStringLiteral("rows.jpg")}) {
+            const qint64 size = QFileInfo(whole.filePath(name)).size();
+            QVERIFY(size > 4096);
+            FileSizeLimit disk(size - 2000);
+            DialogService::setNextFileName(cut.filePath(name));
+            if (name.endsWith(QLatin1String(".pdf")))
+                pdf.exportPdf();
+            else
+                jpeg.exportJpeg();
+        }
+        QCOMPARE(scriptedMessages().size(), 2);
+        for (const QString &message : scriptedMessages())
+            QVERIFY2(message.contains(QStringLiteral("ذخیره نشد")), qPrintable(message));
+        QCOMPARE(QDir(cut.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 };
 
 QTEST_MAIN(TestReportPreview)

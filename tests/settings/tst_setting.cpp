@@ -6,6 +6,7 @@
 #include "app/Sql.h"
 #include "data/SettingsStore.h"
 #include "settings/frmSetting.h"
+#include "util/HijriDate.h"
 #include "shell/ScreenTable.h"
 #include "shell/frmMainForm.h"
 #include "widgets/DialogService.h"
@@ -30,8 +31,8 @@ const QString TooLarge = QStringLiteral("اندازه یا حجم تصویر ب�
 const QString Viewer = QStringLiteral("شما به عنوان کاربر بیننده حق هیچگونه تغییرات در سیستم را ندارید.");
 const QString BackupDone = QStringLiteral("پشتیانگیری به صورت کامل انجام شد.");
 const QString RestoreDone = QStringLiteral("بازیابی اطلاعات با موفقیت صورت گرفت.");
-const QString RestoreFailed = QStringLiteral("متاسفانه بازیابی اطلاعات صورت نگرفت. لطفاً دوباره سعی کنید.");
-const QString BackupFailed = QStringLiteral("متاسفانه پشتیانگیری انجام نشد. لطفاً دوباره سعی کنید.");
+const QString RestoreFailed = QStringLiteral("متاسفانه بازیابی اطلاعات صورت نگرفت.");
+const QString BackupFailed = QStringLiteral("متاسفانه پشتیانگیری انجام نشد.");
 
 // A PNG of the given size, padded after its end to exactly `bytes` when that is given.
 QByteArray picture(const QSize &size, qint64 bytes = 0)
@@ -243,10 +244,12 @@ private Q_SLOTS:
         m_screen = qobject_cast<TfrmSetting *>(form.currentScreen());
         QVERIFY(m_screen);
 
-        // Restore from a folder without a backup: refused, nothing changes.
+        // Restore from a folder without a backup: no question, refused with the reason, nothing changes.
         DialogService::setNextFolder(target.path());
         click("AdvSmoothToggleButton1");
-        QCOMPARE(scriptedMessages(), QStringList{RestoreFailed});
+        QCOMPARE(scriptedMessages().size(), 1);
+        QVERIFY(scriptedMessages().last().startsWith(RestoreFailed));
+        QVERIFY(scriptedMessages().last().contains(QStringLiteral("وجود ندارد")));
         QCOMPARE(edit("edtRestoreDir")->text(),
                  QDir::toNativeSeparators(target.path() + QStringLiteral("/")));
 
@@ -256,11 +259,32 @@ private Q_SLOTS:
         QCOMPARE(TkvMessageBox::scriptedUses().last().mode, maConfirm);
         QCOMPARE(edit("edtBackupDir")->text(), QDir::toNativeSeparators(target.path() + QStringLiteral("/")));
 
-        DialogService::setNextFolder(QStringLiteral("/proc"));
-        click("btnBackup");
-        QCOMPARE(scriptedMessages().last(), BackupFailed);
+        // A full disk is named, not "try again".
+        {
+            QTemporaryDir small;
+            FileSizeLimit disk(16384);
+            DialogService::setNextFolder(small.path());
+            click("btnBackup");
+        }
+        QVERIFY(scriptedMessages().last().startsWith(BackupFailed));
+        QVERIFY(scriptedMessages().last().contains(QStringLiteral("جای کافی ندارد")));
 
         Sql::exec(QStringLiteral("UPDATE Settings SET COMP_Name = ?"), {QStringLiteral("پس از پشتیبان")});
+        Sql::exec(QStringLiteral("INSERT INTO Orders (ORD_IND) VALUES (1)"));
+        // The question names the backup's date and time and the counts on both sides; "no" keeps
+        // everything.
+        TkvMessageBox::scriptAnswers({false});
+        DialogService::setNextFolder(target.path());
+        click("AdvSmoothToggleButton1");
+        const QString question = TkvMessageBox::scriptedUses().last().message;
+        const QDateTime made = Backup::describe(target.path()).made;
+        QVERIFY2(question.contains(THijriDate::DateText(made.date())), qPrintable(question));
+        QVERIFY(question.contains(made.time().toString(QStringLiteral("HH:mm"))));
+        QVERIFY(question.contains(QStringLiteral("نسخه پشتیبان: 0 سفارش و 0 فاکتور")));
+        QVERIFY(question.contains(QStringLiteral("اطلاعات فعلی: 1 سفارش و 0 فاکتور")));
+        QCOMPARE(SettingsStore::load().COMP_Name, QStringLiteral("پس از پشتیبان"));
+
+        TkvMessageBox::scriptAnswers({true});
         DialogService::setNextFolder(target.path());
         click("AdvSmoothToggleButton1");
         QCOMPARE(scriptedMessages().last(), RestoreDone);

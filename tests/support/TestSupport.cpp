@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 // The empty database as the program's start-up makes it, made once per test process; later tests
@@ -123,6 +126,25 @@ QVariant SecondStation::scalar(const QString &sql, const QVariantList &values)
     for (const QVariant &value : values)
         query.addBindValue(value);
     return query.exec() && query.next() ? query.value(0) : QVariant();
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    // Past the limit a write fails with EFBIG instead of the signal ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_before = qint64(limit.rlim_cur);
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_before);
+    setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 ErrorReportRecorder::ErrorReportRecorder()

@@ -53,6 +53,18 @@ private:
     QString m_name;
 };
 
+// A full disk for this process: files it writes stop growing at `bytes` (the system's file-size
+// limit; the write that crosses it is cut short and the next fails). Lifted again when destroyed.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+
+private:
+    qint64 m_before = -1;
+};
+
 // Collects what the standard error report was asked to show, instead of a window.
 class ErrorReportRecorder
 {

@@ -28,6 +28,11 @@ StoreResult checkWrite()
     return result;
 }
 
+QString settingsManagersOnlyMessage()
+{
+    return QStringLiteral("گزینه تنظیمات فقط برای مدیران سیستم قابل دسترسی می باشد.");
+}
+
 QString managersOnlyMessage()
 {
     return QStringLiteral("فقط مدیر می تواند کاربر مدیر را ایجاد، ویرایش یا حذف کند یا نقش مدیر به کسی بدهد.");

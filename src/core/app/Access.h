@@ -19,6 +19,9 @@ QString viewerMessage();
 
 bool isManager(int role);
 
+// Settings, backup and restore are for managers only.
+QString settingsManagersOnlyMessage();
+
 // Only a manager may create, change or delete a manager or give anyone the manager role.
 QString managersOnlyMessage();
 

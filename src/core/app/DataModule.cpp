@@ -5,8 +5,13 @@
 #include "app/ErrorReport.h"
 #include "app/Schema.h"
 #include "app/Sql.h"
+#include "app/SqliteHandle.h"
+#include "app/Backup.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -17,6 +22,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 TDM *DM = nullptr;
 bool FirstRun = false;
@@ -54,6 +64,70 @@ void createIndexes()
 
 } // namespace
 
+struct TDM::CheckRun
+{
+    QString file;
+    std::thread worker;
+    std::atomic<FileCheck> state{FileCheck::Running};
+    QString problem; // quick_check's report; written by the worker before state changes
+    std::mutex mutex;
+    void *engine = nullptr; // the worker's connection while it runs, for interrupt
+    std::atomic<bool> stopped{false};
+};
+
+namespace {
+
+// A copy that fails SQLite's own page check must not be written to or backed up over a good
+// backup; the problems go into the report's detail.
+void runCheck(const std::shared_ptr<TDM::CheckRun> &run)
+{
+    static std::atomic<int> counter{0};
+    const QString name = QStringLiteral("kvCheck%1").arg(++counter);
+    TDM::FileCheck answer = TDM::FileCheck::Sound;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QUrl::fromLocalFile(run->file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+        if (db.open()) {
+            {
+                std::lock_guard<std::mutex> lock(run->mutex);
+                run->engine = run->stopped ? nullptr : SqliteHandle::engineHandle(db);
+            }
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            QStringList problems;
+            if (!run->stopped && query.exec(QStringLiteral("PRAGMA quick_check"))) {
+                while (query.next())
+                    problems << query.value(0).toString();
+                if (query.lastError().isValid())
+                    problems << engineText(query.lastError());
+                if (problems != QStringList{QStringLiteral("ok")})
+                    answer = TDM::FileCheck::Damaged;
+            } else if (!run->stopped) {
+                // A file too broken for the check to start is damaged; a lock held by another
+                // station for the whole wait says nothing about the pages.
+                const QSqlError error = query.lastError();
+                const DbError::Kind kind = DbError::classify(engineText(error), error.nativeErrorCode());
+                if (kind == DbError::Damaged || kind == DbError::NotADatabase) {
+                    answer = TDM::FileCheck::Damaged;
+                    problems << engineText(error);
+                }
+            }
+            run->problem = problems.join(QLatin1Char('\n'));
+            query = QSqlQuery();
+            std::lock_guard<std::mutex> lock(run->mutex);
+            run->engine = nullptr;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (run->stopped)
+        return;
+    run->state = answer;
+}
+
+} // namespace
+
 TDM::TDM(QObject *parent) : QObject(parent)
 {
     QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
@@ -61,13 +135,15 @@ TDM::TDM(QObject *parent) : QObject(parent)
 
 TDM::~TDM()
 {
+    stopCheck();
     close();
     // The connection must be released after every QSqlDatabase copy is gone.
     QSqlDatabase::removeDatabase(connectionName());
 }
 
-void TDM::open(const QString &databaseFile)
+void TDM::open(const QString &databaseFile, bool checkFile)
 {
+    stopCheck();
     close();
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
     // mode=rw: SQLite must not quietly create an empty file in place of a missing database.
@@ -91,6 +167,98 @@ void TDM::open(const QString &databaseFile)
         throw;
     }
     createIndexes();
+
+    m_check = std::make_shared<CheckRun>();
+    m_check->file = databaseFile;
+    if (!checkFile) {
+        m_check->state = FileCheck::Sound;
+        return;
+    }
+    const std::shared_ptr<CheckRun> run = m_check;
+    run->worker = std::thread([run, this] {
+        runCheck(run);
+        QMetaObject::invokeMethod(this, [this, run] { checkAnswered(run); }, Qt::QueuedConnection);
+    });
+}
+
+void TDM::stopCheck()
+{
+    if (!m_check)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_check->mutex);
+        m_check->stopped = true;
+        SqliteHandle::interrupt(m_check->engine);
+    }
+    if (m_check->worker.joinable())
+        m_check->worker.join();
+    m_check.reset();
+}
+
+void TDM::checkAnswered(const std::shared_ptr<CheckRun> &run)
+{
+    if (run != m_check || run->stopped)
+        return;
+    const bool sound = run->state != FileCheck::Damaged;
+    if (!sound) {
+        try {
+            awaitSoundFile();
+        } catch (const DbError &error) {
+            ShowErrorReport(error.reportText());
+        }
+    }
+    Q_EMIT fileChecked(sound);
+}
+
+TDM::FileCheck TDM::fileCheck() const
+{
+    return m_check ? m_check->state.load() : FileCheck::Running;
+}
+
+void TDM::awaitSoundFile()
+{
+    if (!m_check)
+        return;
+    const std::shared_ptr<CheckRun> run = m_check;
+    // A small file answers within moments: no event loop turns inside the save for that.
+    for (int i = 0; i < 100 && run->state == FileCheck::Running && !run->stopped; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (run->state == FileCheck::Running) {
+        if (QCoreApplication::instance()) {
+            QEventLoop loop;
+            QTimer timer;
+            timer.setInterval(10);
+            QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+                if (run->state != FileCheck::Running || run->stopped)
+                    loop.quit();
+            });
+            timer.start();
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        } else if (run->worker.joinable()) {
+            run->worker.join();
+        }
+    }
+    if (run->state == FileCheck::Damaged) {
+        const DbError damaged = DbError::fromEngine(QStringLiteral("database disk image is malformed"),
+                                                    QStringLiteral("11"), run->file);
+        throw DbError(damaged.text(), run->problem, DbError::Damaged);
+    }
+}
+
+void TDM::beforeWrite()
+{
+    awaitSoundFile();
+    QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+    if (!SqliteHandle::fileMoved(db))
+        return;
+    const QString file = databaseFile();
+    FinishOpenStatements();
+    open(file, false);
+    throw DbError(QStringLiteral("پایگاه داده «%1» در ایستگاه دیگری با یک نسخه پشتیبان جایگزین شد (بازیابی "
+                                 "اطلاعات). برنامه پایگاه داده بازیابی شده را باز کرد و این تغییر ذخیره نشد. "
+                                 "صفحه را ببندید و دوباره باز کنید و تغییر را دوباره وارد کنید.")
+                      .arg(QDir::toNativeSeparators(file)),
+                  QStringLiteral("The database file was replaced while it was open."), DbError::Replaced);
 }
 
 void TDM::close()
@@ -115,6 +283,11 @@ QString GetConnectionString()
 {
     InitAppFolders();
     const QString path = DataBasePath + DataBaseName + QStringLiteral(".accdb");
+    // A restore cut off by a crash is finished or undone first, so that a database it moved aside
+    // is never mistaken for a first start.
+    const QString recovered = Backup::finishInterruptedRestore(path);
+    if (!recovered.isEmpty())
+        ShowErrorReport(recovered);
     if (!QFileInfo::exists(path))
         CreateDataBase(path);
     return path;
@@ -152,7 +325,7 @@ QString CreateDataBase(const QString &path)
                               file.errorString(), DbError::CannotOpen);
             }
         }
-        DM->open(building);
+        DM->open(building, false);
         {
             Transaction transaction;
             CreateTables();

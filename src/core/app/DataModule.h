@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 // The data module: owns the one database connection every screen and store runs on.
 class TDM : public QObject
@@ -15,11 +16,41 @@ public:
     ~TDM() override;
 
     // Opens the shared connection on an existing database file; throws DbError with the engine's
-    // text when the file is missing, unreadable or not a database.
-    void open(const QString &databaseFile);
+    // text when the file is missing, unreadable or not a database. With checkFile the file's pages
+    // are checked (quick_check) on a worker thread with a connection of its own, so the sign-in is
+    // not delayed; a damaged file is reported when the check answers. Without it the file counts as
+    // sound (one just made or checked by the caller).
+    void open(const QString &databaseFile, bool checkFile = true);
     void close();
     bool isOpen() const;
     QString databaseFile() const;
+
+    enum class FileCheck
+    {
+        Running,
+        Sound,
+        Damaged,
+    };
+    FileCheck fileCheck() const;
+    // Waits for the check's answer (the event loop turning without user input); throws DbError of
+    // kind Damaged when the file is damaged.
+    void awaitSoundFile();
+    // Called before a write outside a transaction (and before each transaction begins): waits for the
+    // check, and when another station has replaced the file (a restore) opens the new file and
+    // throws DbError of kind Replaced, so nothing meant for the old file is written to the new one.
+    void beforeWrite();
+
+Q_SIGNALS:
+    // The check of the file just opened has answered.
+    void fileChecked(bool sound);
+
+public:
+    struct CheckRun; // one check of one opened file, shared with its worker thread
+
+private:
+    void stopCheck();
+    void checkAnswered(const std::shared_ptr<CheckRun> &run);
+    std::shared_ptr<CheckRun> m_check;
 };
 
 // The one data module of the process; created before any window.

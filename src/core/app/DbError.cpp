@@ -1,5 +1,7 @@
 #include "app/DbError.h"
 
+#include "app/Backup.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -42,6 +44,12 @@ DbError DbError::fromEngine(const QString &engineText, const QString &nativeCode
     QString message;
     switch (kind) {
     case Locked:
+        if (Backup::isRunning(file)) {
+            message = QStringLiteral("در ایستگاه دیگری از پایگاه داده «%1» نسخه پشتیبان گرفته می شود و تا پایان آن "
+                                     "اطلاعات ذخیره نمی شود. چند لحظه صبر کنید و دوباره تلاش کنید.")
+                          .arg(name);
+            break;
+        }
         message = QStringLiteral("پایگاه داده «%1» در این لحظه در اختیار ایستگاه دیگری است که در حال ذخیره "
                                  "اطلاعات است. چند لحظه صبر کنید و دوباره تلاش کنید.")
                       .arg(name);
@@ -80,6 +88,7 @@ DbError DbError::fromEngine(const QString &engineText, const QString &nativeCode
         break;
     }
     case Other:
+    case Replaced:
         return DbError(engineText, engineText, Other);
     }
     return DbError(message, engineText, kind);

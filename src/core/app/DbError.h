@@ -19,6 +19,7 @@ public:
         Damaged,       // restore a backup
         MissingSchema, // a table or column the program needs is not in the file
         CannotOpen,
+        Replaced, // another station put a restored database in the file's place
     };
 
     explicit DbError(const QString &text, const QString &detail = QString(), Kind kind = Other)

@@ -105,6 +105,7 @@ RowSet QueryCursor::fetch(int maxRows)
     if (!m_paged) {
         while (!m_atEnd && m_query && rows.size() < maxRows) {
             if (!m_query->next()) {
+                Sql::checkRowsRead(*m_query);
                 close();
                 break;
             }
@@ -130,6 +131,7 @@ RowSet QueryCursor::fetch(int maxRows)
                 m_position[k] = query.value(keyAt + k);
             ++got;
         }
+        Sql::checkRowsRead(query);
         query.finish();
         if (got == wanted)
             return rows; // full: more may follow
@@ -163,6 +165,7 @@ int QueryCursor::skip(int maxRows, int every, QList<QVariantList> *starts)
             ++stepped;
             ++got;
         }
+        Sql::checkRowsRead(query);
         query.finish();
         if (got == wanted)
             return stepped; // more may follow
@@ -276,6 +279,7 @@ QList<int> QueryCursor::findIn(const QStringList &fields, const QString &foldedT
             ++*scanned;
             ++got;
         }
+        Sql::checkRowsRead(query);
         query.finish();
         if (got == wanted)
             break;

@@ -77,6 +77,16 @@ private:
     QElapsedTimer m_elapsed;
 };
 
+bool isWrite(const QString &sql)
+{
+    for (const char *start : {"INSERT", "UPDATE", "DELETE", "REPLACE", "BEGIN IMMEDIATE"})
+        if (sql.startsWith(QLatin1String(start), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+int depthOf();
+
 } // namespace
 
 void setBusyLimit(int milliseconds)
@@ -101,6 +111,10 @@ void execKept(QSqlQuery &query, const QString &sql, const QVariantList &values)
     if (!database.isOpen())
         throw DbError(QStringLiteral("اتصال به پایگاه داده برقرار نیست."),
                       QStringLiteral("The database connection is not open."), DbError::CannotOpen);
+    // A write waits for the check of the file opened at start and never goes to a file that another
+    // station has replaced; inside a transaction that was settled when it began.
+    if (DM && depthOf() == 0 && isWrite(sql))
+        DM->beforeWrite();
     Waiting waiting;
     for (;;) {
         bool ok = true;
@@ -132,10 +146,19 @@ QSqlQuery exec(const QString &sql, const QVariantList &values)
     return query;
 }
 
+void checkRowsRead(const QSqlQuery &query)
+{
+    if (query.lastError().isValid())
+        throw engineError(query.lastError());
+}
+
 QVariant scalar(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = exec(sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    if (query.next())
+        return query.value(0);
+    checkRowsRead(query);
+    return QVariant();
 }
 
 RowSet rows(const QString &sql, const QVariantList &values)
@@ -153,6 +176,7 @@ RowSet rows(const QString &sql, const QVariantList &values)
             row << query.value(c);
         result.rows << row;
     }
+    checkRowsRead(query);
     return result;
 }
 
@@ -172,6 +196,7 @@ qint64 nextNumber(const QString &table, const QString &keyColumn, const QString 
 namespace {
 int depth = 0;      // open guards on the shared connection
 bool failed = false; // an inner guard closed without commit
+int depthOf() { return depth; }
 } // namespace
 
 bool inTransaction()

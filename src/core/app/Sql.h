@@ -34,6 +34,10 @@ QSqlQuery exec(const QString &sql, const QVariantList &values = {});
 // connection changed, then only bound and run again. For statements run page after page.
 void execKept(QSqlQuery &query, const QString &sql, const QVariantList &values);
 
+// Throws the engine's error when a query's rows stopped on an error (a damaged page) rather than at
+// their end: next() answers false either way.
+void checkRowsRead(const QSqlQuery &query);
+
 // The first column of the first row, or a null variant when there is no row.
 QVariant scalar(const QString &sql, const QVariantList &values = {});
 

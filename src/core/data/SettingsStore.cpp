@@ -1,5 +1,7 @@
 #include "data/SettingsStore.h"
 
+#include "app/Access.h"
+#include "app/HandOver.h"
 #include "app/Sql.h"
 #include "app/TableRecord.h"
 
@@ -80,6 +82,13 @@ CompanyProfile SettingsStore::load()
 
 StoreResult SettingsStore::save(const CompanyProfile &profile)
 {
+    // The profile heads every printout: only a manager changes it, whichever way the call came.
+    if (!Access::isManager(CurrentUserRoll)) {
+        StoreResult refused = StoreResult::refuse(StoreResult::NotAllowed, QString());
+        refused.detail = Access::mayWrite(CurrentUserRoll) ? Access::settingsManagersOnlyMessage()
+                                                           : Access::viewerMessage();
+        return refused;
+    }
     CompanyProfile copy = profile;
     const bool hasLogo = !profile.COMP_Logo.isEmpty() && !profile.COMP_Logo_FileName.isEmpty();
     QList<TableRecord::Field> fields;

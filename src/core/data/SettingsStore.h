@@ -42,7 +42,8 @@ public:
     // Replaces the whole table by this one profile in one transaction: a refusal or a failure
     // leaves the stored profile as it was. The logo and its file name are written only together
     // (a folder part of the name is dropped); COMP_ProductListComment is always left empty.
-    // Refusal: TooLong with the column.
+    // Refusal: NotAllowed (with the message in detail) unless the signed-in user is a manager;
+    // TooLong with the column.
     static StoreResult save(const CompanyProfile &profile);
 
     // The twelve text columns the profile screen edits, in table order.

@@ -3,6 +3,7 @@
 #include "app/Backup.h"
 #include "app/ErrorReport.h"
 #include "data/SettingsStore.h"
+#include "util/HijriDate.h"
 #include "widgets/AppFonts.h"
 #include "widgets/DialogService.h"
 #include "widgets/GridLook.h"
@@ -37,9 +38,77 @@ const QString Message = QStringLiteral("پیام");
 const QString Thanks = QStringLiteral("ممنون");
 
 const QString BackupDone = QStringLiteral("پشتیانگیری به صورت کامل انجام شد.");
-const QString BackupFailed = QStringLiteral("متاسفانه پشتیانگیری انجام نشد. لطفاً دوباره سعی کنید.");
+const QString BackupFailed = QStringLiteral("متاسفانه پشتیانگیری انجام نشد.");
 const QString RestoreDone = QStringLiteral("بازیابی اطلاعات با موفقیت صورت گرفت.");
-const QString RestoreFailed = QStringLiteral("متاسفانه بازیابی اطلاعات صورت نگرفت. لطفاً دوباره سعی کنید.");
+const QString RestoreFailed = QStringLiteral("متاسفانه بازیابی اطلاعات صورت نگرفت.");
+
+// The first line says what failed, the second why and what to do; "try again" only where it helps.
+QString failureText(const QString &headline, const Backup::Result &result, const QString &folder)
+{
+    const QString where = QDir::toNativeSeparators(folder);
+    QString why;
+    switch (result.reason) {
+    case Backup::Result::NotAllowed:
+        return result.error;
+    case Backup::Result::NoBackup:
+        why = QStringLiteral("در پوشه «%1» فایل پشتیبان «%2» وجود ندارد. پوشه ای را انتخاب کنید که فایل پشتیبان در "
+                             "آن است.")
+                  .arg(where, Backup::fileName());
+        break;
+    case Backup::Result::FolderMissing:
+        why = QStringLiteral("پوشه «%1» وجود ندارد.").arg(where);
+        break;
+    case Backup::Result::NotWritable:
+        why = QStringLiteral("در پوشه مقصد اجازه نوشتن نیست یا پوشه فقط خواندنی است. پوشه دیگری انتخاب کنید یا "
+                             "اجازه نوشتن بدهید.");
+        break;
+    case Backup::Result::DiskFull:
+        why = QStringLiteral("دیسک مقصد جای کافی ندارد. فضای دیسک را آزاد کنید یا دیسک دیگری انتخاب کنید.");
+        break;
+    case Backup::Result::DamagedBackup:
+        why = QStringLiteral("فایل پشتیبان در پوشه «%1» آسیب دیده یا ناقص است و بازیابی نشد؛ اطلاعات فعلی دست نخورده "
+                             "ماند. نسخه پشتیبان دیگری را انتخاب کنید.")
+                  .arg(where);
+        break;
+    case Backup::Result::ForeignBackup:
+        why = QStringLiteral("فایل پشتیبان در پوشه «%1» چیزهایی دارد که این نرم افزار نمی سازد (جدول، تریگر یا نمای "
+                             "دیگر) و پذیرفته نمی شود؛ اطلاعات فعلی دست نخورده ماند.")
+                  .arg(where);
+        break;
+    case Backup::Result::DamagedDatabase:
+        why = QStringLiteral("پایگاه داده آسیب دیده است و از آن پشتیبان گرفته نشد تا پشتیبان سالم قبلی از بین نرود. "
+                             "آخرین نسخه پشتیبان سالم را بازیابی کنید.");
+        break;
+    case Backup::Result::Busy:
+        why = QStringLiteral("ایستگاه دیگری در حال ذخیره اطلاعات است. چند لحظه صبر کنید و دوباره تلاش کنید.");
+        break;
+    case Backup::Result::Done:
+    case Backup::Result::Failed:
+        why = QStringLiteral("لطفاً دوباره سعی کنید.");
+        break;
+    }
+    if (!result.error.isEmpty())
+        why += QStringLiteral("\n\nمتن خطا: ") + result.error;
+    return headline + QLatin1Char('\n') + why;
+}
+
+QString countText(qint64 count)
+{
+    return count < 0 ? QStringLiteral("نامعلوم") : QString::number(count);
+}
+
+// The restore question: the backup's date and time and what it holds against the live data.
+QString restoreQuestion(const Backup::Contents &backup, const Backup::Contents &live)
+{
+    const QDateTime made = backup.made;
+    return QStringLiteral("اطلاعات فعلی با نسخه پشتیبان تاریخ %1 ساعت %2 جایگزین می شود.\n"
+                          "نسخه پشتیبان: %3 سفارش و %4 فاکتور\n"
+                          "اطلاعات فعلی: %5 سفارش و %6 فاکتور\n"
+                          "هر چه پس از این نسخه پشتیبان ثبت شده از دست می رود. آیا بازیابی انجام شود؟")
+        .arg(THijriDate::DateText(made.date()), made.time().toString(QStringLiteral("HH:mm")),
+             countText(backup.orders), countText(backup.invoices), countText(live.orders),
+             countText(live.invoices));
+}
 
 struct Box
 {
@@ -421,7 +490,7 @@ void TfrmSetting::btnBackupClick()
     if (result.ok)
         msgBox->Execute(maConfirm, Message, BackupDone, Thanks, QString());
     else
-        msgBox->Execute(maWarning, Warning, BackupFailed, Understood, QString());
+        msgBox->Execute(maWarning, Warning, failureText(BackupFailed, result, folder), Understood, QString());
 }
 
 void TfrmSetting::btnRestoreClick()
@@ -431,11 +500,17 @@ void TfrmSetting::btnRestoreClick()
     const QString folder = chooseFolder(edtRestoreDir);
     if (folder.isEmpty())
         return;
+    // Nothing is replaced without a question that says what is given up for what.
+    const Backup::Contents backup = Backup::describe(folder);
+    if (backup.found &&
+        !msgBox->Execute(maWarning, Warning, restoreQuestion(backup, Backup::describeLive()),
+                         QStringLiteral("بازیابی شود"), QStringLiteral("انصراف")))
+        return;
     setBusy(true, QStringLiteral("در حال بازیابی اطلاعات ..."));
     const Backup::Result result = Backup::restore(folder, [this](int percent) { showProgress(percent); });
     setBusy(false);
     if (!result.ok) {
-        msgBox->Execute(maWarning, Warning, RestoreFailed, Understood, QString());
+        msgBox->Execute(maWarning, Warning, failureText(RestoreFailed, result, folder), Understood, QString());
         return;
     }
     // Nothing on screen may show rows of the database that was replaced.

@@ -1,5 +1,6 @@
 #include "widgets/report/ReportPainter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -212,15 +213,78 @@ bool print(QPrinter *printer, const ReportDocument &document, const Progress &pr
     return painter.end();
 }
 
+namespace {
+
+// A QSaveFile for writers that ignore write()'s count (QPdfWriter, QImage::save): every byte goes
+// straight to the temporary file, and a write that did not take them all (a full disk) fails the
+// whole file, so commit() never renames a cut-off file into place.
+class CheckedFile : public QIODevice
+{
+public:
+    explicit CheckedFile(const QString &path) : m_file(path) {}
+
+    bool open()
+    {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool commit()
+    {
+        QIODevice::close();
+        if (m_failed) {
+            m_file.cancelWriting();
+            return false;
+        }
+        return m_file.commit();
+    }
+    void cancelWriting()
+    {
+        QIODevice::close();
+        m_file.cancelWriting();
+    }
+    // The reason in the user's words, with the system's text.
+    QString failure(const QString &path) const
+    {
+        return QStringLiteral("فایل «%1» ذخیره نشد؛ فایل ناقصی هم باقی نماند. فضای دیسک و اجازه نوشتن در پوشه را "
+                              "بررسی کنید.\n\nمتن خطا: %2")
+            .arg(QDir::toNativeSeparators(path), m_error.isEmpty() ? m_file.errorString() : m_error);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        qint64 done = 0;
+        while (!m_failed && done < length) {
+            const qint64 written = m_file.write(data + done, length - done);
+            if (written <= 0) {
+                m_failed = true;
+                m_error = m_file.errorString();
+            } else {
+                done += written;
+            }
+        }
+        return m_failed ? -1 : length;
+    }
+
+private:
+    QSaveFile m_file;
+    bool m_failed = false;
+    QString m_error;
+};
+
+} // namespace
+
 bool writePdf(const QString &path, const ReportDocument &document, QString *error, const Progress &progress)
 {
     if (document.pages.empty()) {
         *error = QStringLiteral("گزارش صفحه ای ندارد.");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
+    CheckedFile file(path);
+    if (!file.open()) {
+        *error = file.failure(path);
         return false;
     }
     {
@@ -253,7 +317,7 @@ bool writePdf(const QString &path, const ReportDocument &document, QString *erro
         painter.end();
     }
     if (!file.commit()) {
-        *error = file.errorString();
+        *error = file.failure(path);
         return false;
     }
     return true;
@@ -291,10 +355,15 @@ bool writeJpegs(const QString &path, const ReportDocument &document, int dpi, QS
         const QString name =
             count == 1 ? base + QLatin1Char('.') + suffix
                        : base + QLatin1Char('-') + QString::number(i + 1) + QLatin1Char('.') + suffix;
-        QSaveFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || !pageImage(document, i, dpi).save(&file, "JPG", 92) ||
-            !file.commit()) {
-            *error = name + QStringLiteral(": ") + file.errorString();
+        CheckedFile file(name);
+        bool saved = file.open() && pageImage(document, i, dpi).save(&file, "JPG", 92);
+        if (saved) {
+            saved = file.commit();
+        } else {
+            file.cancelWriting();
+        }
+        if (!saved) {
+            *error = file.failure(name);
             return false;
         }
         written->append(name);

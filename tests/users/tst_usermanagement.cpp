@@ -180,6 +180,17 @@ private Q_SLOTS:
         QVERIFY(UserStore::findByLoginName(QStringLiteral("keyboard")));
     }
 
+    // The entry offers each role under the name the user list shows for its digit.
+    void roleNamesAreTheListsNames()
+    {
+        openScreen();
+        auto *role = find<QComboBox>("cmbUSER_Roll");
+        QCOMPARE(role->count(), 3);
+        for (int digit = 0; digit < 3; ++digit)
+            QCOMPARE(role->itemText(digit), UserStore::roleName(QString::number(digit)));
+        QCOMPARE(role->itemText(2), QStringLiteral("بیننده"));
+    }
+
     void addsAUserWithPhotoAndResetsThePanel()
     {
         addStoredUser(QStringLiteral("zahra"), QStringLiteral("z"), 2);

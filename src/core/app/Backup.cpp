@@ -8,6 +8,7 @@
 #include "app/Sql.h"
 #include "app/SqliteHandle.h"
 #include "util/Clock.h"
+#include "app/SqlDialect.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,10 +41,10 @@ namespace Backup {
 namespace {
 
 // The statements here are SQLite's own; a server database would back up by its own tools.
-const QString IntegrityCheck = QStringLiteral("PRAGMA integrity_check");
-const QString QuickCheck = QStringLiteral("PRAGMA quick_check");
-const QString PageCount = QStringLiteral("PRAGMA page_count");
-const QString PageSize = QStringLiteral("PRAGMA page_size");
+const QString IntegrityCheck = SqlDialect::integrityCheck();
+const QString QuickCheck = SqlDialect::quickCheck();
+const QString PageCount = SqlDialect::pageCount();
+const QString PageSize = SqlDialect::pageSize();
 const int Chunk = 4 << 20;
 // A marker older than this was left by a station that stopped in the middle of a backup.
 const qint64 MarkerLifeSeconds = 30 * 60;
@@ -63,11 +64,11 @@ public:
     {
         static std::atomic<int> counter{0};
         m_name = QStringLiteral("kvBackup%1").arg(++counter);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driver(), m_name);
         db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) +
                            QStringLiteral("?mode=ro"));
         db.setConnectOptions(
-            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+            SqlDialect::readOnlyConnectOptions());
         if (!db.open())
             m_error = errorText(db.lastError());
     }

@@ -5,6 +5,7 @@
 #include "app/ErrorReport.h"
 #include "app/Schema.h"
 #include "app/Sql.h"
+#include "app/SqlDialect.h"
 #include "app/SqliteHandle.h"
 #include "app/Backup.h"
 
@@ -85,9 +86,9 @@ void runCheck(const std::shared_ptr<TDM::CheckRun> &run)
     const QString name = QStringLiteral("kvCheck%1").arg(++counter);
     TDM::FileCheck answer = TDM::FileCheck::Sound;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driver(), name);
         db.setDatabaseName(QUrl::fromLocalFile(run->file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(SqlDialect::readOnlyConnectOptions());
         if (db.open()) {
             {
                 std::lock_guard<std::mutex> lock(run->mutex);
@@ -96,7 +97,7 @@ void runCheck(const std::shared_ptr<TDM::CheckRun> &run)
             QSqlQuery query(db);
             query.setForwardOnly(true);
             QStringList problems;
-            if (!run->stopped && query.exec(QStringLiteral("PRAGMA quick_check"))) {
+            if (!run->stopped && query.exec(SqlDialect::quickCheck())) {
                 while (query.next())
                     problems << query.value(0).toString();
                 if (query.lastError().isValid())
@@ -130,13 +131,15 @@ void runCheck(const std::shared_ptr<TDM::CheckRun> &run)
 
 TDM::TDM(QObject *parent) : QObject(parent)
 {
-    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
+    QSqlDatabase::addDatabase(SqlDialect::driver(), connectionName());
+    Sql::setConnection({connectionName(), [this] { return databaseFile(); }, [this] { beforeWrite(); }});
 }
 
 TDM::~TDM()
 {
     stopCheck();
     close();
+    Sql::setConnection({});
     // The connection must be released after every QSqlDatabase copy is gone.
     QSqlDatabase::removeDatabase(connectionName());
 }
@@ -151,17 +154,14 @@ void TDM::open(const QString &databaseFile, bool checkFile)
                        QStringLiteral("?mode=rw"));
     // A short engine wait: longer waits for another station happen in Sql::exec, where the window
     // keeps painting.
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=50"));
+    db.setConnectOptions(SqlDialect::connectOptions());
     if (!db.open()) {
         const QSqlError error = db.lastError();
         throw DbError::fromEngine(engineText(error), error.nativeErrorCode(), databaseFile);
     }
-    // Every committed change reaches the file before the call returns; the journal stays the
-    // default rollback journal so the one file is always the whole database.
     try {
-        Sql::exec(QStringLiteral("PRAGMA synchronous = FULL"));
-        // SQLite opens lazily: a file that is no database shows only at the first read.
-        Sql::exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        for (const QString &statement : SqlDialect::openStatements())
+            Sql::exec(statement);
     } catch (const DbError &) {
         close();
         throw;

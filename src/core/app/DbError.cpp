@@ -1,6 +1,7 @@
 #include "app/DbError.h"
 
 #include "app/Backup.h"
+#include "app/SqlDialect.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,27 +15,7 @@ QString DbError::reportText() const
 
 DbError::Kind DbError::classify(const QString &engineText, const QString &nativeCode)
 {
-    const QString text = engineText.toLower();
-    // SQLite's primary result codes: 5 busy, 6 locked, 8 read-only, 11 corrupt, 13 full, 14 cannot
-    // open, 26 not a database.
-    const int code = nativeCode.toInt();
-    if (code == 5 || code == 6 || text.contains(QLatin1String("database is locked")) ||
-        text.contains(QLatin1String("database table is locked")))
-        return Locked;
-    if (code == 8 || text.contains(QLatin1String("readonly")) || text.contains(QLatin1String("read-only")))
-        return ReadOnly;
-    if (code == 13 || text.contains(QLatin1String("disk is full")) || text.contains(QLatin1String("no space")))
-        return DiskFull;
-    if (code == 26 || text.contains(QLatin1String("not a database")))
-        return NotADatabase;
-    if (code == 11 || text.contains(QLatin1String("malformed")) || text.contains(QLatin1String("corrupt")))
-        return Damaged;
-    if (text.contains(QLatin1String("no such table")) || text.contains(QLatin1String("no such column")) ||
-        text.contains(QLatin1String("has no column named")))
-        return MissingSchema;
-    if (code == 14 || text.contains(QLatin1String("unable to open")))
-        return CannotOpen;
-    return Other;
+    return SqlDialect::classify(engineText, nativeCode);
 }
 
 DbError DbError::fromEngine(const QString &engineText, const QString &nativeCode, const QString &file)

@@ -1,4 +1,5 @@
 #include "app/Schema.h"
+#include "app/SqlDialect.h"
 
 namespace Schema {
 
@@ -60,16 +61,16 @@ QString createStatement(const Table &table)
     for (const Column &c : table.columns) {
         switch (c.type) {
         case ColumnType::Number:
-            parts << c.name + QStringLiteral(" REAL");
+            parts << c.name + QLatin1Char(' ') + SqlDialect::numberType();
             break;
         case ColumnType::Text:
-            parts << QStringLiteral("%1 TEXT COLLATE NOCASE CHECK (length(%1) <= %2)").arg(c.name).arg(c.length);
+            parts << c.name + QLatin1Char(' ') + SqlDialect::textType(c.name, c.length);
             break;
         case ColumnType::LongText:
-            parts << c.name + QStringLiteral(" TEXT COLLATE NOCASE");
+            parts << c.name + QLatin1Char(' ') + SqlDialect::longTextType();
             break;
         case ColumnType::Image:
-            parts << c.name + QStringLiteral(" BLOB");
+            parts << c.name + QLatin1Char(' ') + SqlDialect::imageType();
             break;
         }
     }

@@ -1,7 +1,7 @@
 #include "app/Sql.h"
 
-#include "app/DataModule.h"
 #include "app/DbError.h"
+#include "app/SqlDialect.h"
 #include "util/ValueRules.h"
 
 #include <QCoreApplication>
@@ -14,12 +14,13 @@
 
 namespace Sql {
 
-QSqlDatabase db()
-{
-    return QSqlDatabase::database(QLatin1String(TDM::ConnectionName), false);
-}
-
 namespace {
+
+Connection &connection()
+{
+    static Connection current;
+    return current;
+}
 
 int &busyLimit()
 {
@@ -89,6 +90,16 @@ int depthOf();
 
 } // namespace
 
+void setConnection(Connection handed)
+{
+    connection() = std::move(handed);
+}
+
+QSqlDatabase db()
+{
+    return QSqlDatabase::database(connection().name, false);
+}
+
 void setBusyLimit(int milliseconds)
 {
     busyLimit() = milliseconds;
@@ -101,8 +112,8 @@ void setWaitHook(std::function<void(bool waiting)> hook)
 
 DbError engineError(const QSqlError &error)
 {
-    const TDM *dm = DM;
-    return DbError::fromEngine(errorText(error), error.nativeErrorCode(), dm ? dm->databaseFile() : QString());
+    const Connection &c = connection();
+    return DbError::fromEngine(errorText(error), error.nativeErrorCode(), c.file ? c.file() : QString());
 }
 
 void execKept(QSqlQuery &query, const QString &sql, const QVariantList &values)
@@ -113,8 +124,8 @@ void execKept(QSqlQuery &query, const QString &sql, const QVariantList &values)
                       QStringLiteral("The database connection is not open."), DbError::CannotOpen);
     // A write waits for the check of the file opened at start and never goes to a file that another
     // station has replaced; inside a transaction that was settled when it began.
-    if (DM && depthOf() == 0 && isWrite(sql))
-        DM->beforeWrite();
+    if (connection().beforeWrite && depthOf() == 0 && isWrite(sql))
+        connection().beforeWrite();
     Waiting waiting;
     for (;;) {
         bool ok = true;
@@ -183,9 +194,7 @@ RowSet rows(const QString &sql, const QVariantList &values)
 qint64 nextNumber(const QString &table, const QString &keyColumn, const QString &where,
                   const QVariantList &values)
 {
-    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table);
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
+    const QString sql = SqlDialect::largestKey(table, keyColumn, where);
     qint64 next = 1;
     const StoreResult result = ValueRules::next(keyColumn, scalar(sql, values), &next);
     if (!result.ok())
@@ -219,7 +228,7 @@ void rollbackIfOpen()
 Transaction::Transaction()
 {
     if (Sql::depth == 0) {
-        Sql::exec(QStringLiteral("BEGIN IMMEDIATE"));
+        Sql::exec(SqlDialect::beginWrite());
         Sql::failed = false;
     }
     ++Sql::depth;

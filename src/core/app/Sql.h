@@ -15,6 +15,17 @@ class QSqlError;
 // parameters; a failing statement throws DbError with the engine's text.
 namespace Sql {
 
+// The connection every statement runs on, handed over by the one who opened it (the data module):
+// its Qt SQL name, the file that error texts name, and the gate a write outside a transaction passes
+// first.
+struct Connection
+{
+    QString name;
+    std::function<QString()> file;
+    std::function<void()> beforeWrite;
+};
+void setConnection(Connection connection);
+
 QSqlDatabase db();
 
 // How long a statement waits for another station's lock before it gives up (10 s by default).

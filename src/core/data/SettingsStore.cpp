@@ -60,10 +60,16 @@ QVariantMap CompanyProfile::toMap() const
     return map;
 }
 
+RowSet SettingsStore::profileRow()
+{
+    // The profile holds at most one row; the first is the one every screen and printout shows.
+    return Sql::rows(QStringLiteral("SELECT * FROM Settings LIMIT 1"));
+}
+
 CompanyProfile SettingsStore::load()
 {
     CompanyProfile profile;
-    const RowSet rows = Sql::rows(QStringLiteral("SELECT * FROM Settings LIMIT 1"));
+    const RowSet rows = profileRow();
     if (rows.isEmpty())
         return profile;
     profile.stored = true;

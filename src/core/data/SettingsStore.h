@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RowSet.h"
 #include "util/StoreResult.h"
 
 #include <QByteArray>
@@ -38,6 +39,8 @@ class SettingsStore
 public:
     // The first row, or an empty profile (stored == false) when there is none.
     static CompanyProfile load();
+    // The profile's row with every column as stored (the printouts' frxdsSettings).
+    static RowSet profileRow();
 
     // Replaces the whole table by this one profile in one transaction: a refusal or a failure
     // leaves the stored profile as it was. The logo and its file name are written only together

@@ -1,13 +1,12 @@
 #include "reportlayout/ReportData.h"
 
-#include "app/Sql.h"
+#include "data/SettingsStore.h"
 
 namespace ReportData {
 
 RowSet settingsRow()
 {
-    // The profile holds at most one row; the first is the one every screen shows.
-    return Sql::rows(QStringLiteral("SELECT * FROM Settings LIMIT 1"));
+    return SettingsStore::profileRow();
 }
 
 ReportDataset settings()

@@ -7,6 +7,7 @@
 #include "widgets/ScreenParts.h"
 #include "widgets/kvButton.h"
 #include "widgets/GlyphLabel.h"
+#include "data/UserStore.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -120,8 +121,10 @@ UserEntryPanel::UserEntryPanel(QWidget *parent) : QScrollArea(parent)
     cmbUSER_Roll->setObjectName(QStringLiteral("cmbUSER_Roll"));
     cmbUSER_Roll->setFont(AppFonts::melisa(14));
     cmbUSER_Roll->setMinimumHeight(28);
-    // The item's index is the role digit stored.
-    cmbUSER_Roll->addItems({QStringLiteral("مدیر"), QStringLiteral("مشترک"), QStringLiteral("نویسنده")});
+    // The item's index is the role digit stored; the names are the user list's, so "writer" never
+    // stands for a read-only viewer.
+    for (const char *digit : {"0", "1", "2"})
+        cmbUSER_Roll->addItem(UserStore::roleName(QLatin1String(digit)));
     cmbUSER_Roll->setCurrentIndex(0);
     addField(lblUSER_Roll, cmbUSER_Roll);
 

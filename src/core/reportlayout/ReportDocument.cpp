@@ -35,12 +35,14 @@ void ReportDocument::addPage(const PlacedPage &page)
 {
     const QChar mark = ReportExpression::totalPagesMark();
     QByteArray raw;
-    raw.reserve(int(page.items.size()) * 48);
+    raw.reserve(int(page.items.size()) * 24);
     Packed packed;
     packed.paperSize = page.paperSize;
     packed.landscape = page.landscape;
     put(raw, qint32(page.items.size()));
     for (const PlacedItem &item : page.items) {
+        // Objects and the shifts of their rectangles (a band's place on the page) repeat from page to
+        // page: each is a number into a table of the document's.
         qint32 object = -1;
         if (item.object) {
             auto known = m_objectIndex.constFind(item.object);
@@ -61,21 +63,28 @@ void ReportDocument::addPage(const PlacedPage &page)
         put(raw, flags);
         if (flags & ShiftedObject) {
             const QPointF shift = item.rect.topLeft() - item.object->rect.topLeft();
-            put(raw, shift.x());
-            put(raw, shift.y());
+            const std::pair<qreal, qreal> key(shift.x(), shift.y());
+            auto known = m_shiftIndex.constFind(key);
+            if (known == m_shiftIndex.constEnd()) {
+                known = m_shiftIndex.insert(key, qint32(m_shifts.size()));
+                m_shifts.push_back(shift);
+            }
+            put(raw, *known);
         } else {
             put(raw, item.rect.x());
             put(raw, item.rect.y());
             put(raw, item.rect.width());
             put(raw, item.rect.height());
         }
-        put(raw, qint32(item.text.size()));
-        raw.append(reinterpret_cast<const char *>(item.text.constData()), item.text.size() * qsizetype(sizeof(QChar)));
+        const QByteArray text = item.text.toUtf8();
+        put(raw, qint32(text.size()));
+        raw.append(text);
         if (flags & HasPicture)
             packed.images.append(item.image);
     }
-    // The quickest level: a list page's rectangles and repeated names shrink to a quarter or less.
+    // The quickest level: a list page's repeated numbers and names shrink to a half or less.
     packed.bytes = qCompress(raw, 1);
+    packed.bytes.squeeze(); // the compressor's buffer was sized for the worst case
     m_pages.push_back(std::move(packed));
 }
 
@@ -96,9 +105,8 @@ PlacedPage ReportDocument::page(int index) const
         const quint8 flags = take<quint8>(at);
         item.object = object >= 0 ? m_objects[size_t(object)] : nullptr;
         if (flags & ShiftedObject) {
-            const qreal x = take<qreal>(at);
-            const qreal y = take<qreal>(at);
-            item.rect = item.object->rect.translated(x, y);
+            const QPointF shift = m_shifts[size_t(take<qint32>(at))];
+            item.rect = item.object->rect.translated(shift);
         } else {
             const qreal x = take<qreal>(at);
             const qreal y = take<qreal>(at);
@@ -107,8 +115,8 @@ PlacedPage ReportDocument::page(int index) const
             item.rect = QRectF(x, y, w, h);
         }
         const qint32 length = take<qint32>(at);
-        item.text = QString(reinterpret_cast<const QChar *>(at), length);
-        at += length * qsizetype(sizeof(QChar));
+        item.text = QString::fromUtf8(at, length);
+        at += length;
         if (flags & HasPicture)
             item.image = packed.images.value(picture++);
         if (flags & HasPageTotal)

@@ -69,6 +69,8 @@ private:
     std::vector<Packed> m_pages;
     std::vector<const ReportObject *> m_objects;
     QHash<const ReportObject *, int> m_objectIndex;
+    std::vector<QPointF> m_shifts;
+    QHash<std::pair<qreal, qreal>, qint32> m_shiftIndex;
     int m_pageTotal = 0;
     // Pages unpacked for itemsNamed, most recent last.
     mutable std::vector<std::pair<int, std::shared_ptr<const PlacedPage>>> m_unpacked;

@@ -206,6 +206,11 @@ void RowTableModel::setCursor(QueryCursor cursor, int pageRows, int keptPages)
     resetPaging();
     m_paged = true;
     m_cursor = std::move(cursor);
+    // The list's statements stay prepared from one cursor to the next; a list that has gathered many
+    // (every sort of every period) starts afresh.
+    if (!m_statements || m_statements->size() > 200)
+        m_statements = std::make_shared<QHash<QString, QSqlQuery>>();
+    m_cursor.setStatements(m_statements);
     m_batchSize = qMax(1, pageRows);
     m_keptPages = qMax(2, keptPages);
     m_skipPages = 1; // grows while its statements are quick

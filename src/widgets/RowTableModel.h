@@ -141,6 +141,7 @@ private:
     // Paged lists: rows of dropped pages are empty lists in m_rows.
     bool m_paged = false;
     QueryCursor m_cursor;
+    QueryCursor::Statements m_statements; // kept from cursor to cursor
     QList<QVariantList> m_pageStarts; // the cursor's position before each page
     mutable QList<int> m_loadedPages;  // least recently used first
     int m_keptPages = 40;

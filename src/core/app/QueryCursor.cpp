@@ -215,6 +215,12 @@ QueryCursor QueryCursor::detached() const
     return copy;
 }
 
+void QueryCursor::setStatements(const Statements &kept)
+{
+    if (kept)
+        m_kept = kept;
+}
+
 qint64 QueryCursor::findFirst(const QString &connection, const QStringList &fields, const QString &foldedText,
                               bool backward, qint64 skipRows, qint64 limit, const std::atomic_bool &stop,
                               std::atomic<qint64> &scanned, int every, QList<QVariantList> *starts) const

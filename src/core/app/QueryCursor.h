@@ -73,6 +73,12 @@ public:
     // Paged cursors: the same statement and position without the shared connection's prepared
     // statements, to hand to another thread.
     QueryCursor detached() const;
+    // Paged cursors: the prepared statements of the shared connection, by their text. A list that
+    // keeps them from one cursor to the next (a new period, a sort, the list opened again) prepares
+    // each of its statements once instead of at every opening.
+    using Statements = std::shared_ptr<QHash<QString, QSqlQuery>>;
+    Statements statements() const { return m_kept; }
+    void setStatements(const Statements &kept);
     // Paged cursors, on the named connection (a thread's own): steps over the rows after the position
     // (in reverse order when backward), reading a flag per row in statements of some thousand rows, and
     // gives the offset of the first row from `skipRows` on where one of `fields` holds `foldedText`.

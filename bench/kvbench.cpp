@@ -146,7 +146,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption figureOption(QStringLiteral("figure"),
                                           QStringLiteral("Measure one figure case (used by kvbench itself)."),
                                           QStringLiteral("NAME"));
-    parser.addOptions({folderOption, filterOption, runsOption, listOption, figureOption});
+    const QCommandLineOption quickOption(
+        QStringLiteral("quick"), QStringLiteral("Leave out backup and restore (a quarter of an hour on the yard)."));
+    parser.addOptions({folderOption, filterOption, runsOption, listOption, figureOption, quickOption});
     parser.process(app);
 
     const QString programFolder = QDir(parser.value(folderOption)).absolutePath();
@@ -179,6 +181,11 @@ int main(int argc, char *argv[])
                 std::remove_if(cases.begin(), cases.end(),
                                [&](const Bench::Case &c) { return !filter.match(c.name).hasMatch(); }),
                 cases.end());
+        }
+        if (parser.isSet(quickOption)) {
+            cases.erase(std::remove_if(cases.begin(), cases.end(),
+                                       [](const Bench::Case &c) { return c.name.startsWith(QLatin1String("backup/")); }),
+                        cases.end());
         }
         if (parser.isSet(listOption)) {
             for (const Bench::Case &c : cases)

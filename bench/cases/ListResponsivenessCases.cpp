@@ -1,8 +1,13 @@
 // The order list screen itself (TfrmOrders) on the yard, shown offscreen: each list operation as the
 // user starts it from the event loop, with the time until its first screen, the time until the screen
-// has read the list to its end in the background, and the longest stand-still of the event loop
-// meanwhile (a zero-interval timer notes every turn). Once, in a fresh process.
+// has read the list to its end in the background (or a search has ended), how long the user's input
+// waited meanwhile (InputProbe: pointer moves through the window system's queue every 10 ms), and the
+// longest stand-still of the event loop (a zero-interval timer notes every turn, also inside a nested
+// loop that holds input back). Once, in a fresh process.
 #include "BenchHarness.h"
+#include "InputProbe.h"
+
+#include "app/Sql.h"
 
 #include "app/HandOver.h"
 #include "orders/frmOrders.h"
@@ -10,11 +15,14 @@
 #include "util/HijriDate.h"
 #include "util/PeriodFilter.h"
 #include "widgets/DataGrid.h"
+#include "widgets/DataGridFindBar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QSqlQuery>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <functional>
@@ -41,6 +49,8 @@ QString measure(const QString &label, TfrmOrders &screen, const std::function<vo
         turns.last = now;
     });
     qint64 firstScreen = -1;
+    InputProbe probe(&screen);
+    probe.start();
     QTimer::singleShot(0, [&] {
         turns.clock.start();
         turns.last = 0;
@@ -55,11 +65,12 @@ QString measure(const QString &label, TfrmOrders &screen, const std::function<vo
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const qint64 end = turns.clock.elapsed();
     ticker.stop();
-    Q_UNUSED(screen);
-    return QStringLiteral("%1: first screen %2 ms, done %3 ms, longest stand-still %4 ms")
+    probe.stop();
+    return QStringLiteral("%1: first screen %2 ms, done %3 ms, %4, timer's longest stand-still %5 ms")
         .arg(label)
         .arg(firstScreen)
         .arg(end)
+        .arg(probe.summary())
         .arg(turns.longest);
 }
 
@@ -97,11 +108,38 @@ QString run(const Bench::Context &context)
     lines << measure(QStringLiteral("header click on the customer"), screen, [&] {
         Q_EMIT grid->view()->horizontalHeader()->sectionClicked(11);
     }, loaded);
-    const QString name = grid->text(qMin(grid->rowCount() - 1, 30000), 11);
-    lines << measure(QStringLiteral("find a customer's name 30,000 rows down (\"%1\")").arg(name), screen,
-                     [&] { grid->findNext(name); }, always);
-    lines << measure(QStringLiteral("find a text the list does not hold"), screen,
-                     [&] { grid->findNext(QStringLiteral("کلمه‌ای که نیست")); }, always);
+    // Find: a search runs on its own thread; done once it has moved to the row or said it found none.
+    auto found = [grid] { return !grid->isFinding(); };
+    auto find = [&](const QString &label, const QString &text) {
+        grid->selectRow(0);
+        const QString line = measure(label, screen, [&] { grid->findNext(text); }, found);
+        return line + (grid->findBar()->state().isEmpty()
+                           ? QStringLiteral(", found at row %1").arg(grid->selectedRow())
+                           : QStringLiteral(", ") + grid->findBar()->state());
+    };
+    const QString absent = QStringLiteral("کلمه‌ای که نیست");
+    const QString sortedFar = grid->text(qMin(grid->rowCount() - 1, 500000), 11);
+    lines << find(QStringLiteral("sorted by customer, find a customer's name about 500,000 rows down (\"%1\")")
+                      .arg(sortedFar),
+                  sortedFar);
+    lines << find(QStringLiteral("sorted by customer, find a text the list does not hold"), absent);
+    lines << measure(QStringLiteral("period All again (date order)"), screen,
+                     [&] { screen.ApplyOrderFilter(PeriodFilter::All); }, loaded);
+    const QString near = grid->text(qMin(grid->rowCount() - 1, 30000), 11);
+    // The order number on row 500,000: a number of six digits, held by no other cell of the list.
+    const QString far = grid->text(500000, 0);
+    lines << find(QStringLiteral("find the name on row 30,000 (\"%1\")").arg(near), near);
+    lines << find(QStringLiteral("find the order number on row 500,000 (\"%1\")").arg(far), far);
+    lines << find(QStringLiteral("find a text the list does not hold"), absent);
+    // Esc in the find bar while a search through every row runs.
+    lines << measure(QStringLiteral("Esc 300 ms into a search through every row"), screen, [&] {
+        grid->showFindBar();
+        grid->findNext(absent);
+        QTimer::singleShot(300, grid, [grid] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(grid->findBar()->edit(), &escape);
+        });
+    }, found);
     lines << measure(QStringLiteral("period ThisYear"), screen,
                      [&] { screen.ApplyOrderFilter(PeriodFilter::ThisYear); }, loaded);
     lines << measure(QStringLiteral("header click on the driver on ThisYear"), screen, [&] {

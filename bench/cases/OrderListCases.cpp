@@ -13,6 +13,7 @@
 #include "util/PeriodFilter.h"
 #include "util/SearchText.h"
 
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -126,14 +127,30 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
             OrderGrid::open(grid->get(), context, period.keyword, period.first);
             return OrderGrid::scrollToEnd(grid->get());
         };
-        complete.raw = [raw, s] { return raw->readAll(s.sql, s.values); };
+        // Like with like: the list steps over its rows reading their sort keys, so the raw side steps
+        // the same keys in one statement. Reading every column raw is the case after this one.
+        Statement keys = s;
+        keys.sql = QStringLiteral("SELECT Orders.ORD_Date, Orders.ORD_IND, Orders.rowid") +
+                   s.sql.mid(s.sql.indexOf(QStringLiteral(" FROM ")));
+        complete.raw = [raw, keys] { return raw->readAll(keys.sql, keys.values); };
         complete.loop = [s] { return Bench::qtLoop(s.sql, s.values); };
         complete.runs = t.completeRuns;
         complete.prepare = makeGrid;
         complete.cleanup = release;
         // A run of seconds needs no warm-up.
         complete.warmUp = period.keyword != PeriodFilter::All;
+        complete.note = QStringLiteral("raw: the same rows' sort keys stepped in one statement");
         list << complete;
+
+        Bench::Case everyColumn;
+        everyColumn.name = QStringLiteral("order list %1, raw: every column of every row against the sort keys")
+                               .arg(period.label);
+        everyColumn.program = [raw, s] { return raw->readAll(s.sql, s.values); };
+        everyColumn.raw = [raw, keys] { return raw->readAll(keys.sql, keys.values); };
+        everyColumn.runs = qMax(3, t.completeRuns / 3);
+        everyColumn.warmUp = complete.warmUp;
+        everyColumn.note = QStringLiteral("both raw: the program column is every column read raw, the old comparison");
+        list << everyColumn;
     }
 
     // A header click on "All": the list read anew in the column's order, its first page in the grid.
@@ -189,12 +206,20 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
         list << c;
     }
 
-    // The find bar on "All": a driver's name that the list holds some way down, and a text it does
-    // not hold (every row searched, a stretch at a time with the window repainting between).
-    const QString driver =
-        Sql::scalar(QStringLiteral("SELECT ORD_Driver_Name FROM Orders ORDER BY ORD_Date DESC, ORD_IND DESC "
-                                   "LIMIT 1 OFFSET 20000"))
+    // The find bar on "All", in date order and sorted by the customer: a customer's name first held
+    // about 500,000 rows down, and a text the list does not hold (every row). The search runs on a
+    // thread of its own; the case waits for its answer.
+    // The order number on row 500,000 by date: six digits that no other cell of the list holds.
+    const QString dateFar = NumberText::fromValue(Sql::scalar(
+        QStringLiteral("SELECT ORD_IND FROM Orders ORDER BY ORD_Date DESC, ORD_IND DESC LIMIT 1 OFFSET 500000")));
+    // In the customer's order, the name on row 500,000 (the names before it sort before it).
+    const QString nameFar =
+        Sql::scalar(QStringLiteral("SELECT Customers.CUST_Name FROM Orders INNER JOIN Customers ON "
+                                   "Orders.ORD_CUST_Code = Customers.CUST_ID ORDER BY Customers.CUST_Name, "
+                                   "Customers.rowid, Orders.ORD_Date, Orders.ORD_IND, Orders.rowid "
+                                   "LIMIT 1 OFFSET 500000"))
             .toString();
+    const QString absent = QStringLiteral("کلمه‌ای که نیست");
     const QString fields = QStringLiteral(
         "CAST(CAST(Orders.ORD_IND AS INTEGER) AS TEXT), Orders.ORD_Date, Orders.ORD_Time, Orders.ORD_Car_Name, "
         "Orders.ORD_Car_Type, Orders.ORD_Car_P4 || ' - ' || Orders.ORD_Car_P3 || ' ' || Orders.ORD_Car_P2 || ' ' || "
@@ -204,34 +229,55 @@ Bench::Register cases(15, "orders", [](const Bench::Context &context) {
     QStringList texts;
     for (const QString &field : fields.split(QStringLiteral(", ")))
         texts << QStringLiteral("ifnull(") + field + QStringLiteral(", '')");
-    for (const QString &text : {driver, QStringLiteral("کلمه‌ای که نیست")}) {
+    struct Find
+    {
+        QString label;
+        QString text;
+        int sortColumn; // -1: date order
+        QString orderBy;
+    };
+    const QString byName = QStringLiteral("ORDER BY Customers.CUST_Name ASC, Customers.rowid ASC, Orders.ORD_Date "
+                                          "ASC, Orders.ORD_IND ASC, Orders.rowid ASC");
+    const QList<Find> finds = {
+        {QStringLiteral("the order number on row 500,000"), dateFar, -1, defaultOrder},
+        {QStringLiteral("a text it does not hold (every row)"), absent, -1, defaultOrder},
+        {QStringLiteral("sorted by the customer, the name on row 500,000"), nameFar, 11, byName},
+        {QStringLiteral("sorted by the customer, a text it does not hold (every row)"), absent, 11, byName},
+    };
+    for (const Find &find : finds) {
         // The folds the program's statement makes for this text.
         const QString folded =
-            QueryCursor::foldSql(texts.join(QStringLiteral(" || char(1) || ")), SearchText::fold(text));
+            QueryCursor::foldSql(texts.join(QStringLiteral(" || char(1) || ")), SearchText::fold(find.text));
         Bench::Case c;
-        const bool present = text == driver;
-        c.name = present ? QStringLiteral("order list All, find bar: a driver's name first held 20,000 rows down")
-                         : QStringLiteral("order list All, find bar: a text it does not hold (every row)");
+        c.name = QStringLiteral("order list All, find bar: %1").arg(find.label);
         c.prepare = makeGrid;
-        c.program = [grid, context, all, text] {
+        c.program = [grid, context, all, find] {
             DataGrid *g = grid->get();
             OrderGrid::open(g, context, all.keyword, all.first);
-            g->findNext(text);
+            if (find.sortColumn >= 0)
+                Q_EMIT g->view()->horizontalHeader()->sectionClicked(find.sortColumn);
+            // Waits in an event loop, as the window does, not spinning beside the search's thread.
+            QEventLoop wait;
+            QObject::connect(g, &DataGrid::findFinished, &wait, &QEventLoop::quit);
+            if (g->findNext(find.text))
+                wait.exec();
             return qint64(g->selectedRow());
         };
         Statement found = allRows;
         found.sql = QStringLiteral("SELECT Orders.rowid") +
                     found.sql.mid(found.sql.indexOf(QStringLiteral(" FROM ")))
-                        .replace(defaultOrder, QStringLiteral(" AND instr(%1, ?) > 0 ").arg(folded) + defaultOrder +
+                        .replace(defaultOrder, QStringLiteral(" AND instr(%1, ?) > 0 ").arg(folded) + find.orderBy +
                                                    QStringLiteral(" LIMIT 1"));
         if (!found.sql.contains(QStringLiteral(" WHERE ")))
             found.sql.replace(QStringLiteral(" AND instr("), QStringLiteral(" WHERE instr("));
-        found.values << SearchText::fold(text);
+        found.values << SearchText::fold(find.text);
         c.raw = [raw, found] { return raw->readAll(found.sql, found.values); };
-        c.runs = present ? 5 : 3;
-        c.warmUp = present;
+        c.runs = 3;
+        c.warmUp = false;
         c.cleanup = release;
-        c.note = QStringLiteral("raw: the first matching row in one statement");
+        c.note = QStringLiteral("rows: the row found (0: none); raw: the first matching row in one statement%1")
+                     .arg(find.sortColumn >= 0 ? QStringLiteral("; the program also opens the list and sorts it")
+                                               : QString());
         list << c;
     }
     for (const Period &period : {Period{QStringLiteral("All"), PeriodFilter::All, {}},

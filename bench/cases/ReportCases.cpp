@@ -2,6 +2,7 @@
 // painted into a PDF, the memory of the pages, and the preview: the time until it shows its first
 // page, until it has laid out the rest, and the longest the window stood still meanwhile.
 #include "BenchHarness.h"
+#include "InputProbe.h"
 
 #include "data/OrderStore.h"
 #include "orders/OrderPrinting.h"
@@ -27,6 +28,7 @@ struct Printout
     QString label;
     QString keyword;
     int limit; // rows kept of the period's list; -1 all
+    bool previewOnly = false;
 };
 
 ReportRequest request(const Bench::Context &context, const RowSet &rows)
@@ -52,6 +54,7 @@ Bench::Register cases(60, "reports", [](const Bench::Context &context) {
     const QList<Printout> printouts = {
         {QStringLiteral("10,000 rows"), PeriodFilter::ThisYear, 10000},
         {QStringLiteral("one year (ThisYear)"), PeriodFilter::ThisYear, -1},
+        {QStringLiteral("All"), PeriodFilter::All, -1, true},
     };
     QList<Bench::Case> list;
     for (const Printout &p : printouts) {
@@ -65,6 +68,7 @@ Bench::Register cases(60, "reports", [](const Bench::Context &context) {
         };
         const bool big = p.limit < 0;
 
+        if (!p.previewOnly) {
         Bench::Case query;
         query.name = QStringLiteral("order list printout %1: rows with every column").arg(p.label);
         query.program = [p, context] {
@@ -116,6 +120,7 @@ Bench::Register cases(60, "reports", [](const Bench::Context &context) {
                 .arg((after - before) / 1048576.0, 0, 'f', 0);
         };
         list << memory;
+        }
 
         // As "چاپ لیست" does it, timed from the click: the rows' cursor and count, the layout
         // opened, the preview shown, the rows read as the layout gets to them; a 16 ms timer stands
@@ -123,6 +128,10 @@ Bench::Register cases(60, "reports", [](const Bench::Context &context) {
         Bench::Case preview;
         preview.name = QStringLiteral("order list printout %1: preview").arg(p.label);
         preview.figure = [p, context] {
+            const qint64 startBytes = Bench::residentBytes();
+            qint64 peakBytes = startBytes;
+            qint64 laidOutBytes = 0;
+            QString input;
             QElapsedTimer timer;
             timer.start();
             ReportDataset orders = OrderPrinting::listRows(p.keyword, {}, {}, {context.year, context.today});
@@ -145,52 +154,67 @@ Bench::Register cases(60, "reports", [](const Bench::Context &context) {
             std::unique_ptr<ReportLayout> opened = ReportLayout::open(asked, &error);
             if (!opened)
                 qFatal("%s", qPrintable(error));
-            ReportPreview window(std::move(opened), QStringLiteral("bench"));
+            auto window = std::make_unique<ReportPreview>(std::move(opened), QStringLiteral("bench"));
+            InputProbe probe(window.get());
             qint64 firstMs = -1;
             qint64 lastTick = 0;
             qint64 longest = 0;
             int ticks = 0;
             QEventLoop loop;
-            QObject::connect(window.view(), &ReportPageView::pageShown, &loop, [&] {
+            QObject::connect(window->view(), &ReportPageView::pageShown, &loop, [&] {
                 if (firstMs < 0) {
                     firstMs = timer.elapsed();
                     lastTick = firstMs;
                 }
             });
-            QObject::connect(&window, &ReportPreview::laidOut, &loop, &QEventLoop::quit);
+            QObject::connect(window.get(), &ReportPreview::laidOut, &loop, &QEventLoop::quit);
             QTimer tick;
             tick.setInterval(16);
             QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
                 if (firstMs < 0)
                     return;
                 const qint64 now = timer.elapsed();
+                peakBytes = qMax(peakBytes, Bench::residentBytes());
                 longest = qMax(longest, now - lastTick);
                 lastTick = now;
                 ++ticks;
             });
             tick.start();
-            window.show();
-            if (!window.isLaidOut())
+            window->show();
+            probe.start();
+            if (!window->isLaidOut())
                 loop.exec();
             const qint64 laidOutMs = timer.elapsed();
+            probe.stop();
+            input = probe.summary();
+            laidOutBytes = Bench::residentBytes();
+            peakBytes = qMax(peakBytes, laidOutBytes);
             // The last page, as "آخر" shows it.
             timer.restart();
-            const int rendered = window.view()->renderedPages();
-            window.goToPage(window.document().pageCount());
-            while (window.view()->renderedPages() == rendered && timer.elapsed() < 10000)
+            const int rendered = window->view()->renderedPages();
+            const int pages = window->document().pageCount();
+            window->goToPage(pages);
+            while (window->view()->renderedPages() == rendered && timer.elapsed() < 10000)
                 QCoreApplication::processEvents();
             const qint64 lastPageMs = timer.elapsed();
+            window.reset(); // closed
+            QCoreApplication::processEvents();
+            const qint64 closedBytes = Bench::residentBytes();
+            auto mb = [](qint64 bytes) { return QString::number(bytes / 1048576.0, 'f', 0); };
             return QStringLiteral("%1 rows; cursor and count %2 ms; the preview shows its first page %3 ms after "
                                   "the click, has read and laid out all %4 pages after %5 ms, longest pause "
-                                  "%6 ms (%7 ticks); the last page painted %8 ms after \"آخر\"")
+                                  "%6 ms (%7 ticks), %8; the last page painted %9 ms after \"آخر\"; resident "
+                                  "%10 MB before, at most %11 MB, %12 MB laid out, %13 MB after closing")
                 .arg(expected)
                 .arg(readMs)
                 .arg(firstMs)
-                .arg(window.document().pageCount())
+                .arg(pages)
                 .arg(laidOutMs)
                 .arg(longest)
                 .arg(ticks)
-                .arg(lastPageMs);
+                .arg(input)
+                .arg(lastPageMs)
+                .arg(mb(startBytes), mb(peakBytes), mb(laidOutBytes), mb(closedBytes));
         };
         list << preview;
     }

@@ -12,11 +12,6 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-namespace {
-// Rows a keystroke in the find bar searches of a long list (a few tens of milliseconds).
-constexpr int AsYouTypeRows = 10000;
-} // namespace
-
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 {
     m_model = new RowTableModel(this);
@@ -41,12 +36,33 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 
     m_findBar = new DataGridFindBar(this);
     m_findBar->hide();
-    // Typing searches the next stretch of a long list only; Enter and "next" search all of it.
-    connect(m_findBar, &DataGridFindBar::textEdited, this,
-            [this](const QString &text) { find(text, true, true, AsYouTypeRows); });
+    // Typing searches from the current row on; a keystroke stops the search of the one before.
+    connect(m_findBar, &DataGridFindBar::textEdited, this, [this](const QString &text) {
+        if (text.trimmed().isEmpty())
+            cancelFind();
+        else
+            find(text, true, true);
+    });
     connect(m_findBar, &DataGridFindBar::findNext, this, &DataGrid::findNext);
     connect(m_findBar, &DataGridFindBar::findPrevious, this, &DataGrid::findPrevious);
     connect(m_findBar, &DataGridFindBar::closeRequested, this, &DataGrid::hideFindBar);
+    connect(m_findBar, &DataGridFindBar::stopRequested, this, &DataGrid::cancelFind);
+    m_findProgress = new QTimer(this);
+    m_findProgress->setInterval(100);
+    connect(m_findProgress, &QTimer::timeout, this, &DataGrid::showFindProgress);
+    connect(m_model, &RowTableModel::findFinished, this, [this](const QModelIndex &found, bool stopped) {
+        m_findProgress->stop();
+        m_findBar->setSearching(false);
+        if (found.isValid()) {
+            m_view->setCurrentIndex(found);
+            m_view->scrollTo(found);
+            m_findBar->setState(QString());
+        } else {
+            m_findBar->setState(stopped ? QStringLiteral("جستجو متوقف شد") : QStringLiteral("پیدا نشد"));
+        }
+        if (!stopped)
+            Q_EMIT findFinished(found.isValid());
+    });
     // Every list, not only those with a search button, finds with Ctrl+F.
     auto *findKey = new QShortcut(QKeySequence::Find, this, this, &DataGrid::showFindBar);
     findKey->setContext(Qt::WidgetWithChildrenShortcut);
@@ -215,6 +231,7 @@ void DataGrid::showFindBar()
 
 void DataGrid::hideFindBar()
 {
+    cancelFind();
     m_findBar->hide();
     m_view->setFocus();
 }
@@ -255,15 +272,35 @@ QList<int> DataGrid::visibleColumns() const
     return columns;
 }
 
-bool DataGrid::find(const QString &text, bool forward, bool includeCurrent, int rowBudget)
+bool DataGrid::find(const QString &text, bool forward, bool includeCurrent)
 {
-    const QModelIndex found =
-        m_model->find(text, m_view->currentIndex(), forward, includeCurrent, visibleColumns(), rowBudget);
+    if (m_model->isPaged()) {
+        m_model->startFind(text, m_view->currentIndex(), forward, includeCurrent, visibleColumns());
+        if (!m_model->isFinding())
+            return false; // nothing to search
+        m_findBar->setSearching(true);
+        showFindProgress();
+        m_findProgress->start();
+        return true;
+    }
+    const QModelIndex found = m_model->find(text, m_view->currentIndex(), forward, includeCurrent, visibleColumns());
+    m_findBar->setState(found.isValid() || text.trimmed().isEmpty() ? QString() : QStringLiteral("پیدا نشد"));
     if (!found.isValid())
         return false;
     m_view->setCurrentIndex(found);
     m_view->scrollTo(found);
     return true;
+}
+
+void DataGrid::cancelFind()
+{
+    m_model->cancelFind();
+}
+
+void DataGrid::showFindProgress()
+{
+    const qint64 rows = m_model->findScanned();
+    m_findBar->setState(QStringLiteral("جستجو ... %1 ردیف").arg(NumberText::money(double(rows))));
 }
 
 void DataGrid::setEditable(bool editable)

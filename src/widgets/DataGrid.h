@@ -5,6 +5,7 @@
 #include "widgets/RowTableModel.h"
 #include "widgets/DataGridView.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class DataGridFindBar;
@@ -72,9 +73,14 @@ public:
     void hideFindBar();
     void toggleFindBar();
     bool isFindBarVisible() const;
-    // Moves to the next (previous) cell holding the text, wrapping round; false when none does.
+    // Moves to the next (previous) cell holding the text, wrapping round; false when none does. A
+    // paged list searches on a thread of its own while the grid stays usable: these then answer
+    // true once the search has started, and the move (or the find bar's "not found") follows with
+    // findFinished. Esc in the find bar, a new keystroke or cancelFind() stops it.
     bool findNext(const QString &text);
     bool findPrevious(const QString &text);
+    void cancelFind();
+    bool isFinding() const { return m_model->isFinding(); }
 
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
@@ -89,10 +95,12 @@ Q_SIGNALS:
     void rowAppended(int row);
     // Enter in an editing grid: on a cell, or closing the cell's editor with its value kept.
     void enterPressedOnCell(int row, int column);
+    // A search of a paged list ended; found tells whether it moved to a match.
+    void findFinished(bool found);
 
 private:
-    // rowBudget: give up after that many rows of a long list (-1: search all of it).
-    bool find(const QString &text, bool forward, bool includeCurrent, int rowBudget = -1);
+    bool find(const QString &text, bool forward, bool includeCurrent);
+    void showFindProgress();
     QList<int> visibleColumns() const;
     void sortByHeader(int column);
 
@@ -103,4 +111,5 @@ private:
     bool m_sortable = true;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QTimer *m_findProgress = nullptr;
 };

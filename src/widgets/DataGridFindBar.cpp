@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -38,6 +39,8 @@ DataGridFindBar::DataGridFindBar(QWidget *parent) : QWidget(parent)
     matchCase->setObjectName(QStringLiteral("chkFindMatchCase"));
     highlight->hide();
     matchCase->hide();
+    m_state = new QLabel(this);
+    m_state->setObjectName(QStringLiteral("lblFindState"));
 
     connect(close, &QToolButton::clicked, this, &DataGridFindBar::closeRequested);
     connect(next, &QToolButton::clicked, this, [this] { Q_EMIT findNext(text()); });
@@ -53,6 +56,7 @@ DataGridFindBar::DataGridFindBar(QWidget *parent) : QWidget(parent)
     layout->addWidget(previous);
     layout->addWidget(highlight);
     layout->addWidget(matchCase);
+    layout->addWidget(m_state);
     layout->addStretch(1);
 }
 
@@ -79,6 +83,16 @@ void DataGridFindBar::setText(const QString &text)
     m_edit->setText(text);
 }
 
+void DataGridFindBar::setState(const QString &text)
+{
+    m_state->setText(text);
+}
+
+QString DataGridFindBar::state() const
+{
+    return m_state->text();
+}
+
 bool DataGridFindBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
@@ -91,7 +105,10 @@ bool DataGridFindBar::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key->key() == Qt::Key_Escape) {
-            Q_EMIT closeRequested();
+            if (m_searching)
+                Q_EMIT stopRequested();
+            else
+                Q_EMIT closeRequested();
             return true;
         }
     }

@@ -1,10 +1,13 @@
 #include "widgets/Pictures.h"
 
 #include <QFont>
+#include <QImage>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,10 +31,15 @@ QFont melisa(int pixelSize, bool bold = false)
     return font;
 }
 
-// The largest size up to maxPixels at which the text fits the width.
+// The largest size up to maxPixels at which the text fits the width. Every size tried is a font of
+// its own to load, so the first guess scales the width measured at the largest size.
 QFont fitted(const QString &text, qreal width, int maxPixels, bool bold)
 {
     QFont font = melisa(maxPixels, bold);
+    const qreal largest = QFontMetricsF(font).horizontalAdvance(text);
+    if (largest <= width)
+        return font;
+    font.setPixelSize(qMax(6, int(maxPixels * width / largest)));
     while (font.pixelSize() > 6 && QFontMetricsF(font).horizontalAdvance(text) > width)
         font.setPixelSize(font.pixelSize() - 1);
     return font;
@@ -84,15 +92,17 @@ QPixmap productLogo(const QSize &size)
     return pixmap;
 }
 
-QPixmap background(const QSize &size)
+void paintBackground(QPainter &p, const QSize &size)
 {
-    QPixmap pixmap(size);
-    QPainter p(&pixmap);
-    QLinearGradient gradient(0, 0, 0, size.height());
-    gradient.setColorAt(0, QColor(0xF5, 0xF5, 0xF5));
-    gradient.setColorAt(1, QColor(0xE6, 0xE6, 0xE6));
-    p.fillRect(pixmap.rect(), gradient);
+    // The gradient runs down only: each row is one grey, a solid line, rather than a gradient worked
+    // out for every pixel of a window the size of the screen.
+    const int height = qMax(1, size.height());
+    for (int y = 0; y < height; ++y) {
+        const int grey = 0xF5 - (0xF5 - 0xE6) * y / qMax(1, height - 1);
+        p.fillRect(0, y, size.width(), 1, QColor(grey, grey, grey));
+    }
     // A low band of sand along the bottom edge.
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath dunes;
     const qreal h = size.height();
@@ -106,6 +116,14 @@ QPixmap background(const QSize &size)
     QColor sand = Sand;
     sand.setAlpha(70);
     p.fillPath(dunes, sand);
+    p.restore();
+}
+
+QPixmap background(const QSize &size)
+{
+    QPixmap pixmap(size);
+    QPainter p(&pixmap);
+    paintBackground(p, size);
     return pixmap;
 }
 

@@ -1,15 +1,16 @@
 #include "widgets/RowTableModel.h"
 
 #include "app/DbError.h"
+#include "app/QueryCursorSearch.h"
 #include "util/LineMath.h"
 #include "util/NumberText.h"
 #include "util/SearchText.h"
 
 #include <QCollator>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -59,6 +60,8 @@ bool numberOf(const QVariant &value, double *number)
 } // namespace
 
 RowTableModel::RowTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+RowTableModel::~RowTableModel() = default;
 
 void RowTableModel::setColumns(const GridColumns &columns)
 {
@@ -187,6 +190,7 @@ void RowTableModel::clear()
 
 void RowTableModel::resetPaging()
 {
+    cancelFind();
     m_paged = false;
     m_cursor = QueryCursor();
     m_pageStarts.clear();
@@ -202,6 +206,11 @@ void RowTableModel::setCursor(QueryCursor cursor, int pageRows, int keptPages)
     resetPaging();
     m_paged = true;
     m_cursor = std::move(cursor);
+    // The list's statements stay prepared from one cursor to the next; a list that has gathered many
+    // (every sort of every period) starts afresh.
+    if (!m_statements || m_statements->size() > 200)
+        m_statements = std::make_shared<QHash<QString, QSqlQuery>>();
+    m_cursor.setStatements(m_statements);
     m_batchSize = qMax(1, pageRows);
     m_keptPages = qMax(2, keptPages);
     m_skipPages = 1; // grows while its statements are quick
@@ -557,13 +566,11 @@ void RowTableModel::fetchAll()
 }
 
 QModelIndex RowTableModel::find(const QString &what, const QModelIndex &from, bool forward, bool includeFrom,
-                                const QList<int> &columns, int rowBudget)
+                                const QList<int> &columns)
 {
     const QString needle = SearchText::fold(what);
-    if (needle.isEmpty() || columns.isEmpty())
+    if (needle.isEmpty() || columns.isEmpty() || m_paged)
         return QModelIndex();
-    if (m_paged)
-        return findPaged(needle, from, forward, includeFrom, columns, rowBudget);
     fetchAll();
     const qint64 width = columns.size();
     const qint64 total = qint64(m_rows.size()) * width;
@@ -589,134 +596,132 @@ QModelIndex RowTableModel::find(const QString &what, const QModelIndex &from, bo
     return QModelIndex();
 }
 
-QList<int> RowTableModel::findInPages(const QStringList &fields, const QString &needle, int firstPage,
-                                      int pages) const
+void RowTableModel::startFind(const QString &what, const QModelIndex &from, bool forward, bool includeFrom,
+                              const QList<int> &columns)
 {
-    QList<int> rows;
-    try {
-        QueryCursor reader = m_cursor;
-        reader.setPosition(m_pageStarts.value(firstPage));
-        int scanned = 0;
-        const int first = firstPage * m_batchSize;
-        const int end = qMin(int(m_rows.size()), first + pages * m_batchSize);
-        for (const int offset : reader.findIn(fields, needle, pages * m_batchSize, false, &scanned)) {
-            if (first + offset < end)
-                rows << first + offset;
-        }
-    } catch (const DbError &) {
-    }
-    return rows;
-}
-
-QModelIndex RowTableModel::findPaged(const QString &needle, const QModelIndex &from, bool forward, bool includeFrom,
-                                     const QList<int> &columns, int rowBudget)
-{
-    QStringList fields;
+    cancelFind();
+    QueryCursorSearch::Request request;
+    request.foldedText = SearchText::fold(what);
     for (const int column : columns) {
         const int f = fieldIndex(column);
         if (f >= 0)
-            fields << m_fields[f];
+            request.fields << m_fields[f];
     }
-    if (m_rows.isEmpty())
-        return QModelIndex();
-    int start = forward ? 0 : int(m_rows.size()) - 1;
-    int column = columns.first();
-    if (from.isValid() && from.row() < m_rows.size()) {
+    if (!m_paged || m_rows.isEmpty() || request.foldedText.isEmpty() || request.fields.isEmpty()) {
+        Q_EMIT findFinished(QModelIndex(), false);
+        return;
+    }
+    int start = 0;
+    if (from.isValid() && from.row() < m_rows.size())
         start = from.row();
-        column = from.column();
-    } else {
+    else
         includeFrom = true;
-    }
-    // A stretch of pages is one statement of some thousand rows; between stretches the window
-    // repaints, so a search through a million rows never freezes it.
-    // A stretch starts at one page, doubles while its statement is quick and halves when it takes
-    // long (many columns to fold, a sort that walks the rows in file order), so that the window
-    // repaints often however costly a row is.
-    int stretch = 1;
-    int longestStretch = qMax(1, StatementRows / m_batchSize);
-    if (rowBudget >= 0)
-        longestStretch = qBound(1, rowBudget / m_batchSize, longestStretch);
-    auto searchPages = [&](int firstPage, int pages) {
-        QElapsedTimer statement;
-        statement.start();
-        const QList<int> rows = findInPages(fields, needle, firstPage, pages);
-        const qint64 took = statement.elapsed();
-        if (took > 20)
-            stretch = qMax(1, stretch / 2);
-        else if (took < 5)
-            stretch = qMin(stretch * 2, longestStretch);
-        return rows;
-    };
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    auto breathe = [&sinceEvents] {
-        if (sinceEvents.elapsed() >= 15) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            sinceEvents.restart();
-        }
-    };
-    bool wrapped = false;
-    int searched = 0;
-    const auto overBudget = [&searched, rowBudget](int pages, int batchSize) {
-        searched += pages * batchSize;
-        return rowBudget >= 0 && searched >= rowBudget;
-    };
+    m_findColumn = from.isValid() ? from.column() : columns.first();
+    const int page = start / m_batchSize;
+    request.backward = !forward;
+    request.wrap = true;
+    qint64 firstRow = 0; // the leg's first row; backwards its last
     if (forward) {
-        int page = start / m_batchSize;
-        for (;;) {
-            if (page >= m_pageStarts.size()) {
-                if (!wrapped && canFetchMore(QModelIndex())) {
-                    // Past the rows known so far: where the next pages begin, then the search.
-                    fetchMore(QModelIndex());
-                    breathe();
-                    continue;
+        firstRow = qint64(page) * m_batchSize;
+        request.first.cursor = m_cursor;
+        request.first.cursor.setPosition(m_pageStarts.value(page));
+        request.first.skipRows = start - firstRow + (includeFrom ? 0 : 1);
+        request.first.pageRows = m_batchSize;
+        request.wrapLimit = start + 1;
+    } else {
+        // Backwards from a page's start: that is the last row of the page before it, and the walk
+        // begins with the row above that one. The first such start below the row, or the list's end.
+        const int after = (start + 2 + m_batchSize - 1) / m_batchSize;
+        while (after >= m_pageStarts.size() && canFetchMore(QModelIndex()))
+            fetchMore(QModelIndex());
+        request.first.cursor = m_cursor;
+        if (after < m_pageStarts.size()) {
+            firstRow = qint64(after) * m_batchSize - 2;
+            request.first.cursor.setPosition(m_pageStarts.value(after));
+        } else {
+            firstRow = m_rows.size() - 1;
+            request.first.cursor.setPosition({});
+        }
+        request.first.skipRows = firstRow - start + (includeFrom ? 0 : 1);
+        request.wrapLimit = start;
+        request.countForWrap = true;
+    }
+    m_findRunning = true;
+    m_findRow = -1;
+    m_search = std::make_unique<QueryCursorSearch>(std::move(request));
+    connect(m_search.get(), &QueryCursorSearch::finished, this,
+            [this, forward, firstRow, page](int leg, qint64 offset, qint64 listRows,
+                                            const QList<QVariantList> &pageStarts, const QString &) {
+                learnPages(page, pageStarts);
+                qint64 row = -1;
+                if (leg == 0)
+                    row = forward ? firstRow + offset : firstRow - offset;
+                else if (leg == 1)
+                    row = forward ? offset : listRows - 1 - offset;
+                if (row < 0 || row > std::numeric_limits<int>::max()) {
+                    endFind(-1);
+                    return;
                 }
-                if (wrapped)
-                    return QModelIndex();
-                wrapped = true;
-                page = 0;
-            }
-            const int pages = qMin(stretch, int(m_pageStarts.size()) - page);
-            for (const int row : searchPages(page, pages)) {
-                if (wrapped && row > start)
-                    return QModelIndex();
-                if (wrapped || row > start || (includeFrom && row == start))
-                    return index(row, column);
-            }
-            page += pages;
-            if (wrapped && page * m_batchSize > start)
-                return QModelIndex();
-            if (overBudget(pages, m_batchSize))
-                return QModelIndex();
-            breathe();
-        }
+                m_findRow = int(row);
+                findStep(); // at once when the list knows the row already
+            });
+}
+
+qint64 RowTableModel::findScanned() const
+{
+    return m_search ? m_search->scanned() : 0;
+}
+
+// The search stepped over the rows from `firstPage` on and noted where each page begins: the list
+// takes the pages it did not know yet, so a row found far down is there to show at once.
+void RowTableModel::learnPages(int firstPage, const QList<QVariantList> &starts)
+{
+    // starts[i] is where page firstPage + i begins; the last known start is where reading goes on.
+    const int last = firstPage + int(starts.size()) - 1;
+    if (!m_paged || starts.isEmpty() || last <= m_pageStarts.size() || m_pageStarts.size() < firstPage + 1)
+        return;
+    const int known = int(m_pageStarts.size());
+    const int first = int(m_rows.size());
+    if (first != known * m_batchSize)
+        return; // the list has stepped into a page of its own meanwhile
+    beginInsertRows(QModelIndex(), first, last * m_batchSize - 1);
+    m_rows.resize(qsizetype(last) * m_batchSize);
+    m_pageStarts << starts.mid(known - firstPage, last - known);
+    m_cursor.setPosition(starts.at(last - firstPage));
+    endInsertRows();
+}
+
+// Once the row is found, the list learns its length up to it between the window's events.
+void RowTableModel::findStep()
+{
+    if (!m_findRunning || m_findRow < 0)
+        return;
+    if (m_findRow < m_rows.size()) {
+        endFind(m_findRow);
+        return;
     }
-    int page = start / m_batchSize;
-    for (;;) {
-        if (page < 0) {
-            if (wrapped)
-                return QModelIndex();
-            while (canFetchMore(QModelIndex())) {
-                fetchMore(QModelIndex());
-                breathe();
-            }
-            wrapped = true;
-            page = int(m_pageStarts.size()) - 1;
-        }
-        const int firstPage = qMax(0, page - stretch + 1);
-        const QList<int> rows = searchPages(firstPage, page - firstPage + 1);
-        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-            const int row = *it;
-            if (wrapped && row < start)
-                return QModelIndex();
-            if (wrapped || row < start || (includeFrom && row == start))
-                return index(row, column);
-        }
-        if (wrapped && firstPage * m_batchSize <= start)
-            return QModelIndex();
-        if (overBudget(page - firstPage + 1, m_batchSize))
-            return QModelIndex();
-        page = firstPage - 1;
-        breathe();
+    if (!canFetchMore(QModelIndex())) {
+        endFind(-1); // the list became shorter since
+        return;
     }
+    fetchMore(QModelIndex());
+    QTimer::singleShot(0, this, &RowTableModel::findStep);
+}
+
+void RowTableModel::endFind(int row)
+{
+    m_findRunning = false;
+    m_findRow = -1;
+    m_search.reset();
+    Q_EMIT findFinished(row >= 0 ? index(row, m_findColumn) : QModelIndex(), false);
+}
+
+void RowTableModel::cancelFind()
+{
+    m_search.reset();
+    if (!m_findRunning)
+        return;
+    m_findRunning = false;
+    m_findRow = -1;
+    Q_EMIT findFinished(QModelIndex(), true);
 }

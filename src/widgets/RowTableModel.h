@@ -6,6 +6,9 @@
 
 #include <QAbstractTableModel>
 #include <functional>
+#include <memory>
+
+class QueryCursorSearch;
 
 // The model behind every grid: rows held in memory as they came from the query (one QVariantList per
 // row, in the order of `fields`), shown through the grid's columns. A grid column names a field (or
@@ -34,6 +37,7 @@ public:
     using BatchSource = std::function<QList<QVariantList>(int maxRows)>;
 
     explicit RowTableModel(QObject *parent = nullptr);
+    ~RowTableModel() override;
 
     void setColumns(const GridColumns &columns);
     const GridColumns &columns() const { return m_columns; }
@@ -74,14 +78,22 @@ public:
     bool setValue(int row, int column, const QVariant &value);
     bool setValue(int row, const QString &field, const QVariant &value);
 
-    // The first cell after (or before) `from` whose shown text contains `what`, folded for Persian
-    // (SearchText), over the given columns, wrapping round the end; `from` itself is tried last, or
-    // first when includeFrom. Invalid when nothing matches. Loads every batch first. A paged list
-    // finds the next row whose fields hold the text, in SQL a stretch of pages at a time, and lets
-    // the window repaint between stretches; with a row budget it gives up (invalid) after searching
-    // that many rows, so typing into the find bar never waits for a whole long list.
+    // Lists in memory: the first cell after (or before) `from` whose shown text contains `what`,
+    // folded for Persian (SearchText), over the given columns, wrapping round the end; `from` itself
+    // is tried last, or first when includeFrom. Invalid when nothing matches. Loads every batch first.
     QModelIndex find(const QString &what, const QModelIndex &from, bool forward, bool includeFrom,
-                     const QList<int> &columns, int rowBudget = -1);
+                     const QList<int> &columns);
+
+    // Paged lists: looks for the next (previous) row whose fields hold the text, in SQL on a thread
+    // of its own (QueryCursorSearch), and answers with findFinished; the list stays usable meanwhile
+    // and learns its length toward the search as it goes. A new search, cancelFind() or a new list
+    // stops the one running.
+    void startFind(const QString &what, const QModelIndex &from, bool forward, bool includeFrom,
+                   const QList<int> &columns);
+    void cancelFind();
+    bool isFinding() const { return m_findRunning; }
+    // Rows searched so far by the running search.
+    qint64 findScanned() const;
 
     // Formats a stored value the way a column of that format shows it.
     static QString format(const QVariant &value, GridColumn::Format format);
@@ -102,6 +114,8 @@ public:
 
 Q_SIGNALS:
     void cellCommitted(int row, int column, const QVariant &value);
+    // A search of startFind ended: the cell found (invalid when none), or stopped before it ended.
+    void findFinished(const QModelIndex &found, bool stopped);
 
 private:
     void mapColumns();
@@ -111,9 +125,9 @@ private:
     // Paged lists: makes sure the row's page is in memory, reading it again when it was dropped.
     void ensureRow(int row) const;
     void touchPage(int page) const;
-    QModelIndex findPaged(const QString &needle, const QModelIndex &from, bool forward, bool includeFrom,
-                          const QList<int> &columns, int rowBudget);
-    QList<int> findInPages(const QStringList &fields, const QString &needle, int firstPage, int pages) const;
+    void learnPages(int firstPage, const QList<QVariantList> &starts);
+    void findStep();
+    void endFind(int row);
 
     GridColumns m_columns;
     QStringList m_fields;
@@ -127,9 +141,16 @@ private:
     // Paged lists: rows of dropped pages are empty lists in m_rows.
     bool m_paged = false;
     QueryCursor m_cursor;
+    QueryCursor::Statements m_statements; // kept from cursor to cursor
     QList<QVariantList> m_pageStarts; // the cursor's position before each page
     mutable QList<int> m_loadedPages;  // least recently used first
     int m_keptPages = 40;
     int m_skipPages = 1; // pages a statement steps over when the list learns its length
     bool m_resetting = false; // a reset or a page is being announced
+
+    // The search of startFind: running on its thread, then the list stepping on to the row found.
+    std::unique_ptr<QueryCursorSearch> m_search;
+    bool m_findRunning = false;
+    int m_findRow = -1; // the row found, while the list learns its length up to it
+    int m_findColumn = 0;
 };

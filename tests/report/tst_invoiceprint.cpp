@@ -196,7 +196,7 @@ private Q_SLOTS:
         addExampleInvoice(7, sellMode);
         const ReportDocument doc = layOut(InvoicePrinting::invoiceRequest(QStringLiteral("7")));
         QCOMPARE(doc.pageCount(), 1);
-        QCOMPARE(doc.pages[0].paperSize, QSizeF(297, 210));
+        QCOMPARE(doc.paperSize(0), QSizeF(297, 210));
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("ARTC_Name")),
                  QStringList({QStringLiteral("ماسه شسته"), QStringLiteral("شن نخودی")}));
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("LineTotal")),
@@ -349,7 +349,7 @@ private Q_SLOTS:
         addDocumentLine(3, 6, QStringLiteral("1403/03/05"), 1, 11, 700000, QStringLiteral("لاستیک"));
         ReportDocument doc = layOut(DocumentPrinting::documentRequest(QStringLiteral("5")));
         QCOMPARE(doc.pageCount(), 1);
-        QCOMPARE(doc.pages[0].paperSize, QSizeF(210, 297));
+        QCOMPARE(doc.paperSize(0), QSizeF(210, 297));
         QCOMPARE(textNamed(doc, QStringLiteral("DOC_No")), QStringLiteral("5"));
         QCOMPARE(textsNamed(doc, 0, QStringLiteral("COST_Name")),
                  QStringList({QStringLiteral("گازوئیل"), QStringLiteral("لوازم التحریر")}));

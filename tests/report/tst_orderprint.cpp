@@ -114,7 +114,7 @@ private Q_SLOTS:
         addOrder(5, QStringLiteral("1403/02/10"));
         const ReportDocument doc = layOut(OrderPrinting::ticketRequest(QStringLiteral("5")));
         QCOMPARE(doc.pageCount(), 1);
-        QCOMPARE(doc.pages[0].paperSize, QSizeF(148, 210));
+        QCOMPARE(doc.paperSize(0), QSizeF(148, 210));
         const auto frames = doc.itemsNamed(0, QStringLiteral("CopyFrame"));
         QCOMPARE(int(frames.size()), 2);
         const auto cut = doc.itemsNamed(0, QStringLiteral("CutLine"));
@@ -181,7 +181,7 @@ private Q_SLOTS:
             QCOMPARE(textsNamed(whole, page, QStringLiteral("ORD_IND")), textsNamed(doc, page, QStringLiteral("ORD_IND")));
         // 190 mm of printable height less header 31, column header 8 and footer 14 holds 21 rows of 6.5 mm.
         QCOMPARE(doc.pageCount(), 15);
-        QCOMPARE(doc.pages[0].paperSize, QSizeF(297, 210));
+        QCOMPARE(doc.paperSize(0), QSizeF(297, 210));
         QStringList numbers;
         for (int page = 0; page < doc.pageCount(); ++page) {
             QCOMPARE(textsNamed(doc, page, QStringLiteral("hdrORD_IND")),

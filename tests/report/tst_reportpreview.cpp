@@ -1,6 +1,7 @@
 #include "ReportTestSupport.h"
 #include "TestSupport.h"
 
+#include "reportlayout/ReportExpression.h"
 #include "reportlayout/ReportLayout.h"
 #include "widgets/AppFonts.h"
 #include "widgets/DialogService.h"
@@ -198,6 +199,69 @@ private Q_SLOTS:
         QTest::qWait(200);
         QVERIFY(!preview.isLaidOut());
         QCOMPARE(preview.document().pageCount(), pages);
+    }
+
+    // Pages are kept packed: every item comes back as it was placed (an object moved on the page, a
+    // rectangle of its own, a picture, the page count once it is known).
+    void pagesComeBackAsPlaced()
+    {
+        ReportObject text;
+        text.name = QStringLiteral("T");
+        text.rect = QRectF(0, 0, 90, 10);
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        PlacedPage page;
+        page.paperSize = QSizeF(100, 120);
+        page.landscape = true;
+        page.items.push_back({&text, text.rect.translated(5, 37.3), QStringLiteral("ردیف ۱"), {}});
+        page.items.push_back({&text, QRectF(1.25, 2, 3, 4.7), QString(), {}});
+        page.items.push_back({nullptr, QRectF(0, 0, 10, 10), QString(), picture});
+        page.items.push_back({&text, text.rect, QStringLiteral("1 / ") + ReportExpression::totalPagesMark(), {}});
+        ReportDocument document;
+        document.addPage(page);
+        document.addPage(page);
+        for (const QString &total : {QStringLiteral("…"), QStringLiteral("2")}) {
+            if (total == QStringLiteral("2"))
+                document.setPageTotal(2);
+            const PlacedPage back = document.page(1);
+            QCOMPARE(back.paperSize, page.paperSize);
+            QVERIFY(back.landscape);
+            QCOMPARE(back.items.size(), page.items.size());
+            for (size_t i = 0; i < page.items.size(); ++i) {
+                QCOMPARE(back.items[i].object, page.items[i].object);
+                QCOMPARE(back.items[i].rect, page.items[i].rect);
+                QCOMPARE(back.items[i].image, page.items[i].image);
+            }
+            QCOMPARE(back.items[0].text, QStringLiteral("ردیف ۱"));
+            QCOMPARE(back.items[3].text, QStringLiteral("1 / ") + total);
+            QCOMPARE(document.itemsNamed(0, QStringLiteral("T")).back()->text, QStringLiteral("1 / ") + total);
+        }
+    }
+
+    // A long list's pages take a fraction of their unpacked size, and closing the preview lets go of
+    // them (with the template they point into) while the layout is still running.
+    void closingReleasesThePages()
+    {
+        std::weak_ptr<const ReportTemplate> report;
+        {
+            std::unique_ptr<ReportLayout> layout = openLayout(200000);
+            report = layout->document().source;
+            ReportPreview preview(std::move(layout), QStringLiteral("ردیف ها"));
+            preview.show();
+            QTRY_VERIFY(preview.document().pageCount() > 200);
+            const ReportDocument &document = preview.document();
+            const PlacedPage page = document.page(1);
+            qint64 unpacked = 0;
+            for (const PlacedItem &item : page.items)
+                unpacked += qint64(sizeof(PlacedItem)) + item.text.size() * 2;
+            QVERIFY2(document.packedBytes() / document.pageCount() < unpacked / 3,
+                     qPrintable(QStringLiteral("%1 bytes a page packed, %2 unpacked")
+                                    .arg(document.packedBytes() / document.pageCount())
+                                    .arg(unpacked)));
+            QVERIFY(!preview.isLaidOut());
+            preview.reject();
+        }
+        QVERIFY(report.expired());
     }
 
     // Export and print take every page, also while the preview is still laying out.

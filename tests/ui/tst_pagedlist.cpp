@@ -7,10 +7,13 @@
 #include "app/Sql.h"
 #include "util/NumberText.h"
 #include "widgets/DataGrid.h"
+#include "widgets/DataGridFindBar.h"
 #include "widgets/RowTableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -86,6 +89,29 @@ QStringList sqlIds(const QString &orderBy)
     for (const QVariantList &row : rows.rows)
         ids << NumberText::fromValue(row.first());
     return ids;
+}
+
+// A search of a paged list runs on its own thread: starts it and waits for its answer.
+bool findAndWait(DataGrid &grid, const QString &text, bool forward = true)
+{
+    QSignalSpy finished(&grid, &DataGrid::findFinished);
+    if (!(forward ? grid.findNext(text) : grid.findPrevious(text)))
+        return false;
+    if (!finished.wait(10000))
+        return false;
+    return finished.first().first().toBool();
+}
+
+// Rows enough that a search through them takes a while: an old day, after the fixture's rows in the
+// list's order and before its empty days; the last of them holds "needle".
+int addLongTail(int count)
+{
+    Sql::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                             "INSERT INTO T (id, name, amount, day) "
+                             "SELECT 100 + i, 'row ' || i, i, '1300/01/01' FROM n"),
+              {count});
+    Sql::exec(QStringLiteral("UPDATE T SET name = 'needle' WHERE id = 101"));
+    return Sql::scalar(QStringLiteral("SELECT count(*) FROM T WHERE day IS NOT NULL")).toInt() - 1;
 }
 
 } // namespace
@@ -205,34 +231,66 @@ private Q_SLOTS:
             NumberText::fromValue(Sql::scalar(QStringLiteral("SELECT rowid FROM T WHERE id = 2")))));
         QVERIFY(first >= 0 && first < second);
 
-        QVERIFY(grid.findNext(typed));
+        QVERIFY(findAndWait(grid, typed));
         QCOMPARE(grid.selectedRow(), first);
-        QVERIFY(grid.findNext(typed));
+        QVERIFY(findAndWait(grid, typed));
         QCOMPARE(grid.selectedRow(), second);
-        QVERIFY(grid.findNext(typed)); // wraps to the top
+        QVERIFY(findAndWait(grid, typed)); // wraps to the top
         QCOMPARE(grid.selectedRow(), first);
-        QVERIFY(grid.findPrevious(typed)); // and back round the top to the bottom
+        QVERIFY(findAndWait(grid, typed, false)); // and back round the top to the bottom
         QCOMPARE(grid.selectedRow(), second);
-        QVERIFY(!grid.findNext(QString::fromUtf8("نیست")));
-        QCOMPARE(grid.selectedRow(), second);
+        QVERIFY(findAndWait(grid, typed, false));
+        QCOMPARE(grid.selectedRow(), first);
+        QVERIFY(!findAndWait(grid, QString::fromUtf8("نیست")));
+        QCOMPARE(grid.selectedRow(), first);
+        QCOMPARE(grid.findBar()->state(), QString::fromUtf8("پیدا نشد"));
     }
 
-    // A row budget (the find bar while typing) searches that far and no further; without one the
-    // whole list is searched.
-    void findWithinARowBudget()
+    // A long search leaves the grid to the user: a click reaches the view while it runs, Esc in the find
+    // bar stops it (the bar stays), a new keystroke stops it and searches anew, and a match far past
+    // the rows the list has learned so far is found and shown.
+    void longSearchLeavesTheGridToTheUser()
     {
-        Sql::exec(QStringLiteral("UPDATE T SET name = 'needle' WHERE id = 2"));
+        const int needleRow = addLongTail(300000);
         DataGrid grid;
         grid.setColumns(columns());
-        grid.setCursor(cursor(), 1);
-        RowTableModel *model = grid.model();
-        const QList<int> nameColumn = {2};
-        const QModelIndex top = model->index(0, 2);
-        QVERIFY(!model->find(QStringLiteral("needle"), top, true, true, nameColumn, 2).isValid());
-        const QModelIndex found = model->find(QStringLiteral("needle"), top, true, true, nameColumn);
-        QVERIFY(found.isValid());
-        QVERIFY(found.row() > 2);
-        QCOMPARE(model->find(QStringLiteral("needle"), top, true, true, nameColumn, 100), found);
+        grid.setCursor(cursor(), 50);
+        grid.resize(600, 400);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.selectRow(0);
+        grid.showFindBar();
+        QLineEdit *edit = grid.findBar()->edit();
+        QSignalSpy finished(grid.model(), &RowTableModel::findFinished);
+
+        QTest::keyClicks(edit, QStringLiteral("zqxw"));
+        QVERIFY(grid.isFinding());
+        QCOMPARE(finished.count(), 3); // each keystroke stopped the search of the one before
+        for (const QList<QVariant> &stopped : finished)
+            QVERIFY(stopped.at(1).toBool());
+        const QRect third = grid.view()->visualRect(grid.model()->index(2, 2));
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, third.center());
+        QCOMPARE(grid.selectedRow(), 2);
+        QVERIFY(grid.isFinding());
+        QVERIFY(grid.findBar()->state().startsWith(QString::fromUtf8("جستجو")));
+
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!grid.isFinding());
+        QVERIFY(grid.isFindBarVisible());
+        QCOMPARE(grid.findBar()->state(), QString::fromUtf8("جستجو متوقف شد"));
+        QTest::keyClick(edit, Qt::Key_Escape); // nothing runs: Esc closes the bar
+        QVERIFY(!grid.isFindBarVisible());
+
+        grid.showFindBar();
+        QVERIFY(grid.model()->rowCount() < needleRow);
+        QTest::keyClicks(edit, QStringLiteral("needle"));
+        QTRY_VERIFY_WITH_TIMEOUT(!grid.isFinding(), 20000);
+        QCOMPARE(grid.selectedRow(), needleRow);
+        QCOMPARE(grid.text(needleRow, 2), QStringLiteral("needle"));
+        QCOMPARE(grid.findBar()->state(), QString());
+        // Backwards from there round the top: the same row again, the only one.
+        QVERIFY(findAndWait(grid, QStringLiteral("needle"), false));
+        QCOMPARE(grid.selectedRow(), needleRow);
     }
 
     // Pages are statements of their own: while the list is on screen, half read, another station

@@ -2,6 +2,7 @@
 
 #include "app/Sql.h"
 
+#include <QSqlError>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -174,14 +175,118 @@ int QueryCursor::skip(int maxRows, int every, QList<QVariantList> *starts)
     return stepped;
 }
 
-int QueryCursor::count() const
+namespace {
+
+// One statement on a connection other than the shared one; no waiting for locks beyond the
+// connection's own busy timeout.
+QSqlQuery execOn(const QString &connection, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    for (int i = 0; ok && i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!ok || !query.exec())
+        throw Sql::engineError(query.lastError());
+    return query;
+}
+
+// Rows per statement of a search on its own thread: long enough that starting a statement costs
+// nothing, short enough that another station's save waits a moment at most.
+constexpr int SearchStatementRows = 20000;
+
+} // namespace
+
+int QueryCursor::count(const QString &connection) const
 {
     if (!m_paged)
         return -1;
     QString sql = QStringLiteral("SELECT count(*)") + m_statement.from;
     if (!m_statement.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_statement.where;
-    return Sql::scalar(sql, m_statement.values).toInt();
+    if (connection.isEmpty())
+        return Sql::scalar(sql, m_statement.values).toInt();
+    QSqlQuery query = execOn(connection, sql, m_statement.values);
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+QueryCursor QueryCursor::detached() const
+{
+    QueryCursor copy = *this;
+    copy.m_query.reset();
+    copy.m_kept = std::make_shared<QHash<QString, QSqlQuery>>();
+    return copy;
+}
+
+void QueryCursor::setStatements(const Statements &kept)
+{
+    if (kept)
+        m_kept = kept;
+}
+
+qint64 QueryCursor::findFirst(const QString &connection, const QStringList &fields, const QString &foldedText,
+                              bool backward, qint64 skipRows, qint64 limit, const std::atomic_bool &stop,
+                              std::atomic<qint64> &scanned, int every, QList<QVariantList> *starts) const
+{
+    const QString test = findSql(fields, foldedText);
+    if (!m_paged || test.isEmpty())
+        return -1;
+    const bool descending = m_statement.descending != backward;
+    const QString select = test + QStringLiteral(", ") + m_statement.keys.join(QStringLiteral(", "));
+    const int keyCount = int(m_statement.keys.size());
+    QVariantList position = m_position;
+    qint64 offset = 0;
+    if (starts && every > 0)
+        starts->append(position);
+    else
+        starts = nullptr;
+    for (;;) {
+        bool more = false;
+        for (const Part &part : partsAfter(position, descending)) {
+            qint64 wanted = SearchStatementRows;
+            if (limit >= 0)
+                wanted = qMin(wanted, limit - offset);
+            if (wanted <= 0)
+                return -1;
+            const QString sql = selectSql(select, part, descending);
+            QSqlQuery query = execOn(connection, sql,
+                                     QVariantList{foldedText} + part.values + m_statement.values +
+                                         QVariantList{wanted});
+            qint64 got = 0;
+            while (query.next()) {
+                if (offset >= skipRows && query.value(0).toBool())
+                    return offset;
+                ++offset;
+                ++got;
+                if (starts && offset % every == 0) {
+                    // The row ends a page: its keys are where the next one begins.
+                    QVariantList keys;
+                    keys.reserve(keyCount);
+                    for (int k = 0; k < keyCount; ++k)
+                        keys << query.value(1 + k);
+                    starts->append(keys);
+                }
+                if ((got & 255) == 0) {
+                    scanned.fetch_add(256, std::memory_order_relaxed);
+                    if (stop.load(std::memory_order_relaxed))
+                        return -1;
+                }
+                if (got == wanted) {
+                    // The statement's last row: the next one continues after it.
+                    position.resize(keyCount);
+                    for (int k = 0; k < keyCount; ++k)
+                        position[k] = query.value(1 + k);
+                }
+            }
+            scanned.fetch_add(got & 255, std::memory_order_relaxed);
+            if (got == wanted) {
+                more = true;
+                break;
+            }
+        }
+        if (!more || stop.load())
+            return -1;
+    }
 }
 
 RowSet QueryCursor::fetchAll()
@@ -248,43 +353,19 @@ QString QueryCursor::foldSql(const QString &expression, const QString &foldedNee
     return sql;
 }
 
-QList<int> QueryCursor::findIn(const QStringList &fields, const QString &foldedText, int maxRows, bool backward,
-                               int *scanned) const
+QString QueryCursor::findSql(const QStringList &fields, const QString &foldedText) const
 {
-    QList<int> found;
-    *scanned = 0;
     QStringList texts;
     for (const QString &field : fields) {
         const QString text = m_statement.findTexts.value(field);
         if (!text.isEmpty())
             texts << QStringLiteral("ifnull(") + text + QStringLiteral(", '')");
     }
-    if (!m_paged || texts.isEmpty() || foldedText.isEmpty() || maxRows <= 0)
-        return found;
+    if (texts.isEmpty() || foldedText.isEmpty())
+        return QString();
     // One text per row, the fields apart, so that a match never spans two of them.
-    const QString select =
-        QStringLiteral("instr(") + foldSql(texts.join(QStringLiteral(" || char(1) || ")), foldedText) +
-        QStringLiteral(", ?) > 0");
-    const bool descending = m_statement.descending != backward;
-    for (const Part &part : partsAfter(m_position, descending)) {
-        const int wanted = maxRows - *scanned;
-        const QString sql = selectSql(select, part, descending);
-        QSqlQuery &query = (*m_kept)[sql];
-        Sql::execKept(query, sql,
-                      QVariantList{foldedText} + part.values + m_statement.values + QVariantList{wanted});
-        int got = 0;
-        while (query.next()) {
-            if (query.value(0).toBool())
-                found << *scanned;
-            ++*scanned;
-            ++got;
-        }
-        Sql::checkRowsRead(query);
-        query.finish();
-        if (got == wanted)
-            break;
-    }
-    return found;
+    return QStringLiteral("instr(") + foldSql(texts.join(QStringLiteral(" || char(1) || ")), foldedText) +
+           QStringLiteral(", ?) > 0");
 }
 
 QString QueryCursor::conditionOf(const QString &whereClause)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -65,18 +66,33 @@ public:
     // learns its length and where each page begins this way without reading the rows themselves.
     int skip(int maxRows, int every, QList<QVariantList> *starts);
 
-    // Paged cursors: how many rows the whole statement gives (a statement of its own).
-    int count() const;
+    // Paged cursors: how many rows the whole statement gives (a statement of its own), on the shared
+    // connection or on the named one.
+    int count(const QString &connection = QString()) const;
+
+    // Paged cursors: the same statement and position without the shared connection's prepared
+    // statements, to hand to another thread.
+    QueryCursor detached() const;
+    // Paged cursors: the prepared statements of the shared connection, by their text. A list that
+    // keeps them from one cursor to the next (a new period, a sort, the list opened again) prepares
+    // each of its statements once instead of at every opening.
+    using Statements = std::shared_ptr<QHash<QString, QSqlQuery>>;
+    Statements statements() const { return m_kept; }
+    void setStatements(const Statements &kept);
+    // Paged cursors, on the named connection (a thread's own): steps over the rows after the position
+    // (in reverse order when backward), reading a flag per row in statements of some thousand rows, and
+    // gives the offset of the first row from `skipRows` on where one of `fields` holds `foldedText`.
+    // -1 when none does within `limit` rows (negative: to the end), or once `stop` is set. `scanned`
+    // counts the rows stepped over, for a progress display. With `starts`, as skip() gives them: the
+    // position before every `every` rows stepped over, so a list learns where its pages begin from
+    // the search.
+    qint64 findFirst(const QString &connection, const QStringList &fields, const QString &foldedText,
+                     bool backward, qint64 skipRows, qint64 limit, const std::atomic_bool &stop,
+                     std::atomic<qint64> &scanned, int every = 0, QList<QVariantList> *starts = nullptr) const;
 
     bool canSortBy(const QString &field) const;
     // The same rows ordered by a listed field (ties in the unique key's order), at the start.
     QueryCursor sortedBy(const QString &field, bool descending) const;
-
-    // Among the next maxRows rows after the position (in reverse order when backward), the offsets
-    // of those where one of `fields` holds `foldedText` (SearchText::fold). *scanned tells how many
-    // rows there were; the position itself does not move.
-    QList<int> findIn(const QStringList &fields, const QString &foldedText, int maxRows, bool backward,
-                      int *scanned) const;
 
     // The SQL that folds a text expression the way SearchText::fold folds a text (digits, yeh and
     // kaf, ASCII letter case). Given the folded text searched for, only the folds that can make a
@@ -93,6 +109,7 @@ private:
     };
     QList<Part> partsAfter(const QVariantList &position, bool descending) const;
     QString selectSql(const QString &select, const Part &part, bool descending) const;
+    QString findSql(const QStringList &fields, const QString &foldedText) const;
 
     std::shared_ptr<QSqlQuery> m_query; // the older form's open statement
     // Paged form: each page's statements, prepared once and run again for the next page.

@@ -28,24 +28,6 @@ QImage pictureOf(const QVariant &value)
 
 } // namespace
 
-std::vector<const PlacedItem *> ReportDocument::itemsNamed(int page, const QString &objectName) const
-{
-    std::vector<const PlacedItem *> found;
-    for (const PlacedItem &item : pages.at(size_t(page)).items)
-        if (item.object && item.object->name == objectName)
-            found.push_back(&item);
-    return found;
-}
-
-QStringList ReportDocument::texts(int page) const
-{
-    QStringList result;
-    for (const PlacedItem &item : pages.at(size_t(page)).items)
-        if (item.object && item.object->kind == ReportObject::Text && !item.text.isEmpty())
-            result << item.text;
-    return result;
-}
-
 QString ReportLayout::templatePath(const QString &templateFile)
 {
     if (QFileInfo(templateFile).isAbsolute())
@@ -198,7 +180,7 @@ ReportExpression::Context ReportLayout::context() const
     c.datasets = &m_datasets;
     c.rows = &m_rows;
     c.line = m_row + 1;
-    c.page = int(m_doc.pages.size());
+    c.page = m_doc.pageCount() + (m_pageOpen ? 1 : 0);
     c.sums = &m_sums;
     return c;
 }
@@ -208,7 +190,7 @@ void ReportLayout::place(const CompiledBand &band, qreal top)
     if (!band.band)
         return;
     const ReportExpression::Context ctx = context();
-    PlacedPage &page = m_doc.pages.back();
+    PlacedPage &page = m_open;
     const QPointF origin(m_page->margins.left(), top);
     for (const Compiled &c : band.objects) {
         PlacedItem item;
@@ -216,8 +198,6 @@ void ReportLayout::place(const CompiledBand &band, qreal top)
         item.rect = c.object->rect.translated(origin);
         if (c.object->kind == ReportObject::Text) {
             item.text = c.text.evaluate(ctx, c.object->format);
-            if (c.text.usesTotalPages())
-                m_totalPagesItems.emplace_back(int(m_doc.pages.size()) - 1, int(page.items.size()));
         } else if (c.pictureDataset >= 0) {
             const int row = m_rows[size_t(c.pictureDataset)];
             if (c.pictureDataset == m_dataDataset) {
@@ -242,10 +222,9 @@ void ReportLayout::place(const CompiledBand &band, qreal top)
 
 void ReportLayout::newPage()
 {
-    PlacedPage page;
-    page.paperSize = m_page->paperSize;
-    page.landscape = m_page->landscape;
-    m_doc.pages.push_back(std::move(page));
+    m_open = PlacedPage();
+    m_open.paperSize = m_page->paperSize;
+    m_open.landscape = m_page->landscape;
     m_pageOpen = true;
     const QMarginsF &margins = m_page->margins;
     m_y = margins.top();
@@ -267,6 +246,8 @@ void ReportLayout::finishPage()
     if (!m_pageOpen)
         return;
     place(m_pageFooter, m_footerTop);
+    m_doc.addPage(m_open);
+    m_open = PlacedPage();
     m_pageOpen = false;
 }
 
@@ -309,11 +290,7 @@ bool ReportLayout::step(int maxRows)
         m_y += m_summary.band->height;
     }
     finishPage();
-    const QString total = QString::number(m_doc.pages.size());
-    for (const auto &[page, item] : m_totalPagesItems) {
-        QString &text = m_doc.pages[size_t(page)].items[size_t(item)].text;
-        text.replace(ReportExpression::totalPagesMark(), total);
-    }
+    m_doc.setPageTotal(m_doc.pageCount());
     m_finished = true;
     return true;
 }

@@ -41,12 +41,13 @@ public:
     // The data rows, as expected while a source still gives them.
     int rowCount() const { return qMax(m_rowCount, m_row); }
     int rowsDone() const { return m_row; }
-    int pagesDone() const { return int(m_doc.pages.size()); }
+    // Pages begun, the one being filled included.
+    int pagesDone() const { return m_doc.pageCount() + (m_pageOpen ? 1 : 0); }
 
     // Lays out everything that is left and hands over the document.
     ReportDocument run();
     ReportDocument takeDocument() { return std::move(m_doc); }
-    // The pages laid out so far (a preview shows them while the rest is laid out).
+    // The pages finished so far (a preview shows them while the rest is laid out).
     const ReportDocument &document() const { return m_doc; }
 
     // Where the program looks for templates.
@@ -88,9 +89,9 @@ private:
     std::vector<int> m_rows;
     std::vector<Decimal> m_sums;
     QHash<const ReportObject *, QImage> m_pictures; // pictures of rows other than the data band's
-    std::vector<std::pair<int, int>> m_totalPagesItems;
 
     ReportDocument m_doc;
+    PlacedPage m_open; // the page being filled
     bool m_started = false;
     bool m_finished = false;
     bool m_pageOpen = false;

@@ -222,9 +222,7 @@ void TfrmLogin::resizeEvent(QResizeEvent *event)
 void TfrmLogin::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_background.size() != size())
-        m_background = Pictures::background(size());
-    painter.drawPixmap(0, 0, m_background);
+    Pictures::paintBackground(painter, size());
 }
 
 void TfrmLogin::showEvent(QShowEvent *event)

@@ -65,5 +65,4 @@ private:
     GlyphLabel *lblClose = nullptr;
     QWidget *pnlFooter = nullptr;
     bool m_welcomeChecked = false;
-    QPixmap m_background; // redrawn only when the size changes
 };

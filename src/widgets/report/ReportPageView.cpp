@@ -1,6 +1,5 @@
 #include "widgets/report/ReportPageView.h"
 
-#include "reportlayout/ReportExpression.h"
 #include "widgets/report/ReportPainter.h"
 
 #include <QPaintEvent>
@@ -15,8 +14,9 @@ constexpr int Gap = 12;
 constexpr qreal ZoomStep = 1.25;
 constexpr qreal SmallestZoom = 0.1;
 constexpr qreal LargestZoom = 6.0;
-// Pictures of pages kept for repainting; a page wider than this is painted again when needed.
-constexpr qint64 CacheBytes = 96 * 1024 * 1024;
+// Pictures of pages kept for repainting (a dozen screen-sized pages); a page wider than a quarter of
+// this is painted again when needed.
+constexpr qint64 CacheBytes = 32 * 1024 * 1024;
 
 } // namespace
 
@@ -52,7 +52,7 @@ int ReportPageView::pageCount() const
 {
     if (!m_document)
         return 0;
-    return m_complete ? m_document->pageCount() : qMax(0, m_document->pageCount() - 1);
+    return m_document->pageCount();
 }
 
 int ReportPageView::currentPage() const
@@ -117,7 +117,7 @@ QSizeF ReportPageView::paperSize() const
 {
     if (pageCount() == 0)
         return QSizeF(210, 297);
-    return m_document->pages.front().paperSize;
+    return m_document->paperSize(0);
 }
 
 qreal ReportPageView::pixelsPerMm() const
@@ -169,28 +169,9 @@ void ReportPageView::dropCache()
 
 QImage ReportPageView::pageImage(int index)
 {
-    const PlacedPage &page = m_document->pages[size_t(index)];
     const qreal ratio = devicePixelRatioF();
-    const qreal dotsPerMm = pixelsPerMm() * ratio;
-    QImage image;
-    if (!m_complete) {
-        // The page count is filled in when the layout ends; until then it reads as an ellipsis.
-        const QChar mark = ReportExpression::totalPagesMark();
-        bool marked = false;
-        for (const PlacedItem &item : page.items)
-            if (item.text.contains(mark)) {
-                marked = true;
-                break;
-            }
-        if (marked) {
-            PlacedPage copy = page;
-            for (PlacedItem &item : copy.items)
-                item.text.replace(mark, QStringLiteral("…"));
-            image = ReportPainter::pageImage(copy, dotsPerMm);
-        }
-    }
-    if (image.isNull())
-        image = ReportPainter::pageImage(page, dotsPerMm);
+    // A "page N of M" text reads an ellipsis until the layout has ended (the document says so).
+    QImage image = ReportPainter::pageImage(m_document->page(index), pixelsPerMm() * ratio);
     image.setDevicePixelRatio(ratio);
     ++m_rendered;
     return image;

@@ -25,9 +25,8 @@ public:
 
     explicit ReportPageView(QWidget *parent = nullptr);
 
-    // `complete` is false while the layout still adds pages: the last page is then still being filled
-    // and is not shown, and the page count ("page 3 of ...") is not known yet, so pages showing it
-    // are painted again once the document is complete.
+    // `complete` is false while the layout still adds pages: the page count ("page 3 of ...") is not
+    // known yet, so the pages are painted again once the document is complete.
     void setDocument(const ReportDocument *document, bool complete);
     // The layout added pages to the document given.
     void pagesAdded();

@@ -187,13 +187,13 @@ void paintPage(QPainter &painter, const PlacedPage &page, qreal dpm)
 void applyPageLayout(QPrinter *printer, const ReportDocument &document)
 {
     printer->setFullPage(true);
-    if (!document.pages.empty())
-        printer->setPageLayout(pageLayout(document.pages.front()));
+    if (!document.isEmpty())
+        printer->setPageLayout(pageLayout(document.page(0)));
 }
 
 bool print(QPrinter *printer, const ReportDocument &document, const Progress &progress)
 {
-    if (document.pages.empty())
+    if (document.isEmpty())
         return false;
     printer->setFullPage(true);
     QPainter painter;
@@ -204,7 +204,7 @@ bool print(QPrinter *printer, const ReportDocument &document, const Progress &pr
     for (int i = 0; i < count; ++i) {
         if (i > 0 && !printer->newPage())
             return false;
-        paintPage(painter, document.pages[size_t(i)], dpm);
+        paintPage(painter, document.page(i), dpm);
         if (progress && !progress(i + 1, count)) {
             painter.end();
             return false;
@@ -278,7 +278,7 @@ private:
 
 bool writePdf(const QString &path, const ReportDocument &document, QString *error, const Progress &progress)
 {
-    if (document.pages.empty()) {
+    if (document.isEmpty()) {
         *error = QStringLiteral("گزارش صفحه ای ندارد.");
         return false;
     }
@@ -292,7 +292,7 @@ bool writePdf(const QString &path, const ReportDocument &document, QString *erro
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("KalvorSandInvoice"));
         writer.setTitle(document.pageName);
-        writer.setPageLayout(pageLayout(document.pages.front()));
+        writer.setPageLayout(pageLayout(document.page(0)));
         QPainter painter;
         if (!painter.begin(&writer)) {
             file.cancelWriting();
@@ -302,11 +302,12 @@ bool writePdf(const QString &path, const ReportDocument &document, QString *erro
         const qreal dpm = writer.resolution() / 25.4;
         const int count = document.pageCount();
         for (int i = 0; i < count; ++i) {
+            const PlacedPage page = document.page(i);
             if (i > 0) {
-                writer.setPageLayout(pageLayout(document.pages[size_t(i)]));
+                writer.setPageLayout(pageLayout(page));
                 writer.newPage();
             }
-            paintPage(painter, document.pages[size_t(i)], dpm);
+            paintPage(painter, page, dpm);
             if (progress && !progress(i + 1, count)) {
                 painter.end();
                 file.cancelWriting();
@@ -325,7 +326,7 @@ bool writePdf(const QString &path, const ReportDocument &document, QString *erro
 
 QImage pageImage(const ReportDocument &document, int page, int dpi)
 {
-    return pageImage(document.pages.at(size_t(page)), dpi / 25.4);
+    return pageImage(document.page(page), dpi / 25.4);
 }
 
 QImage pageImage(const PlacedPage &page, qreal dotsPerMm)

@@ -24,6 +24,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Rows laid out at a time, and how long the background layout may hold the event loop.
@@ -79,7 +83,7 @@ ReportPreview::ReportPreview(std::unique_ptr<ReportLayout> layout, const QString
       m_printer(QPrinter::HighResolution)
 {
     // The first page now; the rest once it is on the screen.
-    while (!m_layout->finished() && m_layout->pagesDone() < 2)
+    while (!m_layout->finished() && m_layout->document().pageCount() < 1)
         m_layout->step(RowsPerStep);
     if (m_layout->finished()) {
         m_document = m_layout->takeDocument();
@@ -96,7 +100,18 @@ ReportPreview::ReportPreview(std::unique_ptr<ReportLayout> layout, const QString
     }
 }
 
-ReportPreview::~ReportPreview() = default;
+ReportPreview::~ReportPreview()
+{
+    // A long list's pages and rows are tens of megabytes in many small blocks: release them here and
+    // hand the freed memory back to the system, which glibc would otherwise keep for the process.
+    m_layoutTimer.stop();
+    m_view->setDocument(nullptr, true);
+    m_layout.reset();
+    m_document = ReportDocument();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 const ReportDocument &ReportPreview::document() const
 {

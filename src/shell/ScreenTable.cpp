@@ -19,6 +19,7 @@
 #include "shell/frmAbout.h"
 #include "shell/frmHome.h"
 #include "users/frmUser.h"
+#include "weighbridge/frmYard.h"
 
 // Every screen of the program under the name ShowFrame knows it by.
 void Screens::registerAll()
@@ -54,6 +55,10 @@ void Screens::registerAll()
     addDialog(QStringLiteral("frmExList"), [](QWidget *parent) {
         TfrmExList picker(parent);
         return picker.exec();
+    });
+    addDialog(QStringLiteral("frmYard"), [](QWidget *parent) {
+        TfrmYard yard(parent);
+        return yard.exec();
     });
     addDialog(QStringLiteral("frmOrder"), [](QWidget *parent) {
         TfrmOrder order(parent);

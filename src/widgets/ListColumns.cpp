@@ -75,6 +75,7 @@ const GridColumns &orders()
         {QStringLiteral("نام مشتری"), QStringLiteral("CUST_Name"), 150},
         {QStringLiteral("فاکتور شد"), QStringLiteral("ORD_Invoiced"), 0},
         {QStringLiteral("شماره فاکتور"), QStringLiteral("ORD_Invoiced_No"), 0},
+        {QStringLiteral("وزن دستی"), QStringLiteral("TypedWeights"), 90},
     };
     return columns;
 }

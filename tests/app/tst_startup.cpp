@@ -44,16 +44,22 @@ private Q_SLOTS:
         while (query.next())
             tableNames << query.value(0).toString();
         QCOMPARE(tableNames, QStringList({QStringLiteral("Articles"), QStringLiteral("Customers"), QStringLiteral("Costs"), QStringLiteral("Documents"), QStringLiteral("CostsGroup"), QStringLiteral("Invoice"),
-                                          QStringLiteral("InvoiceList"), QStringLiteral("Orders"), QStringLiteral("Settings"), QStringLiteral("Users")}));
-        for (const Schema::Table &table : Schema::tables()) {
+                                          QStringLiteral("InvoiceList"), QStringLiteral("Orders"), QStringLiteral("Settings"), QStringLiteral("Users"),
+                                          QStringLiteral("PendingWeighings")}));
+        for (const Schema::Table &table : Schema::tables() + Schema::addedTables()) {
             QStringList expected;
             for (const Schema::Column &column : table.columns)
                 expected << column.name;
+            // Columns added since come last, as ALTER TABLE puts them in an older file.
+            for (const Schema::AddedColumn &added : Schema::addedColumns())
+                if (added.table == table.name)
+                    expected << added.column.name;
             QCOMPARE(columnsOf(table.name), expected);
             QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table.name).toInt(), 0);
         }
         QCOMPARE(columnsOf(QStringLiteral("Costs")), QStringList({QStringLiteral("COST_ID"), QStringLiteral("COST_Name"), QStringLiteral("COST_CSTG_ID")}));
-        QCOMPARE(columnsOf(QStringLiteral("Orders")).size(), 17);
+        QCOMPARE(columnsOf(QStringLiteral("Orders")).size(), 18);
+        QCOMPARE(columnsOf(QStringLiteral("Orders")).last(), QStringLiteral("ORD_WeightSource"));
         QCOMPARE(columnsOf(QStringLiteral("Users")).size(), 9);
         // No temporary file of the creation is left behind.
         QCOMPARE(QDir(DataBasePath).entryList(QDir::Files), QStringList({QStringLiteral("KalvorSandInvoice.accdb")}));

@@ -114,6 +114,9 @@ private Q_SLOTS:
             QStringList expected;
             for (const Schema::Column &column : table.columns)
                 expected << column.name;
+            for (const Schema::AddedColumn &added : Schema::addedColumns())
+                if (added.table == table.name)
+                    expected << added.column.name;
             QStringList actual;
             QSqlQuery info = Sql::exec(QStringLiteral("PRAGMA table_info(%1)").arg(table.name));
             while (info.next())

@@ -330,9 +330,21 @@ QByteArray sumLine(const Sum &sum)
 // The objects a sound backup may hold besides the ten tables: SQLite's own and plain indexes.
 Result checkSchemaObjects(const OwnConnection &connection)
 {
-    QHash<QString, QString> programTables;
-    for (const Schema::Table &table : Schema::tables())
-        programTables.insert(table.name.toLower(), Schema::createStatement(table));
+    // A table may stand as first made or with the columns added since (a backup from before them
+    // gains them when opened); a table added since may be missing.
+    QHash<QString, QStringList> programTables;
+    for (const Schema::Table &table : Schema::tables()) {
+        const QString first = Schema::createStatement(table);
+        QString grown = first;
+        for (const Schema::AddedColumn &added : Schema::addedColumns())
+            if (added.table == table.name)
+                grown.insert(grown.lastIndexOf(QLatin1Char(')')),
+                             QStringLiteral(", ") + Schema::columnDefinition(added.column));
+        programTables.insert(table.name.toLower(),
+                             {Schema::comparableStatement(first), Schema::comparableStatement(grown)});
+    }
+    for (const Schema::Table &table : Schema::addedTables())
+        programTables.insert(table.name.toLower(), {Schema::comparableStatement(Schema::createStatement(table))});
     QSqlQuery objects = connection.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
     QSet<QString> seen;
     while (objects.next()) {
@@ -348,7 +360,7 @@ Result checkSchemaObjects(const OwnConnection &connection)
             type != QLatin1String("view"))
             continue; // SQLite's own: autoindexes, sequences, statistics
         if (type == QLatin1String("table")) {
-            if (!programTables.contains(name.toLower()) || sql != programTables.value(name.toLower()).simplified())
+            if (!programTables.value(name.toLower()).contains(Schema::comparableStatement(sql)))
                 return foreign();
             seen.insert(name.toLower());
         } else if (type == QLatin1String("index")) {

@@ -63,6 +63,28 @@ void createIndexes()
     }
 }
 
+// Tables and columns added since the ten tables' first form, made where missing. A file that cannot
+// be written (read-only, made elsewhere without the tables) goes without; the program then refuses
+// only what needs them.
+void addMissingSchema()
+{
+    QSqlDatabase db = Sql::db();
+    const QStringList existing = db.tables();
+    for (const Schema::AddedColumn &added : Schema::addedColumns()) {
+        if (!existing.contains(added.table, Qt::CaseInsensitive) ||
+            db.record(added.table).indexOf(added.column.name) >= 0)
+            continue;
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                       .arg(added.table, Schema::columnDefinition(added.column)));
+    }
+    for (const Schema::Table &table : Schema::addedTables()) {
+        QSqlQuery query(db);
+        query.exec(Schema::createStatement(table).replace(QStringLiteral("CREATE TABLE "),
+                                                          QStringLiteral("CREATE TABLE IF NOT EXISTS ")));
+    }
+}
+
 } // namespace
 
 struct TDM::CheckRun
@@ -166,6 +188,7 @@ void TDM::open(const QString &databaseFile, bool checkFile)
         close();
         throw;
     }
+    addMissingSchema();
     createIndexes();
 
     m_check = std::make_shared<CheckRun>();
@@ -297,6 +320,13 @@ bool CreateTables()
 {
     for (const Schema::Table &table : Schema::tables())
         Sql::exec(Schema::createStatement(table));
+    // Added the same way as to an older file, so every database holds the same statements.
+    for (const Schema::AddedColumn &added : Schema::addedColumns())
+        Sql::exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(added.table, Schema::columnDefinition(added.column)));
+    // The open that preceded this may have made them already.
+    for (const Schema::Table &table : Schema::addedTables())
+        Sql::exec(Schema::createStatement(table).replace(QStringLiteral("CREATE TABLE "),
+                                                         QStringLiteral("CREATE TABLE IF NOT EXISTS ")));
     return true;
 }
 

@@ -5,6 +5,7 @@
 int EditMode = 0;
 int OrderFormMode = 0;
 QString SelectedOrderNo;
+qint64 SelectedPendingWeighing = 0;
 int InvoiceFormMode = 0;
 QString SelectedInvoiceNo;
 int DocumentFormMode = 0;
@@ -122,6 +123,7 @@ void reset()
     EditMode = 0;
     OrderFormMode = 0;
     SelectedOrderNo.clear();
+    SelectedPendingWeighing = 0;
     InvoiceFormMode = 0;
     SelectedInvoiceNo.clear();
     DocumentFormMode = 0;

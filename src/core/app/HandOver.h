@@ -94,6 +94,8 @@ enum Mode : int
 extern int EditMode;
 extern int OrderFormMode;
 extern QString SelectedOrderNo;
+// A truck weighed empty on the way in whose order the order dialog completes (New mode); 0 for none.
+extern qint64 SelectedPendingWeighing;
 extern int InvoiceFormMode;
 extern QString SelectedInvoiceNo;
 extern int DocumentFormMode;

@@ -2,6 +2,7 @@
 
 #include "app/DataModule.h"
 #include "app/DbError.h"
+#include "app/SqlDialect.h"
 
 #include <QMetaObject>
 #include <QSqlDatabase>
@@ -18,9 +19,9 @@ public:
     {
         static std::atomic<int> counter{0};
         m_name = QStringLiteral("kvSearch%1").arg(++counter);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driver(), m_name);
         db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(SqlDialect::readOnlyConnectOptions());
         if (!db.open())
             throw DbError(db.lastError().text());
     }

@@ -1,6 +1,8 @@
 #include "app/Schema.h"
 #include "app/SqlDialect.h"
 
+#include <QRegularExpression>
+
 namespace Schema {
 
 namespace {
@@ -55,26 +57,54 @@ const QList<Table> &tables()
     return all;
 }
 
+const QList<AddedColumn> &addedColumns()
+{
+    // Where each order's weights came from: two letters, the empty weight's then the full weight's,
+    // "S" taken from the weighbridge indicator, "T" typed. Empty on orders saved before.
+    static const QList<AddedColumn> all = {{QStringLiteral("Orders"), text("ORD_WeightSource", 2)}};
+    return all;
+}
+
+const QList<Table> &addedTables()
+{
+    static const QList<Table> all = {
+        // Trucks weighed empty on the way in, waiting to be weighed full on the way out.
+        {QStringLiteral("PendingWeighings"),
+         {num("PW_ID"), text("PW_Date", 10), text("PW_Time", 10), text("PW_Car_Name", 50), text("PW_Car_Type", 5),
+          text("PW_Car_P1", 3), text("PW_Car_P2", 3), text("PW_Car_P3", 3), text("PW_Car_P4", 3),
+          text("PW_Driver_Name", 100), num("PW_CUST_Code"), num("PW_Article_Code"), num("PW_EmptyWeight"),
+          text("PW_WeightSource", 1), memo("PW_Target")}},
+    };
+    return all;
+}
+
+QString columnDefinition(const Column &c)
+{
+    switch (c.type) {
+    case ColumnType::Number:
+        return c.name + QLatin1Char(' ') + SqlDialect::numberType();
+    case ColumnType::Text:
+        return c.name + QLatin1Char(' ') + SqlDialect::textType(c.name, c.length);
+    case ColumnType::LongText:
+        return c.name + QLatin1Char(' ') + SqlDialect::longTextType();
+    case ColumnType::Image:
+        return c.name + QLatin1Char(' ') + SqlDialect::imageType();
+    }
+    return c.name;
+}
+
 QString createStatement(const Table &table)
 {
     QStringList parts;
-    for (const Column &c : table.columns) {
-        switch (c.type) {
-        case ColumnType::Number:
-            parts << c.name + QLatin1Char(' ') + SqlDialect::numberType();
-            break;
-        case ColumnType::Text:
-            parts << c.name + QLatin1Char(' ') + SqlDialect::textType(c.name, c.length);
-            break;
-        case ColumnType::LongText:
-            parts << c.name + QLatin1Char(' ') + SqlDialect::longTextType();
-            break;
-        case ColumnType::Image:
-            parts << c.name + QLatin1Char(' ') + SqlDialect::imageType();
-            break;
-        }
-    }
+    for (const Column &c : table.columns)
+        parts << columnDefinition(c);
     return QStringLiteral("CREATE TABLE %1 ( %2 )").arg(table.name, parts.join(QStringLiteral(", ")));
+}
+
+QString comparableStatement(const QString &sql)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s*([(),])\\s*"));
+    return sql.simplified().replace(blanks, QStringLiteral("\\1"));
 }
 
 const QList<Index> &indexes()
@@ -124,6 +154,9 @@ const QList<Index> &indexes()
         idx("Costs", {QStringLiteral("COST_CSTG_ID")}),
         idx("CostsGroup", {QStringLiteral("CSTG_ID")}),
         idx("Users", {QStringLiteral("USER_ID")}),
+        // The last weighing of a plate, for its stored tare.
+        idx("Orders", {QStringLiteral("ORD_Car_P1"), QStringLiteral("ORD_Car_P2"), QStringLiteral("ORD_Car_P3"),
+                       QStringLiteral("ORD_Car_P4"), QStringLiteral("ORD_Date"), QStringLiteral("ORD_IND")}),
     };
     return all;
 }

@@ -28,6 +28,23 @@ const QList<Table> &tables();
 // length check, LONGTEXT -> TEXT, IMAGE -> BLOB; every text column compares without letter case.
 QString createStatement(const Table &table);
 
+// Added since the ten tables' first form. A database made before them gains them when it is opened,
+// so every open database has them, and a backup made before them still restores.
+struct AddedColumn
+{
+    QString table;
+    Column column;
+};
+const QList<AddedColumn> &addedColumns(); // added with ALTER TABLE where missing
+const QList<Table> &addedTables();        // created where missing
+
+// One column's definition as createStatement writes it.
+QString columnDefinition(const Column &column);
+
+// The statements' text with the blanks around parentheses and commas taken out: ALTER TABLE moves
+// them in the stored statement, which means nothing.
+QString comparableStatement(const QString &sql);
+
 struct Index
 {
     QString name;

@@ -13,14 +13,19 @@ namespace {
 
 const Schema::Column &schemaColumn(const QString &table, const QString &column)
 {
-    for (const Schema::Table &t : Schema::tables()) {
-        if (t.name != table)
-            continue;
-        for (const Schema::Column &c : t.columns) {
-            if (c.name == column)
-                return c;
+    for (const QList<Schema::Table> *tables : {&Schema::tables(), &Schema::addedTables()}) {
+        for (const Schema::Table &t : *tables) {
+            if (t.name != table)
+                continue;
+            for (const Schema::Column &c : t.columns) {
+                if (c.name == column)
+                    return c;
+            }
         }
     }
+    for (const Schema::AddedColumn &added : Schema::addedColumns())
+        if (added.table == table && added.column.name == column)
+            return added.column;
     throw DbError(QStringLiteral("Unknown column %1.%2").arg(table, column));
 }
 

@@ -4,6 +4,7 @@
 #include "app/DbError.h"
 #include "app/Sql.h"
 #include "app/TableRecord.h"
+#include "data/PendingWeighingStore.h"
 #include "util/HijriDate.h"
 #include "util/NumberText.h"
 #include "util/ValueRules.h"
@@ -25,7 +26,7 @@ const QString SelectColumns = QStringLiteral(
     "Orders.ORD_IND, Orders.ORD_Date, Orders.ORD_Time, Orders.ORD_Car_Name, Orders.ORD_Car_Type, "
     "Orders.ORD_Car_P1, Orders.ORD_Car_P2, Orders.ORD_Car_P3, Orders.ORD_Car_P4, Orders.ORD_Driver_Name, "
     "Articles.ARTC_Name, Orders.ORD_NetWeight, Orders.ORD_FullWeight, Customers.CUST_Name, "
-    "Orders.ORD_Invoiced, Orders.ORD_Invoiced_No");
+    "Orders.ORD_Invoiced, Orders.ORD_Invoiced_No, Orders.ORD_WeightSource");
 
 const QString Joins =
     QStringLiteral(" FROM (Orders INNER JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
@@ -34,7 +35,7 @@ const QString Joins =
 QVariantList gridRow(const QSqlQuery &query)
 {
     QVariantList row;
-    row.reserve(14);
+    row.reserve(15);
     row << query.value(0) << query.value(1) << query.value(2) << query.value(3) << query.value(4);
     row << OrderStore::plateText(NumberText::fromValue(query.value(5)), NumberText::fromValue(query.value(6)),
                                  NumberText::fromValue(query.value(7)),
@@ -42,6 +43,7 @@ QVariantList gridRow(const QSqlQuery &query)
     row << query.value(9) << query.value(10) << query.value(11) << query.value(12);
     row << OrderStore::loadWeight(query.value(12), query.value(11));
     row << query.value(13) << query.value(14) << query.value(15);
+    row << OrderStore::typedWeights(query.value(16));
     return row;
 }
 
@@ -52,6 +54,15 @@ QueryCursor openOrders(const QString &where, const QVariantList &values, bool ne
                                       : QStringLiteral(" ORDER BY Orders.ORD_Date ASC, Orders.ORD_IND ASC");
     return QueryCursor(Sql::exec(QStringLiteral("SELECT ") + SelectColumns + Joins + where + order, values),
                        OrderStore::listColumns(), gridRow);
+}
+
+// "S" or "T" for each weight; anything else (an order from elsewhere) is stored as typed.
+QString weightSource(const QString &source)
+{
+    QString cleaned;
+    for (int i = 0; i < 2; ++i)
+        cleaned += source.mid(i, 1).toUpper() == QLatin1String("S") ? QLatin1Char('S') : QLatin1Char('T');
+    return cleaned;
 }
 
 // keptDate: an edit may keep a stored date that is not valid (data made elsewhere); the caller then
@@ -93,6 +104,7 @@ StoreResult checkOrder(const Order &order, double *number, QVariantList *values,
         {QStringLiteral("ORD_Article_Code"), order.ORD_Article_Code.trimmed()},
         {QStringLiteral("ORD_CUST_Code"), order.ORD_CUST_Code.trimmed()},
         {QStringLiteral("ORD_Target"), order.ORD_Target.trimmed()},
+        {QStringLiteral("ORD_WeightSource"), weightSource(order.ORD_WeightSource)},
     };
     QVariantList texts;
     result = TableRecord::toValues(Table, fields, &texts);
@@ -103,7 +115,7 @@ StoreResult checkOrder(const Order &order, double *number, QVariantList *values,
     for (int i = 0; i < 10; ++i)
         values->append(texts.at(i));
     *values << order.ORD_NetWeight << order.ORD_FullWeight << texts.at(10) << texts.at(11)
-            << QStringLiteral("FALSE");
+            << QStringLiteral("FALSE") << texts.at(12);
     return StoreResult::done();
 }
 
@@ -113,7 +125,7 @@ const QStringList InsertColumns = {
     QStringLiteral("ORD_Car_P2"),      QStringLiteral("ORD_Car_P3"),       QStringLiteral("ORD_Car_P4"),
     QStringLiteral("ORD_Driver_Name"), QStringLiteral("ORD_Article_Code"), QStringLiteral("ORD_NetWeight"),
     QStringLiteral("ORD_FullWeight"),  QStringLiteral("ORD_CUST_Code"),    QStringLiteral("ORD_Target"),
-    QStringLiteral("ORD_Invoiced")};
+    QStringLiteral("ORD_Invoiced"),    QStringLiteral("ORD_WeightSource")};
 
 // Customer and article must exist: an order naming neither would be stored but never listed.
 StoreResult checkCodes(const QVariantList &values)
@@ -219,12 +231,13 @@ std::optional<Order> OrderStore::load(const QString &orderNo)
     order.ORD_Target = text("ORD_Target");
     order.ORD_Invoiced = text("ORD_Invoiced");
     order.ORD_Invoiced_No = text("ORD_Invoiced_No");
+    order.ORD_WeightSource = text("ORD_WeightSource");
     return order;
 }
 
 namespace {
 
-StoreResult insertNew(const Order &order, bool takeNextFree, QString *storedNumber)
+StoreResult insertNew(const Order &order, bool takeNextFree, QString *storedNumber, qint64 pendingId = 0)
 {
     if (StoreResult allowed = Access::checkWrite(); !allowed.ok())
         return allowed;
@@ -244,7 +257,12 @@ StoreResult insertNew(const Order &order, bool takeNextFree, QString *storedNumb
         number = double(OrderStore::nextNumber());
         values[0] = number;
     }
+    // The truck leaves the yard's list with its order, or not at all.
+    if (pendingId != 0 && !PendingWeighingStore::exists(pendingId))
+        return StoreResult::refuse(StoreResult::NotFound, QStringLiteral("PW_ID"));
     TableRecord::insert(Table, InsertColumns, values);
+    if (pendingId != 0)
+        PendingWeighingStore::removeInside(pendingId);
     transaction.commit();
     if (storedNumber)
         *storedNumber = NumberText::fromValue(number);
@@ -261,6 +279,33 @@ StoreResult OrderStore::add(const Order &order)
 StoreResult OrderStore::addProposed(const Order &order, QString *storedNumber)
 {
     return insertNew(order, true, storedNumber);
+}
+
+StoreResult OrderStore::addFromPending(const Order &order, qint64 pendingId, bool proposed, QString *storedNumber)
+{
+    return insertNew(order, proposed, storedNumber, pendingId);
+}
+
+std::optional<Order> OrderStore::lastOfPlate(const QString &p1, const QString &p2, const QString &p3,
+                                             const QString &p4)
+{
+    const QStringList parts = {p1.trimmed(), p2.trimmed(), p3.trimmed(), p4.trimmed()};
+    if (parts.contains(QString()))
+        return std::nullopt;
+    const RowSet rows = Sql::rows(
+        QStringLiteral("SELECT ORD_NetWeight, ORD_Car_Type, ORD_Car_Name, ORD_Driver_Name, ORD_Date FROM Orders"
+                       " WHERE ORD_Car_P1 = ? AND ORD_Car_P2 = ? AND ORD_Car_P3 = ? AND ORD_Car_P4 = ?"
+                       " AND ORD_NetWeight > 0 ORDER BY ORD_Date DESC, ORD_IND DESC LIMIT 1"),
+        {parts.at(0), parts.at(1), parts.at(2), parts.at(3)});
+    if (rows.isEmpty())
+        return std::nullopt;
+    Order last;
+    last.ORD_NetWeight = rows.value(0, QStringLiteral("ORD_NetWeight")).toDouble();
+    last.ORD_Car_Type = NumberText::fromValue(rows.value(0, QStringLiteral("ORD_Car_Type")));
+    last.ORD_Car_Name = NumberText::fromValue(rows.value(0, QStringLiteral("ORD_Car_Name")));
+    last.ORD_Driver_Name = NumberText::fromValue(rows.value(0, QStringLiteral("ORD_Driver_Name")));
+    last.ORD_Date = NumberText::fromValue(rows.value(0, QStringLiteral("ORD_Date")));
+    return last;
 }
 
 StoreResult OrderStore::update(const Order &order)
@@ -323,6 +368,18 @@ QString OrderStore::plateText(const QString &p1, const QString &p2, const QStrin
     return p4 % QLatin1String(" - ") % p3 % QLatin1Char(' ') % p2 % QLatin1Char(' ') % p1;
 }
 
+QString OrderStore::typedWeights(const QVariant &weightSource)
+{
+    const QString source = weightSource.toString();
+    if (source.size() < 2)
+        return QString();
+    const bool empty = source.at(0) != QLatin1Char('S');
+    const bool full = source.at(1) != QLatin1Char('S');
+    if (empty && full)
+        return QStringLiteral("خالی و پر");
+    return empty ? QStringLiteral("خالی") : full ? QStringLiteral("پر") : QString();
+}
+
 QVariant OrderStore::loadWeight(const QVariant &fullWeight, const QVariant &emptyWeight)
 {
     // The order list computes this for every row. Stored whole numbers below 10^15 come back from
@@ -347,7 +404,7 @@ const QStringList &OrderStore::listColumns()
         QStringLiteral("ORD_Car_Name"),    QStringLiteral("ORD_Car_Type"),   QStringLiteral("Plate"),
         QStringLiteral("ORD_Driver_Name"), QStringLiteral("ARTC_Name"),      QStringLiteral("ORD_NetWeight"),
         QStringLiteral("ORD_FullWeight"),  QStringLiteral("LoadWeight"),     QStringLiteral("CUST_Name"),
-        QStringLiteral("ORD_Invoiced"),    QStringLiteral("ORD_Invoiced_No")};
+        QStringLiteral("ORD_Invoiced"),    QStringLiteral("ORD_Invoiced_No"), QStringLiteral("TypedWeights")};
     return columns;
 }
 
@@ -404,6 +461,7 @@ QueryCursor OrderStore::openList(const QString &keyword, const QString &first, c
           column("ORD_IND")}},
         {QStringLiteral("ORD_Invoiced"), {column("ORD_Invoiced")}},
         {QStringLiteral("ORD_Invoiced_No"), {column("ORD_Invoiced_No")}},
+        {QStringLiteral("TypedWeights"), {column("ORD_WeightSource")}},
     };
     auto whole = [](const QString &number) { return QStringLiteral("CAST(CAST(%1 AS INTEGER) AS TEXT)").arg(number); };
     statement.findTexts = {
@@ -474,11 +532,16 @@ RowSet OrderStore::ticketRows(const QString &orderNo)
     const std::optional<double> number = TableRecord::codeValue(orderNo);
     if (!number)
         return Sql::rows(QStringLiteral("SELECT *") + Joins + QStringLiteral(" WHERE 0 = 1"));
+    // A typed weight is marked on the ticket; an order from before the indicator is not.
+    const QString typed = QStringLiteral("(دستی)");
     return Sql::rows(
-        QStringLiteral("SELECT * FROM (Orders LEFT JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
+        QStringLiteral("SELECT *,"
+                       " CASE WHEN substr(Orders.ORD_WeightSource, 1, 1) = 'T' THEN ? ELSE '' END AS NetWeightTyped,"
+                       " CASE WHEN substr(Orders.ORD_WeightSource, 2, 1) = 'T' THEN ? ELSE '' END AS FullWeightTyped"
+                       " FROM (Orders LEFT JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
                        " LEFT JOIN Customers ON Orders.ORD_CUST_Code = Customers.CUST_ID"
                        " WHERE Orders.ORD_IND = ? ORDER BY Orders.ORD_Date DESC, Orders.ORD_IND DESC"),
-        {*number});
+        {typed, typed, *number});
 }
 
 QueryCursor OrderStore::openPrintList(const QString &keyword, const QString &first, const QString &second,

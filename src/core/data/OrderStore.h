@@ -31,6 +31,9 @@ struct Order
     QString ORD_Target;
     QString ORD_Invoiced;    // read back only; a save always writes "FALSE"
     QString ORD_Invoiced_No; // read back only; a save leaves it empty
+    // Where the weights came from, empty weight first: "S" the weighbridge indicator, "T" typed
+    // ("ST": empty weight taken, full weight typed). Empty on orders saved before the indicator.
+    QString ORD_WeightSource;
 
     double loadWeight() const { return ORD_FullWeight - ORD_NetWeight; }
 };
@@ -79,6 +82,16 @@ public:
     // same transaction instead of being refused. *storedNumber tells the number it was stored under.
     static StoreResult addProposed(const Order &order, QString *storedNumber);
 
+    // add() (proposed: addProposed()) for a truck weighed empty on the way in: the order is stored
+    // and the pending weighing removed in one transaction. A weighing another station has completed
+    // meanwhile is refused (NotFound, field PW_ID) and nothing is stored.
+    static StoreResult addFromPending(const Order &order, qint64 pendingId, bool proposed, QString *storedNumber);
+
+    // The last order of this plate (all four parts, as stored), for the truck's stored tare:
+    // its empty weight, car type, car name, driver and date. nullopt for a plate never seen.
+    static std::optional<Order> lastOfPlate(const QString &p1, const QString &p2, const QString &p3,
+                                            const QString &p4);
+
     // Replaces the stored order of order.ORD_IND in one transaction, keeping the number. An order
     // that an invoice has taken is refused (Invoiced, detail = the invoice number).
     static StoreResult update(const Order &order);
@@ -95,12 +108,16 @@ public:
     // The plate as the lists show it, read right to left: "67 - 345 ب 12" for P1..P4 = 12, ب, 345, 67.
     static QString plateText(const QString &p1, const QString &p2, const QString &p3, const QString &p4);
 
+    // Which of an order's weights were typed rather than taken from the indicator, in words: "خالی",
+    // "پر", "خالی و پر", or empty (both taken, or an order from before the indicator).
+    static QString typedWeights(const QVariant &weightSource);
+
     // Full minus empty weight; null when either weight is empty or not a number.
     static QVariant loadWeight(const QVariant &fullWeight, const QVariant &emptyWeight);
 
     // ORD_IND, ORD_Date, ORD_Time, ORD_Car_Name, ORD_Car_Type, Plate, ORD_Driver_Name, ARTC_Name,
-    // ORD_NetWeight, ORD_FullWeight, LoadWeight, CUST_Name, ORD_Invoiced, ORD_Invoiced_No: the
-    // order grid's columns in order. Weights are numbers (the grid shows them with "%.0n").
+    // ORD_NetWeight, ORD_FullWeight, LoadWeight, CUST_Name, ORD_Invoiced, ORD_Invoiced_No,
+    // TypedWeights (typedWeights()): the order grid's columns in order. Weights are numbers (the grid shows them with "%.0n").
     static const QStringList &listColumns();
 
     // The order list for a period keyword (PeriodFilter: All, Today, ThisYear, the seasons,

@@ -2,6 +2,8 @@
 
 #include "data/ArticleStore.h"
 #include "data/CustomerStore.h"
+#include "data/PendingWeighingStore.h"
+#include "scale/ScaleReader.h"
 #include "orders/OrderPrinting.h"
 #include "orders/PlateEdit.h"
 #include "widgets/AppFonts.h"
@@ -23,6 +25,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QShortcut>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -58,6 +62,11 @@ TkvButton *commandButton(const char *name, const QString &caption, bool primary,
     return button;
 }
 
+const QColor StableColour(0x1B, 0x7F, 0x2A);
+const QColor MovingColour(0xC7, 0x77, 0x00);
+const QColor OverloadColour(0xE2, 0x00, 0x1A);
+const QColor NoSignalColour(0x70, 0x70, 0x70);
+
 QTime timeOf(const QString &text)
 {
     for (const char *format : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
@@ -87,6 +96,10 @@ TfrmOrder::TfrmOrder(QWidget *parent) : FramelessDialog(parent)
     FillDrivers();
     FillCarNames();
     ApplyMode();
+    // A truck weighed in earlier: its order is completed here, and it leaves the yard with it.
+    if (m_mode == FormMode::New && SelectedPendingWeighing != 0)
+        LoadPending(SelectedPendingWeighing);
+    SelectedPendingWeighing = 0;
 
     guardedConnect(HandOver::notifier(), &HandOverNotifier::raised, this, &TfrmOrder::handOverRaised);
     // Where the operator starts: the number of a new order, the customer of an edited one.
@@ -111,6 +124,7 @@ void TfrmOrder::buildControls()
     layout->setSpacing(10);
     layout->addLayout(columns);
     layout->addWidget(loadSection());
+    layout->addWidget(scalePanel());
     layout->addStretch();
     layout->addWidget(buttonBar());
 
@@ -202,6 +216,23 @@ QWidget *TfrmOrder::vehicleSection()
     grid->addWidget(FormParts::label(QStringLiteral("lblORD_Driver_Name"), QStringLiteral("نام راننده :"), frame),
                     3, 0);
     grid->addWidget(cbbORD_Driver_Name, 3, 1);
+
+    // A plate seen before: its last empty weight and vehicle are offered, taken only on a click.
+    lblStoredTare = new QLabel(frame);
+    lblStoredTare->setObjectName(QStringLiteral("lblStoredTare"));
+    lblStoredTare->setFont(AppFonts::melisa(11));
+    lblStoredTare->setWordWrap(true);
+    btnUseStoredTare = FormParts::toolButton("btnUseStoredTare", QStringLiteral("استفاده"), frame);
+    btnUseStoredTare->setFixedSize(80, 28);
+    guardedConnect(btnUseStoredTare, &TkvButton::OnClick, this, &TfrmOrder::btnUseStoredTareClick);
+    auto *tare = new QHBoxLayout;
+    tare->addWidget(lblStoredTare, 1);
+    tare->addWidget(btnUseStoredTare);
+    grid->addLayout(tare, 4, 0, 1, 2);
+    lblStoredTare->hide();
+    btnUseStoredTare->hide();
+    for (int part = 1; part <= 4; ++part)
+        guardedConnect(plate->part(part), &QLineEdit::editingFinished, this, &TfrmOrder::suggestStoredTare);
     grid->setColumnStretch(1, 1);
     return frame;
 }
@@ -226,6 +257,9 @@ QWidget *TfrmOrder::loadSection()
     edtORD_TotalWeight = weightEdit("edtORD_TotalWeight", frame);
     setLocked(edtORD_TotalWeight, true);
     edtORD_TotalWeight->setFocusPolicy(Qt::NoFocus);
+    // A weight typed over a taken one is a typed weight.
+    guardedConnect(edtORD_NetWeight, &QLineEdit::textEdited, this, [this] { m_emptyTaken = false; });
+    guardedConnect(edtORD_FullWeight, &QLineEdit::textEdited, this, [this] { m_fullTaken = false; });
 
     grid->addWidget(FormParts::label(QStringLiteral("lblORD_Article_Code"), QStringLiteral("کد کالا :"), frame), 0,
                     0);
@@ -256,14 +290,220 @@ QWidget *TfrmOrder::buttonBar()
     guardedConnect(btnSavePrint, &TkvButton::OnClick, this, &TfrmOrder::btnSavePrintClick);
     guardedConnect(btnSave, &TkvButton::OnClick, this, &TfrmOrder::btnSaveClick);
     guardedConnect(btnClose, &TkvButton::OnClick, this, &TfrmOrder::btnCloseClick);
+    btnWeighIn = commandButton("btnWeighIn", QStringLiteral("ورود به محوطه"), false, bar);
+    btnWeighIn->setFixedWidth(140);
+    guardedConnect(btnWeighIn, &TkvButton::OnClick, this, &TfrmOrder::btnWeighInClick);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(btnSavePrint);
     row->addWidget(btnSave);
+    row->addWidget(btnWeighIn);
     row->addStretch();
     row->addWidget(btnClose);
     return bar;
+}
+
+QWidget *TfrmOrder::scalePanel()
+{
+    pnlScale = new QFrame(body());
+    pnlScale->setObjectName(QStringLiteral("pnlScale"));
+    lblLiveWeight = new QLabel(pnlScale);
+    lblLiveWeight->setObjectName(QStringLiteral("lblLiveWeight"));
+    lblLiveWeight->setFont(AppFonts::melisa(20, true));
+    lblLiveWeight->setMinimumWidth(180);
+    lblLiveWeight->setAlignment(Qt::AlignCenter);
+    lblLiveState = new QLabel(pnlScale);
+    lblLiveState->setObjectName(QStringLiteral("lblLiveState"));
+    lblLiveState->setFont(AppFonts::melisa(13, true));
+    lblLiveState->setMinimumWidth(110);
+    lblLiveState->setAlignment(Qt::AlignCenter);
+    btnTakeEmptyWeight = FormParts::primaryButton("btnTakeEmptyWeight", QStringLiteral("وزن خالی از باسکول (F7)"), pnlScale);
+    btnTakeFullWeight = FormParts::primaryButton("btnTakeFullWeight", QStringLiteral("وزن پر از باسکول (F8)"), pnlScale);
+    for (TkvButton *button : {btnTakeEmptyWeight, btnTakeFullWeight})
+        button->setFixedSize(190, 34);
+    guardedConnect(btnTakeEmptyWeight, &TkvButton::OnClick, this, &TfrmOrder::btnTakeEmptyWeightClick);
+    guardedConnect(btnTakeFullWeight, &TkvButton::OnClick, this, &TfrmOrder::btnTakeFullWeightClick);
+    // The keys work wherever the focus is; a take while the truck moves is refused in the slot.
+    auto *emptyKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    auto *fullKey = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    guardedConnect(emptyKey, &QShortcut::activated, this, &TfrmOrder::btnTakeEmptyWeightClick);
+    guardedConnect(fullKey, &QShortcut::activated, this, &TfrmOrder::btnTakeFullWeightClick);
+
+    auto *row = new QHBoxLayout(pnlScale);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(btnTakeEmptyWeight);
+    row->addWidget(btnTakeFullWeight);
+    row->addStretch();
+    row->addWidget(lblLiveState);
+    row->addWidget(lblLiveWeight);
+
+    ScaleReader *reader = ScaleReader::shared();
+    // Without an indicator the weights are typed, as before.
+    pnlScale->setVisible(reader->enabled());
+    guardedConnect(reader, &ScaleReader::readingChanged, this, &TfrmOrder::showReading);
+    showReading(reader->reading());
+    return pnlScale;
+}
+
+void TfrmOrder::showReading(const ScaleReading &reading)
+{
+    QString words;
+    QColor colour;
+    switch (reading.state) {
+    case ScaleState::Stable:
+        words = QStringLiteral("ثابت");
+        colour = StableColour;
+        break;
+    case ScaleState::Moving:
+        words = QStringLiteral("در حال حرکت");
+        colour = MovingColour;
+        break;
+    case ScaleState::Overload:
+        words = QStringLiteral("خارج از ظرفیت");
+        colour = OverloadColour;
+        break;
+    case ScaleState::NoSignal:
+        words = QStringLiteral("بدون سیگنال");
+        colour = NoSignalColour;
+        break;
+    }
+    const bool shown = reading.state == ScaleState::Stable || reading.state == ScaleState::Moving;
+    lblLiveWeight->setText(shown ? reading.text() : QStringLiteral("-----"));
+    lblLiveState->setText(words);
+    const QString style = QStringLiteral("color: %1;").arg(colour.name());
+    lblLiveWeight->setStyleSheet(style);
+    lblLiveState->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 4px; padding: 2px;")
+                                    .arg(colour.name()));
+    const bool editable = m_mode != FormMode::View;
+    btnTakeEmptyWeight->setEnabled(editable && reading.takeable() && m_pendingId == 0);
+    btnTakeFullWeight->setEnabled(editable && reading.takeable());
+}
+
+bool TfrmOrder::takeWeight(NumberEdit *box, bool *taken)
+{
+    const ScaleReading &reading = ScaleReader::shared()->reading();
+    if (m_mode == FormMode::View || !pnlScale->isVisible() || !reading.takeable() || FormParts::isLocked(box))
+        return false;
+    box->setValue(reading.kilograms());
+    *taken = true;
+    ComputeTotal();
+    return true;
+}
+
+void TfrmOrder::btnTakeEmptyWeightClick()
+{
+    if (takeWeight(edtORD_NetWeight, &m_emptyTaken))
+        edtORD_FullWeight->setFocus();
+}
+
+void TfrmOrder::btnTakeFullWeightClick()
+{
+    if (takeWeight(edtORD_FullWeight, &m_fullTaken))
+        btnSave->setFocus();
+}
+
+QString TfrmOrder::weightSource() const
+{
+    return QString(m_emptyTaken ? QLatin1Char('S') : QLatin1Char('T')) +
+           (m_fullTaken ? QLatin1Char('S') : QLatin1Char('T'));
+}
+
+void TfrmOrder::LoadPending(qint64 id)
+{
+    const std::optional<PendingWeighing> w = PendingWeighingStore::load(id);
+    if (!w)
+        return;
+    m_pendingId = id;
+    cbbORD_Car_Name->setCurrentText(w->carName);
+    cbbORD_Car_Type->setCurrentText(w->carType);
+    plate->setText(1, w->p1);
+    plate->setText(2, w->p2);
+    plate->setText(3, w->p3);
+    plate->setText(4, w->p4);
+    cbbORD_Driver_Name->setCurrentText(w->driverName);
+    edtORD_CUST_Code->setText(w->customerCode);
+    LookUpCustomer(w->customerCode);
+    edtORD_Article_Code->setText(w->articleCode);
+    LookUpArticle(w->articleCode);
+    mmoORD_Target->setPlainText(w->target);
+    // The empty weight is the one weighed on the way in.
+    edtORD_NetWeight->setValue(w->emptyWeight);
+    m_emptyTaken = w->emptyTaken;
+    setLocked(edtORD_NetWeight, true);
+    btnWeighIn->hide();
+    btnTakeEmptyWeight->setEnabled(false);
+}
+
+void TfrmOrder::suggestStoredTare()
+{
+    if (m_mode != FormMode::New || m_pendingId != 0 || edtORD_NetWeight->value() > 0)
+        return;
+    const std::optional<Order> last =
+        OrderStore::lastOfPlate(plate->text(1), plate->text(2), plate->text(3), plate->text(4));
+    lblStoredTare->setVisible(bool(last));
+    btnUseStoredTare->setVisible(bool(last));
+    if (!last)
+        return;
+    m_storedTare = last->ORD_NetWeight;
+    m_storedCarType = last->ORD_Car_Type;
+    m_storedCarName = last->ORD_Car_Name;
+    m_storedDriver = last->ORD_Driver_Name;
+    lblStoredTare->setText(QStringLiteral("وزن خالی این پلاک در %1: %2 (%3، %4، %5)")
+                               .arg(last->ORD_Date, edtORD_NetWeight->displayText(m_storedTare),
+                                    m_storedCarType, m_storedCarName, m_storedDriver));
+}
+
+void TfrmOrder::btnUseStoredTareClick()
+{
+    edtORD_NetWeight->setValue(m_storedTare);
+    m_emptyTaken = false; // not weighed now
+    if (!m_storedCarType.isEmpty())
+        cbbORD_Car_Type->setCurrentText(m_storedCarType);
+    if (!m_storedCarName.isEmpty())
+        cbbORD_Car_Name->setCurrentText(m_storedCarName);
+    if (!m_storedDriver.isEmpty())
+        cbbORD_Driver_Name->setCurrentText(m_storedDriver);
+    lblStoredTare->hide();
+    btnUseStoredTare->hide();
+    ComputeTotal();
+}
+
+void TfrmOrder::btnWeighInClick()
+{
+    PendingWeighing w;
+    w.date = dtpckrORD_Date->hijriText();
+    w.time = dtpORD_Time->time().toString(TimeFormat);
+    w.carName = cbbORD_Car_Name->currentText();
+    w.carType = cbbORD_Car_Type->currentText();
+    w.p1 = plate->text(1);
+    w.p2 = plate->text(2);
+    w.p3 = plate->text(3);
+    w.p4 = plate->text(4);
+    w.driverName = cbbORD_Driver_Name->currentText();
+    w.customerCode = edtORD_CUST_Code->text();
+    w.articleCode = edtORD_Article_Code->text();
+    w.emptyWeight = edtORD_NetWeight->value();
+    w.emptyTaken = m_emptyTaken;
+    w.target = mmoORD_Target->toPlainText();
+    const StoreResult result = PendingWeighingStore::add(w);
+    if (!result.ok()) {
+        QString text;
+        if (result.field == QLatin1String("PW_Car_P1"))
+            text = QStringLiteral("برای ورود به محوطه پلاک خودرو را وارد نمایید.");
+        else if (result.field == QLatin1String("PW_EmptyWeight"))
+            text = QStringLiteral("برای ورود به محوطه وزن خالی خودرو را وارد نمایید.");
+        else if (result.field == QLatin1String("PW_CUST_Code"))
+            text = QStringLiteral("مشتری با کد « %1 » در اطلاعات پایه ثبت نشده است.").arg(w.customerCode.trimmed());
+        else if (result.field == QLatin1String("PW_Article_Code"))
+            text = QStringLiteral("کالایی با کد « %1 » در اطلاعات پایه ثبت نشده است.").arg(w.articleCode.trimmed());
+        else
+            text = storeWarningText(result, QStringLiteral("ورود به محوطه"));
+        msgBox->Execute(maWarning, WarningCaption, text, WarningOK, QString());
+        return;
+    }
+    accept();
 }
 
 void TfrmOrder::setTabOrders()
@@ -339,7 +579,9 @@ void TfrmOrder::ApplyMode()
                 setLocked(edit, true);
             btnSave->hide();
             btnSavePrint->hide();
+            pnlScale->hide();
         }
+        btnWeighIn->hide();
         break;
     default:
         break;
@@ -369,6 +611,8 @@ void TfrmOrder::LoadOrder(const QString &orderNo)
     LookUpArticle(order->ORD_Article_Code);
     edtORD_NetWeight->setValue(order->ORD_NetWeight);
     edtORD_FullWeight->setValue(order->ORD_FullWeight);
+    m_emptyTaken = order->ORD_WeightSource.left(1) == QLatin1String("S");
+    m_fullTaken = order->ORD_WeightSource.mid(1, 1) == QLatin1String("S");
     edtORD_CUST_Code->setText(order->ORD_CUST_Code);
     LookUpCustomer(order->ORD_CUST_Code);
     mmoORD_Target->setPlainText(order->ORD_Target);
@@ -486,6 +730,7 @@ Order TfrmOrder::entered() const
     order.ORD_FullWeight = edtORD_FullWeight->value();
     order.ORD_CUST_Code = edtORD_CUST_Code->text();
     order.ORD_Target = mmoORD_Target->toPlainText();
+    order.ORD_WeightSource = weightSource();
     return order;
 }
 
@@ -516,6 +761,7 @@ bool TfrmOrder::Save()
     const bool proposed = m_mode == FormMode::New && order.ORD_IND.trimmed() == m_proposedNumber;
     QString stored;
     const StoreResult result = m_mode == FormMode::Edit ? OrderStore::update(order)
+                               : m_pendingId != 0 ? OrderStore::addFromPending(order, m_pendingId, proposed, &stored)
                                : proposed  ? OrderStore::addProposed(order, &stored)
                                            : OrderStore::add(order);
     if (!result.ok()) {
@@ -571,6 +817,8 @@ void TfrmOrder::warnRefusal(const StoreResult &result, const Order &order)
         text = QStringLiteral("حواله ای با شماره « %1 » قبلاً ثبت شده است. لطفاً برای این حواله شماره دیگری "
                               "وارد نمایید.")
                    .arg(number(order.ORD_IND));
+    } else if (result.status == StoreResult::NotFound && result.field == QLatin1String("PW_ID")) {
+        text = QStringLiteral("توزین ورود این خودرو در این فاصله در ایستگاه دیگری تکمیل یا حذف شده است.");
     } else if (result.status == StoreResult::NotFound && result.field == QLatin1String("ORD_CUST_Code")) {
         text = QStringLiteral("مشتری با کد « %1 » در اطلاعات پایه ثبت نشده است.")
                    .arg(number(order.ORD_CUST_Code));

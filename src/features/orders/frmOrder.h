@@ -13,6 +13,8 @@ class DateEdit;
 class TimeEdit;
 class TkvMessageBox;
 class NumberEdit;
+class QLabel;
+struct ScaleReading;
 
 // The delivery order dialog "صدور حواله": a new order (OrderFormMode 0), an open order to edit (1)
 // or any order to look at (3), the number in SelectedOrderNo for 1 and 3. A successful save raises
@@ -34,6 +36,13 @@ public Q_SLOTS:
     void btnCloseClick();
     void btnSearchCustomerClick();
     void btnSearchArticlesClick();
+    // The indicator's stable reading into the empty (F7) or full (F8) weight box; refused while the
+    // reading is not stable.
+    void btnTakeEmptyWeightClick();
+    void btnTakeFullWeightClick();
+    // Keeps the truck in the yard with its empty weight, to be weighed full on the way out.
+    void btnWeighInClick();
+    void btnUseStoredTareClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -44,6 +53,12 @@ private:
     QWidget *vehicleSection();
     QWidget *loadSection();
     QWidget *buttonBar();
+    QWidget *scalePanel();
+    void showReading(const ScaleReading &reading);
+    bool takeWeight(NumberEdit *box, bool *taken);
+    void LoadPending(qint64 id);
+    void suggestStoredTare();
+    QString weightSource() const;
     void setTabOrders();
 
     void FillDrivers();
@@ -72,6 +87,12 @@ private:
     QString m_keptDate;
     QString m_keptTime;
     TkvMessageBox *msgBox = nullptr;
+    // Whether each weight box holds what the indicator gave (typing over it makes it typed).
+    bool m_emptyTaken = false;
+    bool m_fullTaken = false;
+    qint64 m_pendingId = 0; // the truck in the yard this order completes
+    double m_storedTare = 0;
+    QString m_storedCarType, m_storedCarName, m_storedDriver;
 
     QLineEdit *edtORD_IND = nullptr;
     DateEdit *dtpckrORD_Date = nullptr;
@@ -90,6 +111,14 @@ private:
     NumberEdit *edtORD_NetWeight = nullptr;
     NumberEdit *edtORD_FullWeight = nullptr;
     NumberEdit *edtORD_TotalWeight = nullptr;
+    QWidget *pnlScale = nullptr;
+    QLabel *lblLiveWeight = nullptr;
+    QLabel *lblLiveState = nullptr;
+    TkvButton *btnTakeEmptyWeight = nullptr;
+    TkvButton *btnTakeFullWeight = nullptr;
+    QLabel *lblStoredTare = nullptr;
+    TkvButton *btnUseStoredTare = nullptr;
+    TkvButton *btnWeighIn = nullptr;
     TkvButton *btnSavePrint = nullptr;
     TkvButton *btnSave = nullptr;
     TkvButton *btnClose = nullptr;

@@ -72,6 +72,8 @@ TfrmOrders::TfrmOrders(QWidget *parent) : RegisterScreen(setup(), parent)
     btnOrderPrint = addTool("btnOrderPrint", QStringLiteral("چاپ حواله Կ"));
     btnOrderListPrint = addTool("btnOrderListPrint", QStringLiteral("چاپ لیست Կ"));
     btnInvoiceDelete = addTool("btnInvoiceDelete", QStringLiteral("پاک کردن Β"));
+    btnYard = addTool("btnYard", QStringLiteral("خودروهای داخل محوطه"));
+    guardedConnect(btnYard, &TkvButton::OnClick, this, &TfrmOrders::btnYardClick);
 
     guardedConnect(btnInvoiceView, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceViewClick);
     guardedConnect(btnInvoiceAdd, &TkvButton::OnClick, this, &TfrmOrders::btnInvoiceAddClick);
@@ -188,4 +190,9 @@ void TfrmOrders::btnOrderListPrintClick()
 void TfrmOrders::btnFilterClick()
 {
     toggleFilter();
+}
+
+void TfrmOrders::btnYardClick()
+{
+    Screens::openDialog(QStringLiteral("frmYard"), this);
 }

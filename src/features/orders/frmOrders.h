@@ -29,6 +29,7 @@ public Q_SLOTS:
     void btnOrderPrintClick();
     void btnOrderListPrintClick();
     void btnFilterClick();
+    void btnYardClick();
 
 private:
     // Column 0 of the current row; empty when there is no order there.
@@ -44,4 +45,5 @@ private:
     TkvButton *btnOrderPrint = nullptr;
     TkvButton *btnOrderListPrint = nullptr;
     TkvButton *btnInvoiceDelete = nullptr;
+    TkvButton *btnYard = nullptr;
 };

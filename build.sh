@@ -54,7 +54,7 @@ fetch_fonts() {
 
 build() {
   # Paths relative to the checkout, so another clone of the project hits the same compiler cache.
-  export CCACHE_BASEDIR=$root
+  export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
   if [ ! -f "$build_dir/build.ninja" ]; then
     local launcher=()
     # A compiler cache, where the machine has one, makes rebuilds in other checkouts quick.

@@ -11,7 +11,7 @@ const GridColumns &customers();     // the sixteen columns of Customers, CUST_Au
 const GridColumns &articles();      // the six columns of Articles, the price with "%.0n"
 const GridColumns &costGroups();    // CSTG_ID, CSTG_Description
 const GridColumns &costs();         // COST_ID, COST_Name, COST_CSTG_ID (hidden), CSTG_Description
-const GridColumns &orders();        // the order grid: OrderStore::listColumns(), 12 and 13 hidden
+const GridColumns &orders();        // the order grid: OrderStore::listColumns(), 12 and 13 hidden, 14 the typed weights
 const GridColumns &customerInvoices(); // InvoiceStore::customerInvoices()
 const GridColumns &costDocuments();    // DocumentStore::costDocuments()
 

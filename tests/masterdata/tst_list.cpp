@@ -135,13 +135,13 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("12"), QStringLiteral("2"), QStringLiteral("2"),
                            QStringLiteral("20")}
             << QStringLiteral("Ѻ حواله های مشتری « Ali »")
-            << QStringList{QStringLiteral("2"), QStringLiteral("1")} << "2" << 12;
+            << QStringList{QStringLiteral("2"), QStringLiteral("1")} << "2" << 13;
         QTest::newRow("7 article's sales")
             << 7
             << QStringList{QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("2"),
                            QStringLiteral("20")}
             << QStringLiteral("Ѻ لیست فروش محصول « Sand »")
-            << QStringList{QStringLiteral("1"), QStringLiteral("3")} << "1" << 12;
+            << QStringList{QStringLiteral("1"), QStringLiteral("3")} << "1" << 13;
         QTest::newRow("8 cost's documents")
             << 8
             << QStringList{QStringLiteral("12"), QStringLiteral("2"), QStringLiteral("2"),

@@ -74,13 +74,13 @@ private Q_SLOTS:
         QTest::newRow("6 customer's orders")
             << 6 << "12"
             << "Ѻ حواله های مشتری « Ali »" << QStringList{QStringLiteral("2"), QStringLiteral("1")} << 0
-            << 14;
+            << 15;
         QTest::newRow("6 not a number") << 6 << "12b"
-                                        << "Ѻ حواله های مشتری" << QStringList() << 0 << 14;
+                                        << "Ѻ حواله های مشتری" << QStringList() << 0 << 15;
         QTest::newRow("7 article's sales")
             << 7 << "1"
             << "Ѻ لیست فروش محصول « Sand »" << QStringList{QStringLiteral("1"), QStringLiteral("3")} << 0
-            << 14;
+            << 15;
         QTest::newRow("8 cost's documents")
             << 8 << "10"
             << "Ѻ لیست هزینه ها « Diesel »" << QStringList{QStringLiteral("1")} << 0 << 9;

@@ -123,7 +123,7 @@ private Q_SLOTS:
         TfrmOrders screen;
         DataGrid *grid = screen.grid();
         QCOMPARE(grid->objectName(), QStringLiteral("sgOrders"));
-        QCOMPARE(grid->model()->columnCount(), 14);
+        QCOMPARE(grid->model()->columnCount(), 15);
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(grid->selectedRow(), -1);
         QCOMPARE(grid->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("نوع خودرو "));

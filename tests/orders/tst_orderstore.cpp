@@ -273,7 +273,7 @@ private Q_SLOTS:
                     .ok());
         const RowSet rows = OrderStore::list(PeriodFilter::All, {}, {}, {1397, QStringLiteral("1397/05/20")});
         QCOMPARE(rows.columns, OrderStore::listColumns());
-        QCOMPARE(rows.columns.size(), 14);
+        QCOMPARE(rows.columns.size(), 15);
         QCOMPARE(rows.value(0, QStringLiteral("Plate")).toString(), QStringLiteral("67 - 345 ب 12"));
         QCOMPARE(NumberText::money(rows.value(0, QStringLiteral("ORD_NetWeight"))), QStringLiteral("12,000"));
         QCOMPARE(NumberText::money(rows.value(0, QStringLiteral("ORD_FullWeight"))),

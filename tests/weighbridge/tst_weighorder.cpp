@@ -163,7 +163,7 @@ private Q_SLOTS:
         const RowSet list = OrderStore::list(PeriodFilter::All, QString(), QString(), OrderStore::today());
         QCOMPARE(list.value(0, QStringLiteral("TypedWeights")).toString(), QStringLiteral("خالی"));
         const RowSet ticket = OrderStore::ticketRows(number);
-        QCOMPARE(ticket.value(0, QStringLiteral("NetWeightTyped")).toString(), QStringLiteral("(دستی)"));
+        QCOMPARE(ticket.value(0, QStringLiteral("NetWeightTyped")).toString(), QStringLiteral(" (دستی)"));
         QCOMPARE(ticket.value(0, QStringLiteral("FullWeightTyped")).toString(), QString());
     }
 

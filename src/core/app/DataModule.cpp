@@ -70,6 +70,9 @@ void addMissingSchema()
 {
     QSqlDatabase db = Sql::db();
     const QStringList existing = db.tables();
+    // A file without the program's tables (one being made, or one from elsewhere) is left as it is.
+    if (!existing.contains(QStringLiteral("Orders"), Qt::CaseInsensitive))
+        return;
     for (const Schema::AddedColumn &added : Schema::addedColumns()) {
         if (!existing.contains(added.table, Qt::CaseInsensitive) ||
             db.record(added.table).indexOf(added.column.name) >= 0)

@@ -533,7 +533,7 @@ RowSet OrderStore::ticketRows(const QString &orderNo)
     if (!number)
         return Sql::rows(QStringLiteral("SELECT *") + Joins + QStringLiteral(" WHERE 0 = 1"));
     // A typed weight is marked on the ticket; an order from before the indicator is not.
-    const QString typed = QStringLiteral("(دستی)");
+    const QString typed = QStringLiteral(" (دستی)");
     return Sql::rows(
         QStringLiteral("SELECT *,"
                        " CASE WHEN substr(Orders.ORD_WeightSource, 1, 1) = 'T' THEN ? ELSE '' END AS NetWeightTyped,"

@@ -18,7 +18,7 @@ public:
     void ApplyOrderFilter(const QString &keyword, const QString &first = QString(),
                           const QString &second = QString());
 
-    // The grid's columns: the fourteen of the order register, 12 and 13 hidden.
+    // The grid's columns: the fifteen of the order register, 12 and 13 hidden.
     static const GridColumns &gridColumns();
 
 public Q_SLOTS:

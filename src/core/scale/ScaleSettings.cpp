@@ -1,9 +1,9 @@
 #include "scale/ScaleSettings.h"
 
 #include "app/AppFolders.h"
+#include "app/IniSection.h"
 #include "app/WholeFile.h"
 
-#include <QFile>
 #include <QHash>
 #include <QStringList>
 
@@ -28,21 +28,9 @@ QString path()
 ScaleSettings load()
 {
     ScaleSettings settings;
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
-        return settings;
-    QHash<QString, QString> values;
-    bool inSection = false;
-    for (QString line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inSection = line.mid(1, line.size() - 2).trimmed().compare(Section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (inSection && eq > 0)
-            values.insert(line.left(eq).trimmed().toLower(), line.mid(eq + 1).trimmed());
-    }
+    QHash<QString, QString> values = IniSection::read(path(), Section);
+    for (QString &value : values)
+        value = value.trimmed();
     settings.protocol = ScaleProtocol::fromKey(values.value(QStringLiteral("protocol")));
     settings.port = values.value(QStringLiteral("port"));
     const int baud = values.value(QStringLiteral("baudrate")).toInt();

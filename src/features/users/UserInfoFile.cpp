@@ -1,11 +1,10 @@
 #include "users/UserInfoFile.h"
 
 #include "app/AppFolders.h"
+#include "app/IniSection.h"
 #include "app/WholeFile.h"
 
-#include <QFile>
 #include <QStringList>
-#include <QTextStream>
 
 namespace {
 const QString Section = QStringLiteral("kvUserInfo");
@@ -21,33 +20,11 @@ QString path()
 UserInfo load()
 {
     UserInfo info;
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
-        return info;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    bool inSection = false;
-    for (QString line : lines) {
-        line = line.trimmed();
-        if (line.startsWith(QChar(0xFEFF)))
-            line.remove(0, 1);
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inSection = line.mid(1, line.size() - 2).trimmed().compare(Section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (!inSection || eq <= 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1);
-        if (key.compare(QLatin1String("UserID"), Qt::CaseInsensitive) == 0)
-            info.userId = value;
-        else if (key.compare(QLatin1String("UserName"), Qt::CaseInsensitive) == 0)
-            info.userName = value;
-        else if (key.compare(QLatin1String("UserEmail"), Qt::CaseInsensitive) == 0)
-            info.userEmail = value;
-        else if (key.compare(QLatin1String("UserPhoto"), Qt::CaseInsensitive) == 0)
-            info.userPhoto = value;
-    }
+    const QHash<QString, QString> values = IniSection::read(path(), Section);
+    info.userId = values.value(QStringLiteral("userid"));
+    info.userName = values.value(QStringLiteral("username"));
+    info.userEmail = values.value(QStringLiteral("useremail"));
+    info.userPhoto = values.value(QStringLiteral("userphoto"));
     return info;
 }
 

@@ -97,7 +97,7 @@ private Q_SLOTS:
         QCOMPARE(numbers(screen), QStringList({QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("1"),
                                                QStringLiteral("3")}));
         QCOMPARE(screen->grid()->text(0, 2), QStringLiteral("Sara"));
-        QCOMPARE(screen->grid()->text(0, 5), QStringLiteral("444 - "));
+        QCOMPARE(screen->grid()->text(0, 5), QStringLiteral("444"));
         QCOMPARE(screen->grid()->text(1, 5), QStringLiteral("111 - 333 - 222"));
         QCOMPARE(screen->grid()->text(0, 6), QStringLiteral("1,234,568"));
     }

@@ -101,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(ali->name, QStringLiteral("Ali"));
         QCOMPARE(ali->telFax, QStringLiteral("111-222-333"));
         QCOMPARE(ali->city, QStringLiteral("Rey"));
-        QCOMPARE(InvoiceStore::customer(QStringLiteral("6"))->telFax, QStringLiteral("444--"));
+        QCOMPARE(InvoiceStore::customer(QStringLiteral("6"))->telFax, QStringLiteral("444"));
         QVERIFY(!InvoiceStore::customer(QStringLiteral("8")));
         QVERIFY(!InvoiceStore::customer(QStringLiteral("x")));
     }
@@ -441,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(shown, numbers);
         if (keyword == QLatin1String("All")) {
             QCOMPARE(rows.value(0, QStringLiteral("CUST_Name")).toString(), QStringLiteral("Sara"));
-            QCOMPARE(rows.value(0, QStringLiteral("Phones")).toString(), QStringLiteral("444 - "));
+            QCOMPARE(rows.value(0, QStringLiteral("Phones")).toString(), QStringLiteral("444"));
             QCOMPARE(rows.value(1, QStringLiteral("Phones")).toString(), QStringLiteral("111 - 333 - 222"));
             QCOMPARE(rows.value(1, QStringLiteral("CUST_ECO_Code")).toString(), QStringLiteral("411"));
             QCOMPARE(rows.value(0, QStringLiteral("ILST_TotalPrice")).toDouble(), 1234568.0);

@@ -196,7 +196,7 @@ private Q_SLOTS:
         SelectedCustomerCode = QStringLiteral("13");
         {
             TList invoices;
-            QCOMPARE(invoices.grid()->text(0, 5), QStringLiteral("111 - 333 - "));
+            QCOMPARE(invoices.grid()->text(0, 5), QStringLiteral("111 - 333"));
         }
         PickKind = 7;
         SelectedArticleCode = QStringLiteral("1");

@@ -137,11 +137,11 @@ private Q_SLOTS:
         QTest::newRow("two telephones") << " 111"
                                         << "333 "
                                         << ""
-                                        << "111 - 333 - ";
+                                        << "111 - 333";
         QTest::newRow("first telephone only") << "111"
                                               << ""
                                               << ""
-                                              << "111 - ";
+                                              << "111";
         QTest::newRow("fax only") << ""
                                   << ""
                                   << "222"
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(ali.columns.at(6).format, GridColumn::Money);
         QCOMPARE(ali.columns.at(7).width, 0);
         const ListResult sara = ListKinds::load(0, {QStringLiteral("13")});
-        QCOMPARE(sara.rows.value(0, QStringLiteral("Phones")).toString(), QStringLiteral("111 - 333 - "));
+        QCOMPARE(sara.rows.value(0, QStringLiteral("Phones")).toString(), QStringLiteral("111 - 333"));
     }
 
     void orderRowsCarryPlateAndLoadWeight()

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -231,6 +233,25 @@ private Q_SLOTS:
         box->setFocus();
         QTRY_VERIFY(FocusRing::ringAround(box));
         QVERIFY(!FocusRing::ringAround(button));
+
+        // A box scrolled out of its area: no ring floats over the rest of the window, and one
+        // scrolled back into view gets it again.
+        auto *area = new QScrollArea(&window);
+        area->setFixedHeight(100);
+        auto *content = new QWidget;
+        content->setFixedSize(200, 600);
+        auto *deep = new QLineEdit(content);
+        deep->setGeometry(10, 500, 150, 24);
+        area->setWidget(content);
+        layout->addWidget(area);
+        deep->setFocus();
+        area->verticalScrollBar()->setValue(0);
+        QTRY_VERIFY(!FocusRing::ringAround(deep));
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QTRY_VERIFY(FocusRing::ringAround(deep));
+        const QRect viewport(area->viewport()->mapTo(&window, QPoint(0, 0)), area->viewport()->size());
+        QWidget *ringNow = FocusRing::ringAround(deep);
+        QVERIFY(viewport.contains(ringNow->mask().boundingRect().translated(ringNow->pos())));
     }
 };
 

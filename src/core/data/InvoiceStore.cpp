@@ -28,6 +28,18 @@ QString text(const QVariant &value)
     return NumberText::fromValue(value).trimmed();
 }
 
+// Telephone numbers, trimmed, those not empty joined by the separator, so a missing one leaves no
+// dash hanging.
+QString joinPresent(std::initializer_list<QString> numbers, const QString &separator)
+{
+    QStringList present;
+    for (const QString &number : numbers) {
+        if (!number.trimmed().isEmpty())
+            present << number.trimmed();
+    }
+    return present.join(separator);
+}
+
 // A document number the program can hold exactly: a whole number from 1 to 999,999,999,999,999.
 StoreResult parseNumber(const QString &typed, qint64 *number)
 {
@@ -316,8 +328,7 @@ std::optional<InvoiceCustomer> InvoiceStore::customer(const QString &code)
     block.state = c->CUST_State.trimmed();
     block.city = c->CUST_City.trimmed();
     block.zip = c->CUST_ZIP.trimmed();
-    block.telFax = c->CUST_Phone1.trimmed() + QLatin1Char('-') + c->CUST_FAX.trimmed() + QLatin1Char('-') +
-                   c->CUST_Phone2.trimmed();
+    block.telFax = joinPresent({c->CUST_Phone1, c->CUST_FAX, c->CUST_Phone2}, QStringLiteral("-"));
     block.address = c->CUST_Address.trimmed();
     return block;
 }
@@ -473,12 +484,7 @@ RowSet InvoiceStore::customerInvoices(double customerCode)
 
 QString InvoiceStore::telephoneText(const QString &phone1, const QString &phone2, const QString &fax)
 {
-    QString text;
-    for (const QString &phone : {phone1.trimmed(), phone2.trimmed()}) {
-        if (!phone.isEmpty())
-            text += phone + QStringLiteral(" - ");
-    }
-    return text + fax.trimmed();
+    return joinPresent({phone1, phone2, fax}, QStringLiteral(" - "));
 }
 
 // ---- Printing ----

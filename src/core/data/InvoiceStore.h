@@ -136,8 +136,8 @@ public:
     // CUST_Name, CUST_ECO_Code, CUST_MeliCode, Phones (telephoneText), ILST_TotalPrice, ILST_CUST_Code.
     static RowSet customerInvoices(double customerCode);
 
-    // The invoice lists' telephone cell: first and second telephone each followed by " - " when not
-    // empty, then the fax (all trimmed).
+    // The invoice lists' telephone cell: the first and second telephone and the fax that are not
+    // empty, trimmed, between " - " (no dash left hanging when one is missing).
     static QString telephoneText(const QString &phone1, const QString &phone2, const QString &fax);
 };
 

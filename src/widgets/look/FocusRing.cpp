@@ -113,11 +113,28 @@ private:
             return;
         }
         const int margin = 2 * Width;
-        const QPoint at = target->mapTo(target->window(), QPoint(0, 0));
-        m_ring->setGeometry(QRect(at, target->size()).adjusted(-margin, -margin, margin, margin));
+        QWidget *window = target->window();
+        const QRect ringArea =
+            QRect(target->mapTo(window, QPoint(0, 0)), target->size()).adjusted(-margin, -margin, margin, margin);
+        // A control scrolled partly or wholly out of its scroll area keeps the ring to the part
+        // that shows, never drawn over what lies beside the area.
+        QRect shown = ringArea;
+        for (QWidget *w = target->parentWidget(); w && w != window; w = w->parentWidget()) {
+            if (qobject_cast<QAbstractScrollArea *>(w->parentWidget()) &&
+                static_cast<QAbstractScrollArea *>(w->parentWidget())->viewport() == w)
+                shown &= QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+        }
         // The inside shows the control itself.
-        const QRect outer = m_ring->rect();
-        m_ring->setMask(QRegion(outer).subtracted(QRegion(outer.adjusted(margin, margin, -margin, -margin))));
+        const QRect outer(QPoint(0, 0), ringArea.size());
+        const QRegion band = QRegion(outer)
+                                 .subtracted(QRegion(outer.adjusted(margin, margin, -margin, -margin)))
+                                 .intersected(shown.translated(-ringArea.topLeft()));
+        if (band.isEmpty()) { // an empty mask would show the whole square
+            m_ring->hide();
+            return;
+        }
+        m_ring->setGeometry(ringArea);
+        m_ring->setMask(band);
         m_ring->show();
         m_ring->raise();
     }

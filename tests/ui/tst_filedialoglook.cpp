@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 class TestFileDialogLook : public QObject
@@ -42,6 +44,14 @@ private Q_SLOTS:
         const QDateTime modified = QFileInfo(file).lastModified();
         QCOMPARE(cell(QStringLiteral("logo.png"), 3),
                  THijriDate::DateText(modified.date()) + QLatin1Char(' ') + modified.time().toString(QStringLiteral("HH:mm")));
+
+        // The date and size columns show their texts whole.
+        auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        const QFontMetrics metrics(view->font());
+        for (int column : {1, 3})
+            QVERIFY2(view->header()->sectionSize(column) > metrics.horizontalAdvance(cell(QStringLiteral("logo.png"), column)),
+                     qPrintable(QString::number(column)));
     }
 
     void longInstructionLeavesTheFolderBoxItsRoom()

@@ -6,9 +6,12 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
+#include <QTreeView>
 
 namespace {
 
@@ -56,6 +59,35 @@ public:
     }
 };
 
+// The folder box paints its path through the style with the painter's direction, which follows the
+// application's (right to left) whatever the box's own: "/work/data" would read "work/data/".
+class LeftToRightText : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                      const QString &text, QPalette::ColorRole role) const override
+    {
+        QProxyStyle::drawItemText(painter, rect, flags | Qt::TextForceLeftToRight, palette, enabled, text, role);
+    }
+};
+
+// The date and size columns as wide as their longest text, so neither is cut in the middle.
+void fitColumns(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    const QFontMetrics metrics(view->font());
+    const int padding = 3 * metrics.averageCharWidth();
+    const QDateTime sample(QDate(2026, 12, 13), QTime(23, 59));
+    const QString date = THijriDate::DateText(sample.date()) + QLatin1Char(' ') + sample.toString(QStringLiteral("HH:mm"));
+    view->header()->resizeSection(Modified, metrics.horizontalAdvance(date) + padding);
+    view->header()->resizeSection(Size, metrics.horizontalAdvance(sizeText(999 * 1024)) + padding);
+    view->header()->resizeSection(Kind, metrics.horizontalAdvance(QStringLiteral("فایل xlsx")) + padding);
+}
+
 } // namespace
 
 namespace FileDialogLook {
@@ -71,6 +103,12 @@ void prepare(QFileDialog &dialog, const QString &instruction)
         if (QWidget *box = dialog.findChild<QWidget *>(QLatin1String(name)))
             box->setLayoutDirection(Qt::LeftToRight);
     }
+    if (auto *folders = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo"))) {
+        auto *style = new LeftToRightText;
+        style->setParent(&dialog);
+        folders->setStyle(style);
+    }
+    fitColumns(dialog);
     if (!instruction.isEmpty()) {
         dialog.setLabelText(QFileDialog::LookIn, instruction);
         if (auto *label = dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"))) {

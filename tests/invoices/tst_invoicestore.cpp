@@ -449,6 +449,18 @@ private Q_SLOTS:
                      QStringLiteral("6"));
         }
     }
+
+    // A file that could not be written since invoices began to go to the tax office has no queue:
+    // its invoices still list, as not sent.
+    void listsWithoutTheTaxQueue()
+    {
+        Sql::exec(QStringLiteral("INSERT INTO InvoiceList (ILST_Index, ILST_Date, ILST_TotalPrice, ILST_Mode, "
+                                 "ILST_CUST_Code) VALUES (1, '1402/01/10', 2071, '1', 5)"));
+        Sql::exec(QStringLiteral("DROP TABLE TaxQueue"));
+        const RowSet rows = InvoiceStore::list({QStringLiteral("All"), {}, {}, {1402, QStringLiteral("1402/02/01")}});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.value(0, QStringLiteral("TaxStatus")).toString(), QStringLiteral("ارسال نشده"));
+    }
 };
 
 QTEST_MAIN(TestInvoiceStore)

@@ -383,18 +383,26 @@ QString TaxQueueStore::statusText(const QString &status, const QString &reason)
     return QStringLiteral("ارسال نشده");
 }
 
+namespace {
+
+QString lastPacketExpression(const QString &column)
+{
+    if (!Sql::db().tables().contains(QStringLiteral("TaxQueue"), Qt::CaseInsensitive))
+        return QStringLiteral("NULL");
+    return QStringLiteral("(SELECT q.%1 FROM TaxQueue q WHERE q.TQ_ILST_Index = InvoiceList.ILST_Index "
+                          "AND InvoiceList.ILST_Mode = '1' AND q.TQ_Status <> 'withdrawn' "
+                          "ORDER BY q.TQ_ID DESC LIMIT 1)")
+        .arg(column);
+}
+
+} // namespace
+
 QString TaxQueueStore::lastStatusExpression()
 {
-    return QStringLiteral(
-        "(SELECT q.TQ_Status FROM TaxQueue q WHERE q.TQ_ILST_Index = InvoiceList.ILST_Index "
-        "AND InvoiceList.ILST_Mode = '1' AND q.TQ_Status <> 'withdrawn' "
-        "ORDER BY q.TQ_ID DESC LIMIT 1)");
+    return lastPacketExpression(QStringLiteral("TQ_Status"));
 }
 
 QString TaxQueueStore::lastReasonExpression()
 {
-    return QStringLiteral(
-        "(SELECT q.TQ_Reason FROM TaxQueue q WHERE q.TQ_ILST_Index = InvoiceList.ILST_Index "
-        "AND InvoiceList.ILST_Mode = '1' AND q.TQ_Status <> 'withdrawn' "
-        "ORDER BY q.TQ_ID DESC LIMIT 1)");
+    return lastPacketExpression(QStringLiteral("TQ_Reason"));
 }

@@ -72,7 +72,8 @@ public:
     // An invoice's state for the invoice list: "ارسال نشده", "در صف", "ارسال شده", "پذیرفته شد", or
     // "رد شد: " and the reasons.
     static QString statusText(const QString &status, const QString &reason);
-    // The SQL expressions, over InvoiceList, of the last packet's status and reason (for list queries).
+    // The SQL expressions, over InvoiceList, of the last packet's status and reason (for list queries);
+    // NULL on a database without the queue (a file that could not be written since the queue came).
     static QString lastStatusExpression();
     static QString lastReasonExpression();
 

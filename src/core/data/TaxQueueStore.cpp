@@ -10,6 +10,7 @@
 #include "tax/TaxPacket.h"
 #include "util/Clock.h"
 #include "util/Decimal.h"
+#include "util/HijriDate.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -365,7 +366,18 @@ RowSet TaxQueueStore::list()
         const QString status = r.at(4).toString();
         const QString statusWords =
             status == Withdrawn ? QStringLiteral("جایگزین شد") : statusText(status, r.at(5).toString());
-        rows.rows << QVariantList{r.at(0), r.at(1), subjectText, r.at(3), statusWords, r.at(6), r.at(7)};
+        // When it goes next, in the clerk's calendar and clock; nothing once the office has answered.
+        QString nextTry;
+        if (status == Queued || status == Sending || status == Sent) {
+            QDateTime at = QDateTime::fromString(r.at(7).toString(), Qt::ISODate);
+            at.setTimeZone(QTimeZone::utc());
+            if (at.isValid()) {
+                const QDateTime local = at.toLocalTime();
+                nextTry = THijriDate::DateText(local.date()) + QLatin1Char(' ') +
+                          local.time().toString(QStringLiteral("HH:mm:ss"));
+            }
+        }
+        rows.rows << QVariantList{r.at(0), r.at(1), subjectText, r.at(3), statusWords, r.at(6), nextTry};
     }
     return rows;
 }

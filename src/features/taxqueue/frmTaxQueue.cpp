@@ -33,7 +33,7 @@ const GridColumns &columns()
         {QStringLiteral("شماره مالیاتی"), QStringLiteral("TQ_TaxID"), 210},
         {QStringLiteral("وضعیت"), QStringLiteral("Status"), 420},
         {QStringLiteral("تلاش ها"), QStringLiteral("TQ_Tries"), 70},
-        {QStringLiteral("تلاش بعدی (UTC)"), QStringLiteral("TQ_NextTry"), 160},
+        {QStringLiteral("تلاش بعدی"), QStringLiteral("TQ_NextTry"), 160},
     };
     return all;
 }
@@ -137,12 +137,12 @@ void TfrmTaxQueue::btnTaxCredentialsClick()
     if (!managerOnly())
         return;
     const QString key = DialogService::openFileName(this, QStringLiteral("کلید خصوصی (PEM)"), QString(),
-                                                    QStringLiteral("PEM (*.pem *.key);;* (*)"));
+                                                    QStringLiteral("کلید خصوصی \u2066(*.pem *.key);;همه فایل ها \u2066(*)"));
     if (key.isEmpty())
         return;
     const QString certificate =
         DialogService::openFileName(this, QStringLiteral("گواهی امضا (PEM)"), QString(),
-                                    QStringLiteral("PEM (*.pem *.crt *.cer);;* (*)"));
+                                    QStringLiteral("گواهی امضا \u2066(*.pem *.crt *.cer);;همه فایل ها \u2066(*)"));
     if (certificate.isEmpty())
         return;
     const QString problem = TaxCredentials::install(key, certificate);

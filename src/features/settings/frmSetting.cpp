@@ -6,6 +6,7 @@
 #include "app/ErrorReport.h"
 #include "app/ServerCopy.h"
 #include "data/SettingsStore.h"
+#include "util/BidiText.h"
 #include "util/HijriDate.h"
 #include "widgets/look/AppFonts.h"
 #include "widgets/frames/DialogService.h"
@@ -634,8 +635,8 @@ void TfrmSetting::btnCopyToServerClick()
         return;
     }
     msgBox->Execute(maConfirm, Message,
-                    QStringLiteral("اطلاعات به سرور کپی و بررسی شد (%1). برنامه را ببندید و دوباره باز کنید تا روی "
-                                   "سرور کار کند.")
-                        .arg(result.tables.join(QStringLiteral("، "))),
+                    QStringLiteral("اطلاعات به سرور کپی و بررسی شد. برنامه را ببندید و دوباره باز کنید تا روی "
+                                   "سرور کار کند.\n%1")
+                        .arg(BidiText::isolate(result.tables.join(QStringLiteral(", ")))),
                     Thanks, QString());
 }

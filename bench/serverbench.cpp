@@ -16,7 +16,9 @@
 #include "app/DbError.h"
 #include "app/ServerBackup.h"
 #include "app/Sql.h"
+#include "data/InvoiceStore.h"
 #include "data/OrderStore.h"
+#include "invoices/frmInvoices.h"
 #include "data/PeriodCondition.h"
 #include "util/NumberText.h"
 
@@ -145,6 +147,10 @@ Bench::Context contextOf(const QString &folder)
     context.today = Sql::scalar(QStringLiteral("SELECT MAX(ORD_Date) FROM Orders")).toString();
     context.year = context.today.left(4).toInt();
     context.orders = Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM Orders")).toLongLong();
+    const RowSet busiest = Sql::rows(QStringLiteral(
+        "SELECT ORD_CUST_Code, COUNT(*) AS n FROM Orders GROUP BY ORD_CUST_Code ORDER BY n DESC LIMIT 1"));
+    if (!busiest.isEmpty())
+        context.customerCode = busiest.rows.first().at(0).toDouble();
     return context;
 }
 
@@ -152,14 +158,35 @@ void listCases(const Bench::Context &context, const DatabaseSettings &server, in
 {
     DataGrid grid;
     grid.setColumns(OrderGrid::columns());
-    const QList<double> first = timed(runs, [&] {
-        OrderGrid::open(&grid, context, PeriodFilter::All, QString());
-        grid.text(0, 0);
-        grid.clear();
-    });
-    print(report(QStringLiteral("order list All, first screen (openList + %1 rows into the grid)")
-                     .arg(OrderGrid::BatchSize),
-                 spreadOf(first)));
+    const QString busiest = NumberText::fromDouble(context.customerCode);
+    const QList<QPair<QString, QString>> periods = {{PeriodFilter::All, {}},
+                                                    {PeriodFilter::ThisYear, {}},
+                                                    {PeriodFilter::Today, {}},
+                                                    {PeriodFilter::CustomerSelected, busiest}};
+    for (const auto &[keyword, first] : periods) {
+        const QList<double> samples = timed(runs, [&] {
+            OrderGrid::open(&grid, context, keyword, first);
+            grid.text(0, 0);
+            grid.clear();
+        });
+        print(report(QStringLiteral("order list %1%2, first screen (openList + up to %3 rows into the grid)")
+                         .arg(keyword, first.isEmpty() ? QString() : QStringLiteral(" (busiest customer)"))
+                         .arg(OrderGrid::BatchSize),
+                     spreadOf(samples)));
+    }
+    {
+        DataGrid invoices;
+        invoices.setColumns(TfrmInvoices::gridColumns());
+        const QList<double> samples = timed(runs, [&] {
+            invoices.setCursor(InvoiceStore::openList(OrderGrid::period(context, PeriodFilter::All)),
+                               OrderGrid::BatchSize);
+            invoices.text(0, 0);
+            invoices.clear();
+        });
+        print(report(QStringLiteral("invoice list All, first screen (openList + %1 rows into the grid)")
+                         .arg(OrderGrid::BatchSize),
+                     spreadOf(samples)));
+    }
 
     qint64 rows = 0;
     const int endRuns = qMax(3, runs / 3);
@@ -188,12 +215,13 @@ void listCases(const Bench::Context &context, const DatabaseSettings &server, in
 void saveCases(const QString &self, const QString &folder, int saves, int rate)
 {
     removeMarked();
-    const Spread one = spreadOf(saveOrders(saves, 0));
-    print(report(QStringLiteral("one station, %1 orders saved back to back (nextNumber + addProposed)").arg(saves), one));
+    const int alone = qMin(saves, 300);
+    const Spread one = spreadOf(saveOrders(alone, 0));
+    print(report(QStringLiteral("one station, %1 orders saved back to back (nextNumber + addProposed)").arg(alone), one));
     removeMarked();
 
-    // Two stations, each its own process and connection, together `rate` saves a second.
-    const int interval = 2000 / rate;
+    // Two stations, each its own process and connection, each `rate` saves a second.
+    const int interval = 1000 / rate;
     QList<QProcess *> stations;
     for (int station = 0; station < 2; ++station) {
         auto *process = new QProcess;
@@ -221,7 +249,7 @@ void saveCases(const QString &self, const QString &folder, int saves, int rate)
     const qint64 numbers =
         Sql::scalar(QStringLiteral("SELECT COUNT(DISTINCT ORD_IND) FROM Orders WHERE ORD_Target = ?"), {Marker})
             .toLongLong();
-    print(report(QStringLiteral("two stations at %1 saves a second together, %2 saves each").arg(rate).arg(saves),
+    print(report(QStringLiteral("two stations, each %1 saves a second, %2 saves each").arg(rate).arg(saves),
                  spreadOf(samples),
                  QStringLiteral("%1 orders saved, %2 distinct numbers").arg(saved).arg(numbers)));
     removeMarked();
@@ -241,8 +269,8 @@ int main(int argc, char **argv)
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("samples of the list cases"),
                                         QStringLiteral("n"), QStringLiteral("15"));
     const QCommandLineOption savesOption(QStringLiteral("saves"), QStringLiteral("orders each station saves"),
-                                         QStringLiteral("n"), QStringLiteral("200"));
-    const QCommandLineOption rateOption(QStringLiteral("rate"), QStringLiteral("saves a second of both stations"),
+                                         QStringLiteral("n"), QStringLiteral("1200"));
+    const QCommandLineOption rateOption(QStringLiteral("rate"), QStringLiteral("saves a second of each station"),
                                         QStringLiteral("n"), QStringLiteral("20"));
     const QCommandLineOption stationOption(QStringLiteral("station"), QStringLiteral("run as one saving station"));
     const QCommandLineOption intervalOption(QStringLiteral("interval"), QStringLiteral("ms between a station's saves"),

@@ -4,6 +4,7 @@
 #include "app/AppFolders.h"
 #include "app/DataModule.h"
 #include "app/HandOver.h"
+#include "app/Schema.h"
 #include "app/Sql.h"
 #include "data/InvoiceStore.h"
 #include "data/OrderStore.h"
@@ -14,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlRecord>
 #include <QThread>
 #include <QtTest>
 
@@ -137,6 +139,19 @@ private Q_SLOTS:
                                  "(2, 'Gravel', 2000)"));
     }
     void cleanup() { m_folder.reset(); }
+
+    // The server gets the program's indexes and the columns added since the first tables: without
+    // them every page of a long list is a scan of the whole table.
+    void theServerHoldsTheIndexesAndAddedColumns()
+    {
+        const int indexes = Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = "
+                                                       "current_schema() AND indexname LIKE 'ix_%'"))
+                                .toInt();
+        QCOMPARE(indexes, Schema::indexes().size());
+        for (const Schema::AddedColumn &added : Schema::addedColumns())
+            QVERIFY2(Sql::db().record(added.table.toLower()).indexOf(added.column.name) >= 0,
+                     qPrintable(added.column.name));
+    }
 
     // A committed save tells the other stations; a rolled-back one tells nothing; another station's
     // news raises this station's changed flag, which reloads its open lists.

@@ -52,7 +52,7 @@ void createIndexes()
     for (const Schema::Index &index : Schema::indexes()) {
         if (!existing.contains(index.table, Qt::CaseInsensitive))
             continue;
-        const QSqlRecord record = db.record(index.table);
+        const QSqlRecord record = db.record(SqlDialect::catalogName(index.table));
         bool columnsPresent = true;
         for (const QString &column : index.columns)
             columnsPresent = columnsPresent && record.indexOf(column) >= 0;
@@ -78,7 +78,7 @@ void addMissingSchema()
         return;
     for (const Schema::AddedColumn &added : Schema::addedColumns()) {
         if (!existing.contains(added.table, Qt::CaseInsensitive) ||
-            db.record(added.table).indexOf(added.column.name) >= 0)
+            db.record(SqlDialect::catalogName(added.table)).indexOf(added.column.name) >= 0)
             continue;
         QSqlQuery query(db);
         query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")

@@ -106,6 +106,11 @@ QString indexColumns(const QStringList &columns)
     return columns.join(QStringLiteral(" NULLS FIRST, ")) + QStringLiteral(" NULLS FIRST");
 }
 
+QString catalogName(const QString &table)
+{
+    return server ? table.toLower() : table;
+}
+
 QString findText(const QString &text)
 {
     return (server ? QStringLiteral("strpos(%1, ?) > 0") : QStringLiteral("instr(%1, ?) > 0")).arg(text);

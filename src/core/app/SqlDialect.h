@@ -49,6 +49,9 @@ bool isRowKey(const QString &column);
 QString sortDirection(bool descending);
 // An index's column list, so that the index serves sortDirection() both ways.
 QString indexColumns(const QStringList &columns);
+// A table's name as the engine's catalogue holds it, for QSqlDatabase::record(): PostgreSQL folds the
+// unquoted names of the statements to lower case, and Qt's driver does not.
+QString catalogName(const QString &table);
 // A search of a list's text: true where `text` holds the bound needle; and what goes between the
 // fields of one row's text, so a match never spans two of them.
 QString findText(const QString &text);

@@ -1,6 +1,7 @@
 #include "app/Backup.h"
 
 #include "app/Access.h"
+#include "app/AuditTrail.h"
 #include "app/DataModule.h"
 #include "app/DbError.h"
 #include "app/HandOver.h"
@@ -519,16 +520,45 @@ Result makeFileBackup(const QString &folder, const Progress &progress);
 Result restoreFile(const QString &folder, const Progress &progress);
 } // namespace
 
+namespace {
+
+// A backup or restore that was made leaves its row in the audit trail; a trail that cannot be
+// written is reported like any failure.
+Result noted(const Result &made, const QString &action, const QString &folder)
+{
+    try {
+        AuditTrail::note(QStringLiteral("Backup"), QDir::toNativeSeparators(folder), action,
+                         {{QStringLiteral("method"), made.method}});
+    } catch (const DbError &error) {
+        Result failed = Result::failed(error.text());
+        failed.method = made.method;
+        return failed;
+    }
+    return made;
+}
+
+} // namespace
+
 Result makeBackup(const QString &folder, const Progress &progress)
 {
     const Result allowed = managersOnly();
     if (!allowed.ok)
         return allowed;
+    return makeScheduledBackup(folder, progress);
+}
+
+Result makeScheduledBackup(const QString &folder, const Progress &progress)
+{
     // The copy of pages is the file's own way; a server database is saved by the server's tools.
-    if (SqlDialect::onServer())
-        return ServerBackup::makeBackup(folder, progress);
-    Result result = makeFileBackup(folder, progress);
-    result.method = FileMethod;
+    Result result;
+    if (SqlDialect::onServer()) {
+        result = ServerBackup::makeBackup(folder, progress);
+    } else {
+        result = makeFileBackup(folder, progress);
+        result.method = FileMethod;
+    }
+    if (result.ok)
+        result = noted(result, QStringLiteral("پشتیبان گیری"), folder);
     return result;
 }
 
@@ -537,10 +567,16 @@ Result restore(const QString &folder, const Progress &progress)
     const Result allowed = managersOnly();
     if (!allowed.ok)
         return allowed;
-    if (SqlDialect::onServer())
-        return ServerBackup::restore(folder, progress);
-    Result result = restoreFile(folder, progress);
-    result.method = FileMethod;
+    Result result;
+    if (SqlDialect::onServer()) {
+        result = ServerBackup::restore(folder, progress);
+    } else {
+        result = restoreFile(folder, progress);
+        result.method = FileMethod;
+    }
+    // The restored data's own trail goes on from the backup's last row, with the restore itself.
+    if (result.ok)
+        result = noted(result, QStringLiteral("بازیابی"), folder);
     return result;
 }
 

@@ -522,10 +522,21 @@ Result restoreFile(const QString &folder, const Progress &progress);
 
 namespace {
 
-// A backup or restore that was made leaves its row in the audit trail; a trail that cannot be
-// written is reported like any failure.
-Result noted(const Result &made, const QString &action, const QString &folder)
+// A backup or restore on the engine's own way (the file's pages, or the server's tools); one that
+// was made leaves its row in the audit trail, and a trail that cannot be written is reported like any
+// failure.
+using Step = Result (*)(const QString &, const Progress &);
+Result runNoted(Step onServer, Step onFile, const QString &action, const QString &folder, const Progress &progress)
 {
+    Result made;
+    if (SqlDialect::onServer()) {
+        made = onServer(folder, progress);
+    } else {
+        made = onFile(folder, progress);
+        made.method = FileMethod;
+    }
+    if (!made.ok)
+        return made;
     try {
         AuditTrail::note(QStringLiteral("Backup"), QDir::toNativeSeparators(folder), action,
                          {{QStringLiteral("method"), made.method}});
@@ -549,17 +560,7 @@ Result makeBackup(const QString &folder, const Progress &progress)
 
 Result makeScheduledBackup(const QString &folder, const Progress &progress)
 {
-    // The copy of pages is the file's own way; a server database is saved by the server's tools.
-    Result result;
-    if (SqlDialect::onServer()) {
-        result = ServerBackup::makeBackup(folder, progress);
-    } else {
-        result = makeFileBackup(folder, progress);
-        result.method = FileMethod;
-    }
-    if (result.ok)
-        result = noted(result, QStringLiteral("پشتیبان گیری"), folder);
-    return result;
+    return runNoted(&ServerBackup::makeBackup, &makeFileBackup, QStringLiteral("پشتیبان گیری"), folder, progress);
 }
 
 Result restore(const QString &folder, const Progress &progress)
@@ -567,17 +568,8 @@ Result restore(const QString &folder, const Progress &progress)
     const Result allowed = managersOnly();
     if (!allowed.ok)
         return allowed;
-    Result result;
-    if (SqlDialect::onServer()) {
-        result = ServerBackup::restore(folder, progress);
-    } else {
-        result = restoreFile(folder, progress);
-        result.method = FileMethod;
-    }
     // The restored data's own trail goes on from the backup's last row, with the restore itself.
-    if (result.ok)
-        result = noted(result, QStringLiteral("بازیابی"), folder);
-    return result;
+    return runNoted(&ServerBackup::restore, &restoreFile, QStringLiteral("بازیابی"), folder, progress);
 }
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include "app/AuditTrail.h"
 #include "widgets/frames/GuardedSlot.h"
-#include "widgets/frames/Shortcuts.h"
 #include "widgets/frames/kvMessageBox.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/PeriodFilterPanel.h"
@@ -71,7 +70,7 @@ TfrmAuditTrail::TfrmAuditTrail(QWidget *parent) : TfrmAuditTrail(std::make_share
 TfrmAuditTrail::TfrmAuditTrail(std::shared_ptr<AuditStore::Filter> filter, QWidget *parent)
     : RegisterScreen(setup(filter), parent), m_filter(std::move(filter))
 {
-    btnAuditHistory = addTool("btnAuditHistory", QStringLiteral("تاریخچه رکورد Ѳ"), Shortcuts::Edit);
+    btnAuditHistory = addTool("btnAuditHistory", QStringLiteral("تاریخچه رکورد Ѳ"));
     btnAuditCheck = addTool("btnAuditCheck", QStringLiteral("بررسی زنجیره"));
     btnFilter = addFilterTool(QStringLiteral("فیلتر کردن Ғ"));
 

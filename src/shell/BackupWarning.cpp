@@ -3,6 +3,7 @@
 #include "shell/ScheduledBackup.h"
 
 #include "app/BackupSchedule.h"
+#include "util/BidiText.h"
 #include "util/HijriDate.h"
 #include "widgets/frames/GuardedSlot.h"
 #include "widgets/frames/ScreenParts.h"
@@ -10,7 +11,6 @@
 #include "widgets/look/AppFonts.h"
 #include "widgets/look/kvButton.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -36,7 +36,7 @@ BackupWarning::BackupWarning(QWidget *parent) : QFrame(parent)
 void BackupWarning::refresh()
 {
     const BackupSchedule::Settings settings = BackupSchedule::load();
-    const QString folder = QDir::toNativeSeparators(settings.folder);
+    const QString folder = BidiText::path(settings.folder);
     switch (BackupSchedule::warning(settings)) {
     case BackupSchedule::Warning::None:
         hide();

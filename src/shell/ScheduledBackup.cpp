@@ -1,11 +1,11 @@
 #include "shell/ScheduledBackup.h"
 
 #include "app/BackupSchedule.h"
+#include "util/BidiText.h"
 #include "widgets/frames/GuardedSlot.h"
 #include "widgets/frames/kvMessageBox.h"
 
 #include <QApplication>
-#include <QDir>
 
 namespace ScheduledBackup {
 
@@ -25,7 +25,7 @@ Backup::Result backUp()
 
 QString failureText(int reason, const QString &folder, const QString &error)
 {
-    const QString where = QDir::toNativeSeparators(folder);
+    const QString where = BidiText::path(folder);
     switch (reason) {
     case Backup::Result::FolderMissing:
         return QStringLiteral("مسیر پشتیبان گیری خودکار « %1 » در دسترس نیست. اگر حافظه USB است، آن را وصل کنید "

@@ -358,6 +358,19 @@ private Q_SLOTS:
         QCOMPARE(versions.at(2).action, Delete);
     }
 
+    void historyOfARecordFromBeforeTheTrail()
+    {
+        Sql::exec(QStringLiteral("DELETE FROM AuditTrail"));
+        ok(OrderStore::update(order(QStringLiteral("1"), 12500)));
+        const QList<AuditStore::Version> versions = AuditStore::history(QStringLiteral("Orders"), QStringLiteral("1"));
+        QCOMPARE(versions.size(), 2);
+        QCOMPARE(versions.at(0).record.value(QStringLiteral("ORD_NetWeight")).toInt(), 100);
+        QCOMPARE(versions.at(1).record.value(QStringLiteral("ORD_NetWeight")).toInt(), 12500);
+        CurrentUserRoll = 1;
+        QVERIFY(AuditStore::history(QStringLiteral("Orders"), QStringLiteral("1")).isEmpty());
+        QCOMPARE(AuditStore::openList(PeriodFilter::Period{}, {}).fetchAll().size(), 0);
+    }
+
     void listFilters()
     {
         ok(OrderStore::add(order(QStringLiteral("10"), 12000)));

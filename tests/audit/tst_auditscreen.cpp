@@ -10,6 +10,7 @@
 #include "shell/ScheduledBackup.h"
 #include "shell/frmHome.h"
 #include "shell/frmMainForm.h"
+#include "util/BidiText.h"
 #include "util/Clock.h"
 #include "shell/ScreenTable.h"
 #include "widgets/frames/Screens.h"
@@ -128,8 +129,8 @@ private Q_SLOTS:
             if (grid->text(row, 0) == QLatin1String("ORD_NetWeight"))
                 weight = row;
         QVERIFY(weight >= 0);
-        QCOMPARE(grid->text(weight, 1), QStringLiteral("* 12000"));
-        QCOMPARE(grid->text(weight, 2), QStringLiteral("* 12500"));
+        QCOMPARE(grid->text(weight, 1), QStringLiteral("* ") + BidiText::isolate(QStringLiteral("12000")));
+        QCOMPARE(grid->text(weight, 2), QStringLiteral("* ") + BidiText::isolate(QStringLiteral("12500")));
     }
 
     void homeWarnsAndBacksUpNow()

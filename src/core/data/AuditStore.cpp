@@ -1,10 +1,12 @@
 #include "data/AuditStore.h"
 
 #include "app/Access.h"
+#include "app/AuditTrail.h"
 #include "app/HandOver.h"
 #include "app/Sql.h"
 #include "app/SqlDialect.h"
 #include "data/PeriodCondition.h"
+#include "util/BidiText.h"
 #include "util/NumberText.h"
 
 #include <QJsonDocument>
@@ -78,7 +80,14 @@ QueryCursor openList(const PeriodFilter::Period &period, const Filter &filter)
     for (const QString &column : listColumns())
         statement.findTexts.insert(column, column == QLatin1String("AUD_ID") ? SqlDialect::wholeNumberText(column)
                                                                              : column);
-    return QueryCursor(std::move(statement), listColumns());
+    // The values are JSON, Latin keys first: each reads left to right inside the right-to-left list.
+    const int oldColumn = int(listColumns().indexOf(QStringLiteral("AUD_Old")));
+    return QueryCursor(std::move(statement), listColumns(), [oldColumn](const QSqlQuery &query) {
+        QVariantList row;
+        for (int i = 0; i < int(listColumns().size()); ++i)
+            row << (i >= oldColumn ? QVariant(BidiText::isolate(NumberText::fromValue(query.value(i)))) : query.value(i));
+        return row;
+    });
 }
 
 QStringList users()
@@ -111,6 +120,14 @@ QList<Version> history(const QString &table, const QString &key)
         version.action = NumberText::fromValue(query.value(5));
         const QJsonObject before = objectOf(query.value(6));
         const QJsonObject after = objectOf(query.value(7));
+        // A record written before the trail began: its old values are the first version shown.
+        if (versions.isEmpty() && version.action != AuditTrail::insertAction() && !before.isEmpty()) {
+            Version earlier;
+            earlier.action = QStringLiteral("پیش از آن");
+            earlier.record = before;
+            record = before;
+            versions << earlier;
+        }
         // A field only in the old values is gone after the write (an invoice's last line removed).
         for (auto it = before.begin(); it != before.end(); ++it) {
             if (!after.contains(it.key()))

@@ -42,7 +42,8 @@ struct Version
     QJsonObject record;
     QStringList changed; // the fields this write changed
 };
-// Every version of a record, oldest first.
+// Every version of a record, oldest first; a record written before the trail began starts with its
+// values as the trail's first row found them.
 QList<Version> history(const QString &table, const QString &key);
 
 } // namespace AuditStore

@@ -1,5 +1,6 @@
 #include "audit/frmAuditHistory.h"
 
+#include "util/BidiText.h"
 #include "util/NumberText.h"
 #include "widgets/grid/DataGrid.h"
 
@@ -44,7 +45,8 @@ RowSet TfrmAuditHistory::versionRows(const QList<AuditStore::Version> &versions)
         QVariantList row{field};
         for (const AuditStore::Version &version : versions) {
             const QString text = valueText(version.record.value(field));
-            row << (version.changed.contains(field) ? QStringLiteral("* ") + text : text);
+            const QString shown = BidiText::isolate(text);
+            row << (version.changed.contains(field) ? QStringLiteral("* ") + shown : shown);
         }
         rows.rows << row;
     }
@@ -55,7 +57,7 @@ TfrmAuditHistory::TfrmAuditHistory(const QString &table, const QString &key, QWi
     : FramelessDialog(parent)
 {
     setObjectName(QStringLiteral("frmAuditHistory"));
-    setCaption(QStringLiteral("تاریخچه %1 « %2 »").arg(table, key));
+    setCaption(QStringLiteral("تاریخچه %1 « %2 »").arg(BidiText::isolate(table), BidiText::isolate(key)));
     setClientSize(1100, 600);
     const QList<AuditStore::Version> versions = AuditStore::history(table, key);
     GridColumns columns = {{QStringLiteral("ستون"), QStringLiteral("Field"), 150}};

@@ -8,6 +8,7 @@
 #include "util/NumberText.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -78,6 +79,16 @@ QJsonObject rowObject(const QSqlQuery &query, const QStringList &names)
     return row;
 }
 
+// A statement's column names, worked out once per statement: a save reads its record twice.
+const QStringList &columnNamesOf(const QSqlRecord &record, const QString &sql)
+{
+    static QHash<QString, QStringList> known;
+    auto it = known.find(sql);
+    if (it == known.end() || it->size() != record.count())
+        it = known.insert(sql, Sql::columnNames(record, sql));
+    return *it;
+}
+
 // The record as it stands: the columns of its row, and each part of lines as one field.
 QJsonObject snapshot(const QList<Part> &parts)
 {
@@ -85,7 +96,7 @@ QJsonObject snapshot(const QList<Part> &parts)
     for (const Part &part : parts) {
         const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(part.table, part.where);
         QSqlQuery query = Sql::exec(sql, part.values);
-        const QStringList names = Sql::columnNames(query.record(), sql);
+        const QStringList &names = columnNamesOf(query.record(), sql);
         QJsonArray lines;
         while (query.next()) {
             if (!part.lines) {

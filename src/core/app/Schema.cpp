@@ -182,8 +182,9 @@ const QList<Index> &indexes()
         // The invoice list's status column and the sender's next packet.
         idx("TaxQueue", {QStringLiteral("TQ_ILST_Index"), QStringLiteral("TQ_ID")}),
         idx("TaxQueue", {QStringLiteral("TQ_Status"), QStringLiteral("TQ_ID")}),
+        // The trail: its order and a record's history. Every index is one more page each save writes,
+        // so none for its dates: they rise with AUD_ID, and a recent period comes first in that order.
         idx("AuditTrail", {QStringLiteral("AUD_ID")}),
-        idx("AuditTrail", {QStringLiteral("AUD_Date"), QStringLiteral("AUD_ID")}),
         idx("AuditTrail", {QStringLiteral("AUD_Table"), QStringLiteral("AUD_Key"), QStringLiteral("AUD_ID")}),
     };
     return all;

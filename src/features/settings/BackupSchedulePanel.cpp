@@ -7,13 +7,11 @@
 #include "widgets/frames/GuardedSlot.h"
 #include "widgets/frames/ScreenParts.h"
 #include "widgets/frames/kvMessageBox.h"
-#include "widgets/look/AppFonts.h"
 #include "widgets/look/kvButton.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -38,16 +36,13 @@ BackupSchedulePanel::BackupSchedulePanel(TkvMessageBox *box, QWidget *parent) : 
     setObjectName(QStringLiteral("pnlBackupSchedule"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    column->setSpacing(4);
 
-    auto *heading = new QLabel(QStringLiteral("پشتیبان گیری خودکار (دیسک دوم یا حافظه USB):"), this);
-    heading->setFont(AppFonts::melisa(13));
-    column->addWidget(heading);
 
     edtScheduleDir = new QLineEdit(this);
     edtScheduleDir->setObjectName(QStringLiteral("edtScheduleDir"));
     edtScheduleDir->setReadOnly(true);
-    edtScheduleDir->setPlaceholderText(QStringLiteral("مسیر پشتیبان های خودکار ..."));
+    edtScheduleDir->setPlaceholderText(QStringLiteral("مسیر پشتیبان خودکار (دیسک دوم یا USB) ..."));
     edtScheduleDir->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     btnScheduleDir = ScreenParts::toolButton("btnScheduleDir", QStringLiteral("انتخاب مسیر Բ"), this);
     auto *folderRow = new QHBoxLayout;
@@ -71,11 +66,6 @@ BackupSchedulePanel::BackupSchedulePanel(TkvMessageBox *box, QWidget *parent) : 
     whenRow->addWidget(spnBackupHours);
     whenRow->addWidget(btnScheduleSave);
     column->addLayout(whenRow);
-
-    lblLastBackup = new QLabel(this);
-    lblLastBackup->setObjectName(QStringLiteral("lblLastBackup"));
-    lblLastBackup->setWordWrap(true);
-    column->addWidget(lblLastBackup);
 
     guardedConnect(btnScheduleDir, &TkvButton::OnClick, this, &BackupSchedulePanel::btnScheduleDirClick);
     guardedConnect(btnScheduleSave, &TkvButton::OnClick, this, &BackupSchedulePanel::btnScheduleSaveClick);
@@ -134,16 +124,19 @@ void BackupSchedulePanel::btnScheduleSaveClick()
 
 void BackupSchedulePanel::showLastBackup()
 {
-    if (m_stored.folder.isEmpty()) {
-        lblLastBackup->setText(QString());
-        return;
-    }
+    // Two rows fit beside the profile on a laptop's screen: where the last good backup stands is
+    // the folder box's tip (the home screen warns when it is old or the folder is gone).
+    QString state;
     const QDateTime last = BackupSchedule::lastGood(m_stored);
-    if (BackupSchedule::warning(m_stored) == BackupSchedule::Warning::FolderMissing)
-        lblLastBackup->setText(QStringLiteral("مسیر پشتیبان در دسترس نیست."));
+    if (m_stored.folder.isEmpty())
+        state = QStringLiteral("پوشه ای برای پشتیبان گیری خودکار انتخاب نشده است.");
+    else if (BackupSchedule::warning(m_stored) == BackupSchedule::Warning::FolderMissing)
+        state = QStringLiteral("مسیر پشتیبان در دسترس نیست.");
     else if (!last.isValid())
-        lblLastBackup->setText(QStringLiteral("هنوز پشتیبانی در این مسیر نیست."));
+        state = QStringLiteral("هنوز پشتیبانی در این مسیر نیست.");
     else
-        lblLastBackup->setText(QStringLiteral("آخرین پشتیبان: %1 ساعت %2")
-                                   .arg(THijriDate::DateText(last.date()), last.time().toString(QStringLiteral("HH:mm"))));
+        state = QStringLiteral("آخرین پشتیبان: %1 ساعت %2")
+                    .arg(THijriDate::DateText(last.date()), last.time().toString(QStringLiteral("HH:mm")));
+    edtScheduleDir->setToolTip(state);
+    edtScheduleDir->setAccessibleDescription(state);
 }

@@ -5,15 +5,14 @@
 #include <QWidget>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QSpinBox;
 class TkvButton;
 class TkvMessageBox;
 
 // The settings screen's part for the backups the program makes by itself: the folder (a second
-// disk, a USB stick), when (once a day at the first close, at every close, every few hours) and the
-// last good backup found there.
+// disk, a USB stick), when (once a day at the first close, at every close, every few hours), and as
+// the folder box's tip the last good backup found there.
 class BackupSchedulePanel : public QWidget
 {
     Q_OBJECT
@@ -27,7 +26,7 @@ public:
 public Q_SLOTS:
     void btnScheduleDirClick();
     void btnScheduleSaveClick();
-    // Reads the last good backup anew (after a backup or a restore).
+    // Reads the last good backup anew (after a backup or a restore) into the folder box's tip.
     void showLastBackup();
 
 private:
@@ -37,6 +36,5 @@ private:
     QComboBox *cbbBackupWhen = nullptr;
     QSpinBox *spnBackupHours = nullptr;
     TkvButton *btnScheduleSave = nullptr;
-    QLabel *lblLastBackup = nullptr;
     BackupSchedule::Settings m_stored;
 };

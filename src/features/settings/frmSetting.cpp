@@ -310,10 +310,10 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     btnRestore = commandButton("AdvSmoothToggleButton1", QStringLiteral("مسیر بازیابی Գ"), pnlBackup);
     guardedConnect(btnRestore, &TkvButton::OnClick, this, &TfrmSetting::btnRestoreClick);
     edtRestoreDir = folderRow("edtRestoreDir", QStringLiteral("مسیر فایل پشتیبان ..."), btnRestore);
-    backup->addSpacing(20);
+    backup->addSpacing(8);
     pnlBackupSchedule = new BackupSchedulePanel(msgBox, pnlBackup);
     backup->addWidget(pnlBackupSchedule);
-    backup->addSpacing(20);
+    backup->addSpacing(8);
     // Moving the yard to a database server that several stations share.
     GlyphLabel *lblServer = caption(
         pnlBackup, QStringLiteral("انتقال اطلاعات به سرور PostgreSQL (گذرواژه از PGPASSWORD یا فایل pgpass):"));

@@ -2,6 +2,7 @@
 #include "widgets/frames/Screens.h"
 
 #include "app/HandOver.h"
+#include "audit/frmAuditTrail.h"
 #include "documents/DocumentPrinting.h"
 #include "documents/frmDocuments.h"
 #include "documents/frmDocumentsDetails.h"
@@ -37,6 +38,7 @@ void Screens::registerAll()
     add(QStringLiteral("frmDocumentsDetails"), [](QWidget *parent) { return new TfrmDocumentsDetails(parent); });
     add(QStringLiteral("frmSetting"), [](QWidget *parent) { return new TfrmSetting(parent); });
     add(QStringLiteral("frmTaxQueue"), [](QWidget *parent) { return new TfrmTaxQueue(parent); });
+    add(QStringLiteral("frmAuditTrail"), [](QWidget *parent) { return new TfrmAuditTrail(parent); });
     // An open list is kept only for the same kind and inputs; another request replaces it.
     add(
         QStringLiteral("List"), [](QWidget *parent) { return new TList(parent); },

@@ -1,5 +1,7 @@
 #include "shell/frmHome.h"
 
+#include "shell/BackupWarning.h"
+
 #include "app/AppInfo.h"
 #include "app/HandOver.h"
 #include "widgets/look/AppFonts.h"
@@ -120,6 +122,8 @@ TfrmHome::TfrmHome(QWidget *parent) : QWidget(parent)
     guardedConnect(order, &QToolButton::clicked, this, &TfrmHome::btnOrderClick);
     guardedConnect(document, &QToolButton::clicked, this, &TfrmHome::btnDocumentsAddClick);
     guardedConnect(invoice, &QToolButton::clicked, this, &TfrmHome::btnInvoiceAddClick);
+
+    pnlBackupWarning = new BackupWarning(this);
 }
 
 void TfrmHome::btnOrderClick()
@@ -171,6 +175,7 @@ void TfrmHome::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     centreLogo();
+    pnlBackupWarning->refresh();
     // The keyboard starts on the first quick action, where Enter records an order.
     if (auto *first = pnlButtons->findChild<QToolButton *>(QStringLiteral("btnOrder")))
         first->setFocus(Qt::OtherFocusReason);
@@ -182,6 +187,7 @@ void TfrmHome::resizeEvent(QResizeEvent *event)
     centreLogo();
     // The button column at the right edge.
     pnlButtons->setGeometry(width() - 120, 0, 120, height());
+    pnlBackupWarning->setGeometry(8, 8, width() - 136, 48);
 }
 
 void TfrmHome::paintEvent(QPaintEvent *)

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class BackupWarning;
 
 // The screen in front after sign-in: the product logo and three quick actions (new delivery order,
 // new cost document, new sales invoice). It has no back button and lives as long as the main window.
@@ -34,5 +35,6 @@ private:
 
     QLabel *imgLogo = nullptr;
     QWidget *pnlButtons = nullptr;
+    BackupWarning *pnlBackupWarning = nullptr; // shown only when the scheduled backups need a look
     QPixmap m_background; // redrawn only when the size changes
 };

@@ -1,4 +1,5 @@
 #include "shell/frmMainForm.h"
+#include "shell/ScheduledBackup.h"
 #include "widgets/frames/ScreenParts.h"
 
 #include "app/AppInfo.h"
@@ -54,6 +55,8 @@ TfrmMainForm::TfrmMainForm(QWidget *parent) : FramelessWindow(parent)
     // Invoices waiting for the tax office go out while the program is open.
     auto *taxSender = new TaxSender(this);
     QTimer::singleShot(0, taxSender, &TaxSender::wake);
+    // The backups the manager scheduled every few hours.
+    new ScheduledBackup::Timer(this);
     setCaption(AppInfo::ApplicationTitle());
     titleBar()->setCaptionBold(true);
     msgBox = new TkvMessageBox(this);
@@ -313,6 +316,7 @@ void TfrmMainForm::btnCloseClick()
     const QString previousUser = CurrentUserID;
     const int previousRole = CurrentUserRoll;
     if (!TfrmLogin::Execute()) {
+        ScheduledBackup::atExit(msgBox);
         close();
         return;
     }

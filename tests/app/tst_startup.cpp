@@ -45,7 +45,7 @@ private Q_SLOTS:
             tableNames << query.value(0).toString();
         QCOMPARE(tableNames, QStringList({QStringLiteral("Articles"), QStringLiteral("Customers"), QStringLiteral("Costs"), QStringLiteral("Documents"), QStringLiteral("CostsGroup"), QStringLiteral("Invoice"),
                                           QStringLiteral("InvoiceList"), QStringLiteral("Orders"), QStringLiteral("Settings"), QStringLiteral("Users"),
-                                          QStringLiteral("PendingWeighings"), QStringLiteral("TaxQueue")}));
+                                          QStringLiteral("PendingWeighings"), QStringLiteral("TaxQueue"), QStringLiteral("AuditTrail")}));
         for (const Schema::Table &table : Schema::tables() + Schema::addedTables()) {
             QStringList expected;
             for (const Schema::Column &column : table.columns)

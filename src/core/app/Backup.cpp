@@ -1,6 +1,7 @@
 #include "app/Backup.h"
 
 #include "app/Access.h"
+#include "app/AuditTrail.h"
 #include "app/DataModule.h"
 #include "app/DbError.h"
 #include "app/HandOver.h"
@@ -519,17 +520,47 @@ Result makeFileBackup(const QString &folder, const Progress &progress);
 Result restoreFile(const QString &folder, const Progress &progress);
 } // namespace
 
+namespace {
+
+// A backup or restore on the engine's own way (the file's pages, or the server's tools); one that
+// was made leaves its row in the audit trail, and a trail that cannot be written is reported like any
+// failure.
+using Step = Result (*)(const QString &, const Progress &);
+Result runNoted(Step onServer, Step onFile, const QString &action, const QString &folder, const Progress &progress)
+{
+    Result made;
+    if (SqlDialect::onServer()) {
+        made = onServer(folder, progress);
+    } else {
+        made = onFile(folder, progress);
+        made.method = FileMethod;
+    }
+    if (!made.ok)
+        return made;
+    try {
+        AuditTrail::note(QStringLiteral("Backup"), QDir::toNativeSeparators(folder), action,
+                         {{QStringLiteral("method"), made.method}});
+    } catch (const DbError &error) {
+        Result failed = Result::failed(error.text());
+        failed.method = made.method;
+        return failed;
+    }
+    return made;
+}
+
+} // namespace
+
 Result makeBackup(const QString &folder, const Progress &progress)
 {
     const Result allowed = managersOnly();
     if (!allowed.ok)
         return allowed;
-    // The copy of pages is the file's own way; a server database is saved by the server's tools.
-    if (SqlDialect::onServer())
-        return ServerBackup::makeBackup(folder, progress);
-    Result result = makeFileBackup(folder, progress);
-    result.method = FileMethod;
-    return result;
+    return makeScheduledBackup(folder, progress);
+}
+
+Result makeScheduledBackup(const QString &folder, const Progress &progress)
+{
+    return runNoted(&ServerBackup::makeBackup, &makeFileBackup, QStringLiteral("پشتیبان گیری"), folder, progress);
 }
 
 Result restore(const QString &folder, const Progress &progress)
@@ -537,11 +568,8 @@ Result restore(const QString &folder, const Progress &progress)
     const Result allowed = managersOnly();
     if (!allowed.ok)
         return allowed;
-    if (SqlDialect::onServer())
-        return ServerBackup::restore(folder, progress);
-    Result result = restoreFile(folder, progress);
-    result.method = FileMethod;
-    return result;
+    // The restored data's own trail goes on from the backup's last row, with the restore itself.
+    return runNoted(&ServerBackup::restore, &restoreFile, QStringLiteral("بازیابی"), folder, progress);
 }
 
 namespace {

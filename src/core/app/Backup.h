@@ -86,6 +86,8 @@ Contents describeLive();
 // counts as sound by the check made when it was opened; a damaged one is not copied. On any failure
 // the older backup is as it was and no temporary file is left. Open statements are finished first.
 Result makeBackup(const QString &folder, const Progress &progress = {});
+// The same backup made by the schedule a manager set, whoever is signed in.
+Result makeScheduledBackup(const QString &folder, const Progress &progress = {});
 
 // Replaces the live database by the backup in the folder. The backup is copied beside the database
 // (incomingFile) and checked first; a file that fails changes nothing. A backup whose bytes match

@@ -90,6 +90,12 @@ const QList<Table> &addedTables()
          {num("TQ_ID"), num("TQ_ILST_Index"), text("TQ_Subject", 1), text("TQ_TaxID", 22), text("TQ_RefTaxID", 22),
           memo("TQ_Packet"), text("TQ_Status", 10), memo("TQ_Reason"), text("TQ_Reference", 64), text("TQ_Uid", 40),
           num("TQ_Tries"), text("TQ_NextTry", 19), text("TQ_Created", 19)}},
+        // The audit trail: one row per write, never changed or deleted by the program. Each row's
+        // hash covers the row and the hash of the row before it.
+        {QStringLiteral("AuditTrail"),
+         {num("AUD_ID"), text("AUD_Date", 10), text("AUD_Time", 8), text("AUD_User", 50), text("AUD_Station", 255),
+          text("AUD_Table", 30), text("AUD_Key", 255), text("AUD_Action", 30), memo("AUD_Old"), memo("AUD_New"),
+          text("AUD_Hash", 64)}},
     };
     return all;
 }
@@ -176,6 +182,10 @@ const QList<Index> &indexes()
         // The invoice list's status column and the sender's next packet.
         idx("TaxQueue", {QStringLiteral("TQ_ILST_Index"), QStringLiteral("TQ_ID")}),
         idx("TaxQueue", {QStringLiteral("TQ_Status"), QStringLiteral("TQ_ID")}),
+        // The trail: its order and a record's history. Every index is one more page each save writes,
+        // so none for its dates: they rise with AUD_ID, and a recent period comes first in that order.
+        idx("AuditTrail", {QStringLiteral("AUD_ID")}),
+        idx("AuditTrail", {QStringLiteral("AUD_Table"), QStringLiteral("AUD_Key"), QStringLiteral("AUD_ID")}),
     };
     return all;
 }

@@ -1,6 +1,7 @@
 #include "app/TableRecord.h"
 
 #include "app/Access.h"
+#include "app/AuditTrail.h"
 #include "app/DbError.h"
 #include "app/Schema.h"
 #include "app/Sql.h"
@@ -145,9 +146,13 @@ StoreResult saveKeyed(const QString &table, const QList<Field> &fields, const QV
         return StoreResult::refuse(StoreResult::InUse, keyColumn);
     if (keyExists(table, keyColumn, key, originalKey))
         return StoreResult::refuse(StoreResult::Duplicate, keyColumn);
+    AuditTrail::Change change(table, NumberText::fromDouble(key),
+                              {{table, QStringLiteral("%1 = ? OR %1 = ?").arg(keyColumn),
+                                {originalKey.isNull() ? QVariant(key) : originalKey, key}}});
     if (!originalKey.isNull())
         Sql::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {originalKey});
     insert(table, columns, values);
+    change.record();
     transaction.commit();
     return StoreResult::done();
 }
@@ -167,7 +172,9 @@ StoreResult removeKeyed(const QString &table, const QString &keyColumn, const QS
         return StoreResult::refuse(StoreResult::InUse, keyColumn);
     if (!keyExists(table, keyColumn, key))
         return StoreResult::refuse(StoreResult::NotFound, keyColumn);
+    AuditTrail::Change change(table, NumberText::fromDouble(key), {{table, keyColumn + QStringLiteral(" = ?"), {key}}});
     Sql::exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key});
+    change.record();
     transaction.commit();
     return StoreResult::done();
 }

@@ -4,6 +4,7 @@
 #include "app/Sql.h"
 #include "app/StoreWrite.h"
 #include "app/TableRecord.h"
+#include "app/AuditTrail.h"
 #include "util/Decimal.h"
 #include "util/InvoiceMath.h"
 #include "util/NumberText.h"
@@ -187,6 +188,17 @@ std::optional<CostDocument> DocumentStore::load(const QString &number)
     return document;
 }
 
+namespace {
+
+// One document's write in the audit trail: all its rows.
+AuditTrail::Change documentChange(double number)
+{
+    return AuditTrail::Change(Table, NumberText::fromDouble(number),
+                              {{Table, QStringLiteral("DOC_No = ? ORDER BY DOC_ID"), {number}, true}});
+}
+
+} // namespace
+
 DocumentCheck DocumentStore::check(const DocumentDraft &draft, bool isNew)
 {
     return checkDraft(draft, isNew).check;
@@ -197,6 +209,7 @@ DocumentCheck DocumentStore::save(const DocumentDraft &draft, bool isNew)
     return checkedWrite<DocumentCheck>([&] { return checkDraft(draft, isNew); }, [](const CheckedDraft &checked) {
         // Taken before the old lines go: ids are never given out twice, even to the same document.
         qint64 id = nextLineId();
+        AuditTrail::Change change = documentChange(checked.number);
         Sql::exec(QStringLiteral("DELETE FROM Documents WHERE DOC_No = ?"), {checked.number});
         for (const QVariantList &values : checked.values) {
             TableRecord::insert(Table,
@@ -206,6 +219,7 @@ DocumentCheck DocumentStore::save(const DocumentDraft &draft, bool isNew)
                                  QStringLiteral("DOC_EDoc_Description")},
                                 QVariantList{double(id++)} + values);
         }
+        change.record();
         return checked.check;
     });
 }
@@ -219,7 +233,9 @@ StoreResult DocumentStore::remove(const QString &number)
     if (StoreResult allowed = Access::checkWrite(); !allowed.ok())
         return allowed;
     Transaction transaction;
+    AuditTrail::Change change = documentChange(key);
     Sql::exec(QStringLiteral("DELETE FROM Documents WHERE DOC_No = ?"), {key});
+    change.record();
     transaction.commit();
     return StoreResult::done();
 }

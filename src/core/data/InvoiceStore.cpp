@@ -5,6 +5,7 @@
 #include "app/SqlDialect.h"
 #include "app/StoreWrite.h"
 #include "app/TableRecord.h"
+#include "app/AuditTrail.h"
 #include "data/CustomerStore.h"
 #include "data/OrderStore.h"
 #include "data/PeriodCondition.h"
@@ -203,6 +204,17 @@ QVariant numberOrNull(const QString &cell)
                                                                    : QVariant(QMetaType::fromType<double>());
 }
 
+// One invoice's write in the audit trail: its header and its lines.
+AuditTrail::Change invoiceChange(double number)
+{
+    return AuditTrail::Change(QStringLiteral("InvoiceList"), NumberText::fromDouble(number),
+                              {{QStringLiteral("InvoiceList"), QStringLiteral("ILST_Index = ? AND ILST_Mode = ?"),
+                                {number, InvoiceMode}},
+                               {QStringLiteral("Invoice"),
+                                QStringLiteral("Inv_ILST_Index = ? AND Inv_ILST_Mode = ? ORDER BY Inv_Row"),
+                                {number, InvoiceMode}, true}});
+}
+
 // Writes a checked draft: the header and the lines to store, and the marking of the filled orders.
 InvoiceCheck write(const InvoiceDraft &draft, const CheckedDraft &checked, bool isNew)
 {
@@ -223,6 +235,7 @@ InvoiceCheck write(const InvoiceDraft &draft, const CheckedDraft &checked, bool 
         return refused;
     }
 
+    AuditTrail::Change change = invoiceChange(number);
     Sql::exec(QStringLiteral("DELETE FROM InvoiceList WHERE ILST_Index = ? AND ILST_Mode = ?"), {number, InvoiceMode});
     TableRecord::insert(QStringLiteral("InvoiceList"),
                         {IndexField, QStringLiteral("ILST_Date"), QStringLiteral("ILST_TaxPrecent"),
@@ -248,6 +261,7 @@ InvoiceCheck write(const InvoiceDraft &draft, const CheckedDraft &checked, bool 
     OrderStore::markInvoiced(draft.filledOrders, checked.customer, articles, checked.number);
     // The tax office hears of the invoice, or of the change to it, with the same commit.
     TaxQueueStore::invoiceSaved(checked.number);
+    change.record();
     return checked.check;
 }
 
@@ -355,11 +369,13 @@ StoreResult InvoiceStore::remove(const QString &number)
     Transaction transaction;
     // What the tax office has of it is cancelled there, never silently dropped.
     TaxQueueStore::invoiceDeleted(key);
+    AuditTrail::Change change = invoiceChange(double(key));
     Sql::exec(QStringLiteral("DELETE FROM InvoiceList WHERE ILST_Index = ? AND ILST_Mode = ?"),
               {double(key), InvoiceMode});
     Sql::exec(QStringLiteral("DELETE FROM Invoice WHERE Inv_ILST_Index = ? AND Inv_ILST_Mode = ?"),
               {double(key), InvoiceMode});
     OrderStore::releaseInvoice(key);
+    change.record();
     transaction.commit();
     return StoreResult::done();
 }

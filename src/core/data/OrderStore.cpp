@@ -5,6 +5,7 @@
 #include "app/Sql.h"
 #include "app/SqlDialect.h"
 #include "app/TableRecord.h"
+#include "app/AuditTrail.h"
 #include "data/PendingWeighingStore.h"
 #include "data/PeriodCondition.h"
 #include "util/NumberText.h"
@@ -238,6 +239,13 @@ std::optional<Order> OrderStore::load(const QString &orderNo)
 
 namespace {
 
+// One order's write in the audit trail.
+AuditTrail::Change orderChange(double number)
+{
+    return AuditTrail::Change(Table, NumberText::fromDouble(number),
+                              {{Table, QStringLiteral("ORD_IND = ?"), {number}}});
+}
+
 StoreResult insertNew(const Order &order, bool takeNextFree, QString *storedNumber, qint64 pendingId = 0)
 {
     if (StoreResult allowed = Access::checkWrite(); !allowed.ok())
@@ -261,9 +269,11 @@ StoreResult insertNew(const Order &order, bool takeNextFree, QString *storedNumb
     // The truck leaves the yard's list with its order, or not at all.
     if (pendingId != 0 && !PendingWeighingStore::exists(pendingId))
         return StoreResult::refuse(StoreResult::NotFound, QStringLiteral("PW_ID"));
+    AuditTrail::Change change = orderChange(number);
     TableRecord::insert(Table, InsertColumns, values);
     if (pendingId != 0)
         PendingWeighingStore::removeInside(pendingId);
+    change.record();
     transaction.commit();
     if (storedNumber)
         *storedNumber = NumberText::fromValue(number);
@@ -329,8 +339,10 @@ StoreResult OrderStore::update(const Order &order)
         return StoreResult::refuse(StoreResult::BadDate, QStringLiteral("ORD_Date"));
     if (const std::optional<QString> invoice = invoicedBy(number))
         return refuseInvoiced(*invoice);
+    AuditTrail::Change change = orderChange(number);
     Sql::exec(QStringLiteral("DELETE FROM Orders WHERE ORD_IND = ?"), {number});
     TableRecord::insert(Table, InsertColumns, values);
+    change.record();
     transaction.commit();
     return StoreResult::done();
 }
@@ -348,7 +360,9 @@ StoreResult OrderStore::remove(const QString &orderNo)
         return StoreResult::refuse(StoreResult::NotFound, QStringLiteral("ORD_IND"));
     if (const std::optional<QString> invoice = invoicedBy(number))
         return refuseInvoiced(*invoice);
+    AuditTrail::Change change = orderChange(number);
     Sql::exec(QStringLiteral("DELETE FROM Orders WHERE ORD_IND = ?"), {number});
+    change.record();
     transaction.commit();
     return StoreResult::done();
 }

@@ -4,6 +4,7 @@
 #include "app/HandOver.h"
 #include "app/Sql.h"
 #include "app/TableRecord.h"
+#include "app/AuditTrail.h"
 
 #include "tax/TaxId.h"
 
@@ -136,8 +137,10 @@ StoreResult SettingsStore::save(const CompanyProfile &profile)
     values << (hasLogo ? QVariant(profile.COMP_Logo) : QVariant(QMetaType(QMetaType::QByteArray)));
 
     Transaction transaction;
+    AuditTrail::Change change(Table, QString(), {{Table, QStringLiteral("1 = 1"), {}}});
     Sql::exec(QStringLiteral("DELETE FROM Settings"));
     TableRecord::insert(Table, columns, values);
+    change.record();
     transaction.commit();
     return StoreResult::done();
 }

@@ -6,6 +6,7 @@
 #include "app/Sql.h"
 #include "app/SqlDialect.h"
 #include "app/TableRecord.h"
+#include "app/AuditTrail.h"
 #include "data/PasswordHash.h"
 #include "util/NumberText.h"
 
@@ -43,6 +44,14 @@ UserRecord recordOf(const QVariantList &row, int first = 0)
     user.USER_Photo_FileName = baseName(NumberText::fromValue(row.at(first + 6)));
     user.USER_Photo = row.at(first + 7).toByteArray();
     return user;
+}
+
+// One user's write in the audit trail, under the login name before and after it (the password
+// shows only as changed).
+AuditTrail::Change userChange(const QString &before, const QString &after)
+{
+    return AuditTrail::Change(Table, after,
+                              {{Table, QStringLiteral("USER_ID = ? OR USER_ID = ?"), {before, after}}});
 }
 
 StoreResult checkTexts(const UserInput &user, const QString &loginName)
@@ -134,10 +143,12 @@ StoreResult UserStore::createFirstUser(const QString &loginName, const QString &
     Transaction transaction;
     if (!isEmpty())
         return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("USER_ID"));
+    AuditTrail::Change change = userChange(name, name);
     TableRecord::insert(Table,
                         {QStringLiteral("USER_No"), QStringLiteral("USER_ID"), QStringLiteral("USER_Name"),
                          QStringLiteral("USER_Password"), QStringLiteral("USER_Roll")},
                         {1.0, name, QStringLiteral("مدیریت"), hashed, QStringLiteral("0")});
+    change.record();
     transaction.commit();
     return StoreResult::done();
 }
@@ -171,9 +182,14 @@ std::optional<UserRecord> UserStore::signIn(const QString &loginName, const QStr
         user.USER_Roll.trimmed().toInt(&wholeNumber);
         if (!wholeNumber)
             throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(user.USER_Roll));
-        if (PasswordHash::needsRehash(stored))
+        if (PasswordHash::needsRehash(stored)) {
+            Transaction transaction;
+            AuditTrail::Change change = userChange(user.USER_ID, user.USER_ID);
             Sql::exec(QStringLiteral("UPDATE Users SET USER_Password = ? WHERE %1 = ?").arg(RowKey()),
                       {PasswordHash::hash(typed), row.at(0)});
+            change.record();
+            transaction.commit();
+        }
         return user;
     }
     return std::nullopt;
@@ -222,7 +238,9 @@ StoreResult UserStore::add(const UserInput &user)
     Transaction transaction;
     if (loginNameTaken(user.USER_ID))
         return StoreResult::refuse(StoreResult::Duplicate, QStringLiteral("USER_ID"));
+    AuditTrail::Change change = userChange(user.USER_ID.trimmed(), user.USER_ID.trimmed());
     insertUser(user, hashed);
+    change.record();
     transaction.commit();
     return StoreResult::done();
 }
@@ -253,8 +271,10 @@ StoreResult UserStore::update(const QString &originalLoginName, const UserInput 
         if (password.isNull())
             return StoreResult::refuse(StoreResult::Missing, QStringLiteral("USER_Password"));
     }
+    AuditTrail::Change change = userChange(original, user.USER_ID.trimmed());
     Sql::exec(QStringLiteral("DELETE FROM Users WHERE USER_ID = ?"), {original});
     insertUser(user, NumberText::fromValue(password));
+    change.record();
     transaction.commit();
     return StoreResult::done();
 }
@@ -274,7 +294,9 @@ StoreResult UserStore::remove(const QString &loginName, int userNo)
         if (!otherManagerThan(condition, key))
             return notAllowed(Access::lastManagerMessage());
     }
+    AuditTrail::Change change(Table, loginName, {{Table, condition, key}});
     Sql::exec(QStringLiteral("DELETE FROM Users WHERE %1").arg(condition), key);
+    change.record();
     transaction.commit();
     return StoreResult::done();
 }

@@ -1,4 +1,6 @@
 #include "settings/frmSetting.h"
+#include "settings/BackupPicker.h"
+#include "settings/BackupSchedulePanel.h"
 #include "settings/ScaleSettingsPanel.h"
 
 #include "app/Backup.h"
@@ -215,6 +217,10 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     TkvButton *btnTaxQueue = commandButton("btnTaxQueue", QStringLiteral("سامانه مودیان ӵ"), this);
     guardedConnect(btnTaxQueue, &TkvButton::OnClick, this, [] { ShowFrame(QStringLiteral("frmTaxQueue")); });
     tools->addWidget(btnTaxQueue);
+    // Who wrote what and when, for the manager.
+    TkvButton *btnAuditTrail = commandButton("btnAuditTrail", QStringLiteral("رد ممیزی Ѳ"), this);
+    guardedConnect(btnAuditTrail, &TkvButton::OnClick, this, [] { ShowFrame(QStringLiteral("frmAuditTrail")); });
+    tools->addWidget(btnAuditTrail);
     tools->addStretch();
 
     QWidget *pnlIdentity = column(this, "pnlIdentity");
@@ -305,7 +311,10 @@ TfrmSetting::TfrmSetting(QWidget *parent) : QWidget(parent)
     btnRestore = commandButton("AdvSmoothToggleButton1", QStringLiteral("مسیر بازیابی Գ"), pnlBackup);
     guardedConnect(btnRestore, &TkvButton::OnClick, this, &TfrmSetting::btnRestoreClick);
     edtRestoreDir = folderRow("edtRestoreDir", QStringLiteral("مسیر فایل پشتیبان ..."), btnRestore);
-    backup->addSpacing(20);
+    backup->addSpacing(8);
+    pnlBackupSchedule = new BackupSchedulePanel(msgBox, pnlBackup);
+    backup->addWidget(pnlBackupSchedule);
+    backup->addSpacing(8);
     // Moving the yard to a database server that several stations share.
     GlyphLabel *lblServer = caption(
         pnlBackup, QStringLiteral("انتقال اطلاعات به سرور PostgreSQL (گذرواژه از PGPASSWORD یا فایل pgpass):"));
@@ -573,6 +582,7 @@ void TfrmSetting::btnBackupClick()
     setBusy(true, QStringLiteral("در حال پشتیبان گیری ..."));
     const Backup::Result result = Backup::makeBackup(folder, [this](int percent) { showProgress(percent); });
     setBusy(false);
+    pnlBackupSchedule->showLastBackup();
     if (result.ok)
         msgBox->Execute(maConfirm, Message, BackupDone, Thanks, QString());
     else
@@ -583,9 +593,16 @@ void TfrmSetting::btnRestoreClick()
 {
     if (m_busy)
         return;
-    const QString folder = chooseFolder(edtRestoreDir);
+    QString folder = chooseFolder(edtRestoreDir);
     if (folder.isEmpty())
         return;
+    // A folder of dated backups (the schedule's): the manager picks one of them.
+    const QList<BackupSchedule::Dated> dated = BackupSchedule::list(folder);
+    if (!dated.isEmpty()) {
+        folder = TfrmBackupPicker::choose(dated, this);
+        if (folder.isEmpty())
+            return;
+    }
     // Nothing is replaced without a question that says what is given up for what.
     const Backup::Contents backup = Backup::describe(folder);
     if (backup.found &&

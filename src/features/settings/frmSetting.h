@@ -15,6 +15,7 @@ class GlyphLabel;
 class TkvMessageBox;
 class QScrollArea;
 class ScaleSettingsPanel;
+class BackupSchedulePanel;
 
 // The settings screen ("frmSetting"): the yard's company profile with its logo in two columns and
 // the backup and restore panel in the third, with a manager's move of the data to a server; below
@@ -62,6 +63,7 @@ private:
     QLineEdit *edtRestoreDir = nullptr;
     TkvButton *btnBackup = nullptr;
     TkvButton *btnRestore = nullptr; // AdvSmoothToggleButton1
+    BackupSchedulePanel *pnlBackupSchedule = nullptr;
     QList<QLineEdit *> m_serverBoxes; // host, port, database, user
     TkvButton *btnCopyToServer = nullptr;
     QProgressBar *pbBusy = nullptr;

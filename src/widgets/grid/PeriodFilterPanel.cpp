@@ -129,13 +129,13 @@ PeriodFilterPanel::PeriodFilterPanel(const QList<PeriodChoice> &choices, const Q
     customerForm->addRow(QStringLiteral("تلفن ثابت :"), edtCUST_Tel1);
     pnlCustomerSelect->hide();
 
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(8);
-    column->addWidget(period);
-    column->addWidget(pnlSelectionDate);
-    column->addWidget(pnlCustomerSelect);
-    column->addStretch();
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(8, 8, 8, 8);
+    m_column->setSpacing(8);
+    m_column->addWidget(period);
+    m_column->addWidget(pnlSelectionDate);
+    m_column->addWidget(pnlCustomerSelect);
+    m_column->addStretch();
     setWidget(content);
 
     connect(cbbDateSelect, qOverload<int>(&QComboBox::activated), this,
@@ -218,4 +218,12 @@ void PeriodFilterPanel::customerPicked()
     }
     Q_EMIT filterRequested(PeriodFilter::CustomerSelected,
                            NumberText::asciiDigits(edtCUST_Code->text().trimmed()), QString());
+}
+
+QFormLayout *PeriodFilterPanel::addSection(const QString &title)
+{
+    QFrame *frame = section("pnlMoreFilters", widget());
+    QFormLayout *form = formOf(frame, title);
+    m_column->insertWidget(m_column->count() - 1, frame);
+    return form;
 }

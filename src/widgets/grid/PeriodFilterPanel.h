@@ -8,7 +8,9 @@
 #include <optional>
 
 class QComboBox;
+class QFormLayout;
 class QFrame;
+class QVBoxLayout;
 class QLineEdit;
 class TkvButton;
 class DateEdit;
@@ -48,6 +50,10 @@ public:
     DateEdit *fromDate() const { return dtpckrFromDate; }
     DateEdit *toDate() const { return dtpckrToDate; }
 
+    // A further framed section under a heading, below the panel's own, for a register's other
+    // filters; the register fills its form.
+    QFormLayout *addSection(const QString &title);
+
 public Q_SLOTS:
     void cbbDateSelectChange(int index);
     void btnApplyFilterClick();
@@ -72,4 +78,5 @@ private:
     TkvButton *btnCUST_Code_Select = nullptr;
     QLineEdit *edtCUST_Name = nullptr;
     QLineEdit *edtCUST_Tel1 = nullptr;
+    QVBoxLayout *m_column = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/IniSection.h"
 #include "app/WholeFile.h"
 #include "reportlayout/ReportData.h"
+#include "util/NumberText.h"
 #include "widgets/frames/DialogService.h"
 #include "widgets/frames/GuardedSlot.h"
 #include "widgets/frames/Shortcuts.h"
@@ -62,9 +63,12 @@ void written(const QString &path, bool openAtOnce)
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (!openAtOnce) {
+        // The name and the folder apart: a whole path wraps into a jumble in a Persian sentence.
+        const QFileInfo file(path);
         TkvMessageBox box;
         if (!box.Execute(maConfirm, QStringLiteral("پیام"),
-                         QStringLiteral("فهرست در فایل « %1 » ذخیره شد.").arg(shown),
+                         QStringLiteral("فهرست در فایل « %1 » ذخیره شد.\n\nپوشه: %2")
+                             .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())),
                          QStringLiteral("باز کردن فایل"), QStringLiteral("ممنون")))
             return;
     }
@@ -81,9 +85,7 @@ public:
         : QObject(parent), m_path(request.path), m_openAtOnce(openAtOnce)
     {
         ++busyCount();
-        m_dialog = new QProgressDialog(
-            QStringLiteral("ذخیره « %1 » ...").arg(QFileInfo(m_path).fileName()), QStringLiteral("انصراف"), 0, 0,
-            parent);
+        m_dialog = new QProgressDialog(label(-1, -1), QStringLiteral("انصراف"), 0, 0, parent);
         m_dialog->setObjectName(QStringLiteral("dlgExportProgress"));
         m_dialog->setWindowTitle(QStringLiteral("ذخیره فهرست"));
         m_dialog->setLayoutDirection(Qt::RightToLeft);
@@ -115,6 +117,17 @@ private:
         finish(false, QString());
     }
 
+    // The file's name isolated, so its own direction does not scramble the sentence around it.
+    QString label(qint64 done, qint64 total) const
+    {
+        QString text = QStringLiteral("ذخیره در « \u2068%1\u2069 »").arg(QFileInfo(m_path).fileName());
+        if (total >= 0 && done < total)
+            text += QStringLiteral("\n%1 از %2 ردیف").arg(NumberText::money(double(done)), NumberText::money(double(total)));
+        else if (total >= 0) // a spreadsheet is packed into its file last, which takes a while
+            text += QStringLiteral("\n%1 ردیف؛ بستن فایل ...").arg(NumberText::money(double(total)));
+        return text;
+    }
+
     void showProgress()
     {
         if (!m_dialog)
@@ -126,10 +139,7 @@ private:
             const int scale = total > 1000000 ? 1000 : 1;
             m_dialog->setMaximum(int(total / scale));
             m_dialog->setValue(int(std::min(done, total) / scale));
-            m_dialog->setLabelText(QStringLiteral("ذخیره « %1 » ...  %2 از %3 ردیف")
-                                       .arg(QFileInfo(m_path).fileName())
-                                       .arg(done)
-                                       .arg(total));
+            m_dialog->setLabelText(label(done, total));
         }
     }
 
@@ -138,6 +148,8 @@ private:
         if (m_finished)
             return;
         m_finished = true;
+        // reset() also stops the timer that would show the window after its minimum duration.
+        m_dialog->reset();
         m_dialog->hide();
         deleteLater();
         if (ok)

@@ -96,8 +96,19 @@ public:
     }
     ~XlsxWriter() override
     {
-        if (m_workbook)
-            workbook_close(m_workbook); // nothing to keep: the draft goes below
+        if (m_workbook) {
+            // Dropped before commit (cancelled): freed without packing the rows written so far into a
+            // file nobody wants, which would take as long as a finished export's last step.
+            if (m_sheet && m_sheet->optimize_tmpfile) {
+                std::fclose(m_sheet->optimize_tmpfile);
+                m_sheet->optimize_tmpfile = nullptr;
+            }
+            if (m_workbook->file) {
+                std::fclose(m_workbook->file);
+                m_workbook->file = nullptr;
+            }
+            lxw_workbook_free(m_workbook);
+        }
         if (!m_committed)
             QFile::remove(m_draft);
     }

@@ -9,12 +9,6 @@
 
 #include <limits>
 
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 QString tooLong(qint64 rows, qint64 limit)
@@ -33,11 +27,6 @@ ExportJob::ExportJob(Request request, QObject *parent) : QObject(parent)
     m_path = request.path;
     request.rows.cursor = request.rows.cursor.detached();
     m_thread = std::thread([this, request = std::move(request), state = m_state, file]() mutable {
-#ifdef __linux__
-        // Behind the window's thread on a busy machine: a few seconds more for the file, no pause
-        // for the clerk.
-        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
-#endif
         bool ok = false;
         QString error;
         try {

@@ -135,10 +135,8 @@ private:
         const qint64 total = m_job->rowsTotal();
         const qint64 done = m_job->rowsDone();
         if (total > 0) {
-            // The dialog counts in int: thousands of rows keep a long list inside its range.
-            const int scale = total > 1000000 ? 1000 : 1;
-            m_dialog->setMaximum(int(total / scale));
-            m_dialog->setValue(int(std::min(done, total) / scale));
+            m_dialog->setMaximum(int(total));
+            m_dialog->setValue(int(std::min(done, total)));
             m_dialog->setLabelText(label(done, total));
         }
     }
@@ -149,8 +147,10 @@ private:
             return;
         m_finished = true;
         // reset() also stops the timer that would show the window after its minimum duration.
-        m_dialog->reset();
-        m_dialog->hide();
+        if (m_dialog) {
+            m_dialog->reset();
+            m_dialog->hide();
+        }
         deleteLater();
         if (ok)
             written(m_path, m_openAtOnce);

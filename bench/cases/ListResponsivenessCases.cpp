@@ -5,7 +5,7 @@
 // longest stand-still of the event loop (a zero-interval timer notes every turn, also inside a nested
 // loop that holds input back). Once, in a fresh process.
 #include "BenchHarness.h"
-#include "InputProbe.h"
+#include "LoopProbe.h"
 
 #include "app/Sql.h"
 
@@ -29,51 +29,6 @@
 
 namespace {
 
-struct Turns
-{
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-};
-
-// Runs `action` from the event loop and turns the loop until `done`; first screen, end and longest gap in ms.
-QString measure(const QString &label, TfrmOrders &screen, const std::function<void()> &action,
-                const std::function<bool()> &done)
-{
-    Turns turns;
-    QTimer ticker;
-    ticker.setInterval(0);
-    QObject::connect(&ticker, &QTimer::timeout, [&turns] {
-        const qint64 now = turns.clock.elapsed();
-        turns.longest = qMax(turns.longest, now - turns.last);
-        turns.last = now;
-    });
-    qint64 firstScreen = -1;
-    InputProbe probe(&screen);
-    probe.start();
-    QTimer::singleShot(0, [&] {
-        turns.clock.start();
-        turns.last = 0;
-        ticker.start();
-        action();
-        // The ticker also notes the turns of an event loop the action runs inside (the find bar's).
-        firstScreen = turns.clock.elapsed();
-        turns.longest = qMax(turns.longest, firstScreen - turns.last);
-        turns.last = firstScreen;
-    });
-    while (firstScreen < 0 || !done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const qint64 end = turns.clock.elapsed();
-    ticker.stop();
-    probe.stop();
-    return QStringLiteral("%1: first screen %2 ms, done %3 ms, %4, timer's longest stand-still %5 ms")
-        .arg(label)
-        .arg(firstScreen)
-        .arg(end)
-        .arg(probe.summary())
-        .arg(turns.longest);
-}
-
 QString run(const Bench::Context &context)
 {
     // The screen's "today" is the yard's last busy day.
@@ -92,27 +47,27 @@ QString run(const Bench::Context &context)
     QStringList lines;
     while (screen.isLoading())
         QCoreApplication::processEvents();
-    lines << measure(QStringLiteral("period All"), screen, [&] { screen.ApplyOrderFilter(PeriodFilter::All); },
+    lines << LoopProbe::measure(QStringLiteral("period All"), screen, [&] { screen.ApplyOrderFilter(PeriodFilter::All); },
                      loaded);
-    lines << measure(QStringLiteral("scroll to the last row"), screen, [&] {
+    lines << LoopProbe::measure(QStringLiteral("scroll to the last row"), screen, [&] {
         grid->view()->scrollToBottom();
         grid->selectRow(grid->rowCount() - 1);
     }, always);
-    lines << measure(QStringLiteral("scroll back to the first row"), screen, [&] {
+    lines << LoopProbe::measure(QStringLiteral("scroll back to the first row"), screen, [&] {
         grid->view()->scrollToTop();
         grid->selectRow(0);
     }, always);
-    lines << measure(QStringLiteral("header click on the driver"), screen, [&] {
+    lines << LoopProbe::measure(QStringLiteral("header click on the driver"), screen, [&] {
         Q_EMIT grid->view()->horizontalHeader()->sectionClicked(6);
     }, loaded);
-    lines << measure(QStringLiteral("header click on the customer"), screen, [&] {
+    lines << LoopProbe::measure(QStringLiteral("header click on the customer"), screen, [&] {
         Q_EMIT grid->view()->horizontalHeader()->sectionClicked(11);
     }, loaded);
     // Find: a search runs on its own thread; done once it has moved to the row or said it found none.
     auto found = [grid] { return !grid->isFinding(); };
     auto find = [&](const QString &label, const QString &text) {
         grid->selectRow(0);
-        const QString line = measure(label, screen, [&] { grid->findNext(text); }, found);
+        const QString line = LoopProbe::measure(label, screen, [&] { grid->findNext(text); }, found);
         return line + (grid->findBar()->state().isEmpty()
                            ? QStringLiteral(", found at row %1").arg(grid->selectedRow())
                            : QStringLiteral(", ") + grid->findBar()->state());
@@ -123,7 +78,7 @@ QString run(const Bench::Context &context)
                       .arg(sortedFar),
                   sortedFar);
     lines << find(QStringLiteral("sorted by customer, find a text the list does not hold"), absent);
-    lines << measure(QStringLiteral("period All again (date order)"), screen,
+    lines << LoopProbe::measure(QStringLiteral("period All again (date order)"), screen,
                      [&] { screen.ApplyOrderFilter(PeriodFilter::All); }, loaded);
     const QString near = grid->text(qMin(grid->rowCount() - 1, 30000), 11);
     // The order number on row 500,000: a number of six digits, held by no other cell of the list.
@@ -132,7 +87,7 @@ QString run(const Bench::Context &context)
     lines << find(QStringLiteral("find the order number on row 500,000 (\"%1\")").arg(far), far);
     lines << find(QStringLiteral("find a text the list does not hold"), absent);
     // Esc in the find bar while a search through every row runs.
-    lines << measure(QStringLiteral("Esc 300 ms into a search through every row"), screen, [&] {
+    lines << LoopProbe::measure(QStringLiteral("Esc 300 ms into a search through every row"), screen, [&] {
         grid->showFindBar();
         grid->findNext(absent);
         QTimer::singleShot(300, grid, [grid] {
@@ -140,12 +95,12 @@ QString run(const Bench::Context &context)
             QCoreApplication::sendEvent(grid->findBar()->edit(), &escape);
         });
     }, found);
-    lines << measure(QStringLiteral("period ThisYear"), screen,
+    lines << LoopProbe::measure(QStringLiteral("period ThisYear"), screen,
                      [&] { screen.ApplyOrderFilter(PeriodFilter::ThisYear); }, loaded);
-    lines << measure(QStringLiteral("header click on the driver on ThisYear"), screen, [&] {
+    lines << LoopProbe::measure(QStringLiteral("header click on the driver on ThisYear"), screen, [&] {
         Q_EMIT grid->view()->horizontalHeader()->sectionClicked(6);
     }, loaded);
-    lines << measure(QStringLiteral("period Today"), screen, [&] { screen.ApplyOrderFilter(PeriodFilter::Today); },
+    lines << LoopProbe::measure(QStringLiteral("period Today"), screen, [&] { screen.ApplyOrderFilter(PeriodFilter::Today); },
                      loaded);
     Clock::reset();
     return lines.join(QStringLiteral("; "));

@@ -15,6 +15,7 @@
 #include "util/AmountToWords.h"
 #include "widgets/look/AppFonts.h"
 #include "widgets/grid/DataGrid.h"
+#include "widgets/grid/GridExport.h"
 #include "widgets/frames/DialogService.h"
 #include "shell/ScreenTable.h"
 #include "widgets/look/kvButton.h"
@@ -332,12 +333,11 @@ private Q_SLOTS:
         QCOMPARE(textNamed(DialogService::lastPreview(), QStringLiteral("ILST_Index")), QStringLiteral("8"));
     }
 
-    // The exported workbook read back: a right-to-left sheet, the header row without the hidden
-    // customer number, one row per listed invoice, amounts as numbers with separators; then opened.
+    // The exported workbook read back: always the same file beside the program, a right-to-left sheet
+    // headed by the list's title and period, the header row without the hidden customer number, one
+    // row per listed invoice, amounts as numbers with separators and their sum; then opened.
     void exportedWorkbook()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QSKIP("unzip is not installed");
         addExampleInvoice(7, QStringLiteral("0"));
         addInvoice(8, QStringLiteral("1403/05/01"), 2, QStringLiteral("1"), 1200000);
         addInvoice(9, QStringLiteral("1402/06/20"), 1, QStringLiteral("1"), 350500);
@@ -347,33 +347,35 @@ private Q_SLOTS:
         screen.grid()->selectRow(0);
         DialogService::setScripted(true);
         screen.findChild<TkvButton *>(QStringLiteral("btnExportExcel"))->click();
+        QTRY_VERIFY(!GridExport::isBusy());
         const QString file = AppPath + InvoiceExport::FileName;
         QCOMPARE(DialogService::openedWithSystem(), QStringList{file});
         QVERIFY(TkvMessageBox::scriptedUses().isEmpty());
 
         const QString sheet = workbookPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
         QVERIFY2(sheet.contains(QStringLiteral("rightToLeft=\"1\"")), qPrintable(sheet));
-        QCOMPARE(sheet.count(QStringLiteral("<row ")), 3);
+        // The title, the period, the header, two invoices and their sum.
+        QCOMPARE(sheet.count(QStringLiteral("<row ")), 6);
+        QVERIFY(sheet.contains(QStringLiteral("1403/01/01 تا 1403/12/29")));
         // The seven listed columns and the tax office's state: the customer number is left out.
-        QVERIFY(sheet.contains(QStringLiteral("r=\"H1\"")));
-        QVERIFY(!sheet.contains(QStringLiteral("r=\"I1\"")));
-        // The amount column holds numbers (no t="s"), with the separators' format.
-        const QRegularExpression amount(QStringLiteral("<c r=\"G2\" s=\"(\\d+)\"><v>1200000</v></c>"));
+        QVERIFY(sheet.contains(QStringLiteral("r=\"H4\"")));
+        QVERIFY(!sheet.contains(QStringLiteral("r=\"I4\"")));
+        // The amount column holds numbers (no string type), with the separators' format.
+        const QRegularExpression amount(QStringLiteral("<c r=\"G5\" s=\"(\\d+)\"><v>1200000</v></c>"));
         const QRegularExpressionMatch match = amount.match(sheet);
         QVERIFY2(match.hasMatch(), qPrintable(sheet));
-        QVERIFY(sheet.contains(QStringLiteral("<c r=\"G3\" s=\"") + match.captured(1) +
+        QVERIFY(sheet.contains(QStringLiteral("<c r=\"G6\" s=\"") + match.captured(1) +
                                QStringLiteral("\"><v>2616</v></c>")));
+        QVERIFY(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"G7\" s=\"\\d+\"><v>1202616</v></c>"))));
         QCOMPARE(sheet.count(QStringLiteral("<col ")), 8);
         const QString styles = workbookPart(file, QStringLiteral("xl/styles.xml"));
         QVERIFY(styles.contains(QStringLiteral("formatCode=\"#,###,##0\"")));
         QVERIFY(styles.contains(QStringLiteral("Vazirmatn")));
-        const QString strings = workbookPart(file, QStringLiteral("xl/sharedStrings.xml"));
         for (const char *text :
              {"شماره فاکتور", "تاریخ", "نام مشتری", "مبلغ کل", "1403/05/01", "علی محمدی", "سامانه مودیان", "ارسال نشده"})
-            QVERIFY2(strings.contains(QString::fromUtf8(text)), text);
-        QVERIFY(!strings.contains(QStringLiteral("شماره مشتری")));
-        QVERIFY(
-            workbookPart(file, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("لیست فاکتورها")));
+            QVERIFY2(sheet.contains(QString::fromUtf8(text)), text);
+        QVERIFY(!sheet.contains(QStringLiteral("شماره مشتری")));
+        QVERIFY(workbookPart(file, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("فاکتورها")));
 
         // A file that cannot be written: a message, the old file left alone, nothing opened.
         DialogService::clearScript();
@@ -382,10 +384,12 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(file)); // a folder of that name cannot be replaced by the file
         TkvMessageBox::scriptAnswers({true});
         screen.findChild<TkvButton *>(QStringLiteral("btnExportExcel"))->click();
+        QTRY_VERIFY(!GridExport::isBusy());
         QCOMPARE(TkvMessageBox::scriptedUses().size(), 1);
         QVERIFY(TkvMessageBox::scriptedUses().first().message.contains(InvoiceExport::FileName));
         QVERIFY(DialogService::openedWithSystem().isEmpty());
         QVERIFY(QFileInfo(file).isDir());
+        QCOMPARE(QDir(AppPath).entryList({QStringLiteral(".kvxls*")}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // The document: every line with its cost and group, the total and its words; a line whose cost
@@ -570,6 +574,7 @@ private Q_SLOTS:
         }
         DialogService::setScripted(true); // the workbook is copied out instead of opened
         screen.findChild<TkvButton *>(QStringLiteral("btnExportExcel"))->click();
+        QTRY_VERIFY(!GridExport::isBusy());
         DialogService::clearScript();
         QFile::remove(folder + QLatin1Char('/') + InvoiceExport::FileName);
         QVERIFY(QFile::copy(AppPath + InvoiceExport::FileName,

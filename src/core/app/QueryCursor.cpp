@@ -34,6 +34,22 @@ QVariantList mapped(const QSqlQuery &query, int count, const QueryCursor::RowMap
     return row;
 }
 
+// One statement on a connection other than the shared one, prepared once and run again for the
+// next page.
+void execOnKept(const QString &connection, QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    bool ok = true;
+    if (query.lastQuery() != sql) {
+        query = QSqlQuery(QSqlDatabase::database(connection, false));
+        query.setForwardOnly(true);
+        ok = query.prepare(sql);
+    }
+    for (int i = 0; ok && i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!ok || !query.exec())
+        throw Sql::engineError(query.lastError());
+}
+
 } // namespace
 
 // The rows after `position` in the list's order, as conditions that each take a range of an index:
@@ -123,7 +139,11 @@ RowSet QueryCursor::fetch(int maxRows)
         const int wanted = maxRows - int(rows.size());
         const QString sql = selectSql(select, part, m_statement.descending);
         QSqlQuery &query = (*m_kept)[sql];
-        Sql::execKept(query, sql, part.values + m_statement.values + QVariantList{wanted});
+        const QVariantList values = part.values + m_statement.values + QVariantList{wanted};
+        if (m_connection.isEmpty())
+            Sql::execKept(query, sql, values);
+        else
+            execOnKept(m_connection, query, sql, values);
         const int keyAt = query.record().count() - keyCount;
         int got = 0;
         while (query.next()) {

@@ -73,6 +73,9 @@ public:
     // Paged cursors: the same statement and position without the shared connection's prepared
     // statements, to hand to another thread.
     QueryCursor detached() const;
+    // Paged cursors: fetch() runs its statements on the named connection (a thread's own) instead of
+    // the shared one.
+    void setConnection(const QString &connection) { m_connection = connection; }
     // Paged cursors: the prepared statements of the shared connection, by their text. A list that
     // keeps them from one cursor to the next (a new period, a sort, the list opened again) prepares
     // each of its statements once instead of at every opening.
@@ -117,6 +120,7 @@ private:
     Statement m_statement;
     QStringList m_columns;
     RowMapper m_mapper;
+    QString m_connection; // empty: the shared one
     QVariantList m_position;
     bool m_paged = false;
     bool m_atEnd = true;

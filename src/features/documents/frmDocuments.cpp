@@ -23,7 +23,7 @@ const GridColumns &TfrmDocuments::gridColumns()
     static const GridColumns columns = {
         {QStringLiteral("شماره سند"), NumberField, 125},
         {QStringLiteral("تاریخ"), QStringLiteral("DOC_Date"), 200},
-        {QStringLiteral("مبلغ کل سند"), QStringLiteral("Total"), 150, GridColumn::Money},
+        totalled({QStringLiteral("مبلغ کل سند"), QStringLiteral("Total"), 150, GridColumn::Money}),
     };
     return columns;
 }

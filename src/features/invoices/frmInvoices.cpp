@@ -66,7 +66,7 @@ const GridColumns &TfrmInvoices::gridColumns()
         {QStringLiteral("کد اقتصادی"), QStringLiteral("CUST_ECO_Code"), 100},
         {QStringLiteral("شناسه ملی"), QStringLiteral("CUST_MeliCode"), 100},
         {QStringLiteral("تلفن/فاکس"), QStringLiteral("Phones"), 210},
-        {QStringLiteral("مبلغ کل"), QStringLiteral("ILST_TotalPrice"), 120, GridColumn::Money},
+        totalled({QStringLiteral("مبلغ کل"), QStringLiteral("ILST_TotalPrice"), 120, GridColumn::Money}),
         {QStringLiteral("شماره مشتری"), QStringLiteral("ILST_CUST_Code"), 0},
         {QStringLiteral("سامانه مودیان"), QStringLiteral("TaxStatus"), 150},
     };
@@ -188,8 +188,7 @@ void TfrmInvoices::btnExportExcelClick()
 {
     if (selectedInvoiceNo().isEmpty())
         return;
-    finishLoading();
-    InvoiceExport::exportList(sgInvoices);
+    InvoiceExport::exportList(this);
 }
 
 void TfrmInvoices::btnFilterClick()

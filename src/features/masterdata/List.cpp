@@ -9,6 +9,8 @@
 #include "widgets/frames/ScreenParts.h"
 #include "widgets/look/kvButton.h"
 #include "widgets/grid/DataGrid.h"
+#include "widgets/grid/GridExport.h"
+#include "widgets/look/Glyphs.h"
 #include "widgets/look/GlyphLabel.h"
 #include "widgets/frames/kvMessageBox.h"
 #include "widgets/frames/Screens.h"
@@ -46,6 +48,8 @@ TList::TList(QWidget *parent) : QWidget(parent), m_kind(PickKind), m_input(ListI
     buttons->addWidget(btnSearch);
     buttons->addWidget(btnPrint);
     buttons->addStretch();
+    btnExport = ScreenParts::barButton("btnExport", GridExport::caption(), Look::Background, pnlBottom);
+    buttons->addWidget(btnExport);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -55,6 +59,9 @@ TList::TList(QWidget *parent) : QWidget(parent), m_kind(PickKind), m_input(ListI
     layout->addWidget(pnlBottom);
 
     guardedConnect(btnClose, &TkvButton::OnClick, this, &TList::btnCloseClick);
+    GridExport::connectButton(btnExport, sgList, [this] {
+        return GridExport::Subject{Glyphs::plainText(lblListName->caption()).trimmed(), QString(), QString()};
+    });
     guardedConnect(btnSelect, &TkvButton::OnClick, this, &TList::btnSelectClick);
     guardedConnect(btnSearch, &TkvButton::OnClick, this, &TList::btnSearchClick);
     guardedConnect(btnPrint, &TkvButton::OnClick, this, &TList::btnPrintClick);

@@ -54,4 +54,5 @@ private:
     TkvButton *btnSelect = nullptr;
     TkvButton *btnSearch = nullptr;
     TkvButton *btnPrint = nullptr;
+    TkvButton *btnExport = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "widgets/frames/Screens.h"
 #include "widgets/look/kvButton.h"
 #include "widgets/grid/DataGrid.h"
+#include "widgets/grid/GridExport.h"
 #include "widgets/look/GlyphLabel.h"
 #include "widgets/frames/kvMessageBox.h"
 #include "widgets/frames/GuardedSlot.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -60,6 +62,21 @@ RecordTab::RecordTab(RecordTabSetup setup, TkvMessageBox *messageBox, QWidget *p
     for (TkvButton *button : m_buttons)
         buttonRow->addWidget(button);
     buttonRow->addStretch();
+    // The tab's list to a spreadsheet, CSV or PDF, titled as the tab reads.
+    TkvButton *exportButton = FormParts::toolButton("btnExport", GridExport::caption(), this);
+    buttonRow->addWidget(exportButton);
+    GridExport::connectButton(exportButton, m_grid, [this] {
+        GridExport::Subject subject;
+        subject.title = m_setup.title;
+        for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(up)) {
+                if (const int index = tabs->indexOf(this); index >= 0)
+                    subject.title = tabs->tabText(index);
+                break;
+            }
+        }
+        return subject;
+    });
     auto *listSide = new QVBoxLayout;
     listSide->setSpacing(6);
     listSide->addLayout(buttonRow);

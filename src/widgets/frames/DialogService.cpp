@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -52,7 +53,13 @@ QString chooseFile(QWidget *parent, const QString &caption, const QString &start
     FileDialogLook::prepare(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().first();
+    QString chosen = dialog.selectedFiles().first();
+    // A name typed without its ending takes the one of the kind chosen in the list.
+    static const QRegularExpression pattern(QStringLiteral("\\*(\\.[A-Za-z0-9]+)"));
+    const QRegularExpressionMatch ending = pattern.match(dialog.selectedNameFilter());
+    if (save && QFileInfo(chosen).suffix().isEmpty() && ending.hasMatch())
+        chosen += ending.captured(1);
+    return chosen;
 }
 } // namespace
 

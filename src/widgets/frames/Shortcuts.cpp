@@ -28,6 +28,7 @@ QList<Entry> all()
         entry(Edit, u"ویرایش ردیف انتخاب شده فهرست"),
         entry(Print, u"چاپ ردیف انتخاب شده (حواله، فاکتور یا سند)"),
         entry(PrintList, u"چاپ فهرست"),
+        entry(Export, u"خروجی فهرست به اکسل، CSV یا PDF"),
         entry(Delete, u"پاک کردن ردیف انتخاب شده فهرست (پس از پرسش)"),
         entry(Filter, u"نمایش و پنهان کردن پنل فیلتر"),
         entry(QKeySequence::Find, u"جستجو در جدول"),

@@ -31,6 +31,9 @@ inline const QKeySequence PrintList{Qt::CTRL | Qt::SHIFT | Qt::Key_P};
 inline const QKeySequence Delete{Qt::Key_Delete};
 inline const QKeySequence Filter{Qt::CTRL | Qt::SHIFT | Qt::Key_F};
 inline const QKeySequence Edit{Qt::CTRL | Qt::Key_E};
+// Ctrl+E already edits the selected row: the export of a list takes Shift with it, as the list's
+// printout does beside the single print.
+inline const QKeySequence Export{Qt::CTRL | Qt::SHIFT | Qt::Key_E};
 
 struct Entry
 {

@@ -27,9 +27,17 @@ struct GridColumn
     Format format = AsStored;
     Editor editor = ReadOnly;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter; // leading side: right, right to left
+    bool summed = false; // a weight or amount the list's printout and export total
 
     bool editable() const { return editor != ReadOnly; }
     bool hidden() const { return width <= 0; }
 };
 
 using GridColumns = QList<GridColumn>;
+
+// A column whose values the list totals: {"وزن کل", "LoadWeight", 80, GridColumn::Money} as summed.
+inline GridColumn totalled(GridColumn column)
+{
+    column.summed = true;
+    return column;
+}

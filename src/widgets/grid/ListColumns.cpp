@@ -74,7 +74,7 @@ const GridColumns &orders()
         {QStringLiteral("نام کالا"), QStringLiteral("ARTC_Name"), 150},
         {QStringLiteral("وزن خالی"), QStringLiteral("ORD_NetWeight"), 80, GridColumn::Money},
         {QStringLiteral("وزن پر"), QStringLiteral("ORD_FullWeight"), 80, GridColumn::Money},
-        {QStringLiteral("وزن کل"), QStringLiteral("LoadWeight"), 80, GridColumn::Money},
+        totalled({QStringLiteral("وزن کل"), QStringLiteral("LoadWeight"), 80, GridColumn::Money}),
         {QStringLiteral("نام مشتری"), QStringLiteral("CUST_Name"), 150},
         {QStringLiteral("فاکتور شد"), QStringLiteral("ORD_Invoiced"), 0},
         {QStringLiteral("شماره فاکتور"), QStringLiteral("ORD_Invoiced_No"), 0},
@@ -92,7 +92,7 @@ const GridColumns &customerInvoices()
         {QStringLiteral("کد اقتصادی"), QStringLiteral("CUST_ECO_Code"), 150},
         {QStringLiteral("شناسه ملی"), QStringLiteral("CUST_MeliCode"), 125},
         {QStringLiteral("تلفن/فاکس"), QStringLiteral("Phones"), 125},
-        {QStringLiteral("مبلغ کل"), QStringLiteral("ILST_TotalPrice"), 125, GridColumn::Money},
+        totalled({QStringLiteral("مبلغ کل"), QStringLiteral("ILST_TotalPrice"), 125, GridColumn::Money}),
         {QStringLiteral("شماره مشتری"), QStringLiteral("ILST_CUST_Code"), 0},
     };
     return columns;
@@ -109,7 +109,7 @@ const GridColumns &costDocuments()
         {QStringLiteral("کد هزینه"), QStringLiteral("DOC_COST_ID"), 100},
         {QStringLiteral("نام هزینه"), QStringLiteral("COST_Name"), 200},
         {QStringLiteral("شرح"), QStringLiteral("DOC_Description"), 250},
-        {QStringLiteral("مبلغ"), QStringLiteral("DOC_Price"), 100, GridColumn::Money},
+        totalled({QStringLiteral("مبلغ"), QStringLiteral("DOC_Price"), 100, GridColumn::Money}),
     };
     return columns;
 }

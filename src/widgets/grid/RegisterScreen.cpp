@@ -46,6 +46,9 @@ RegisterScreen::RegisterScreen(Setup setup, QWidget *parent) : QWidget(parent), 
     toolRow->setContentsMargins(8, 6, 8, 6);
     toolRow->setSpacing(6);
     toolRow->addStretch();
+    // Every register exports its list; the button closes the row, after the screen's own tools.
+    m_btnExport = ScreenParts::toolButton("btnExport", GridExport::caption(), m_tools);
+    toolRow->addWidget(m_btnExport);
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(8, 0, 8, 8);
@@ -75,6 +78,8 @@ RegisterScreen::RegisterScreen(Setup setup, QWidget *parent) : QWidget(parent), 
     layout->addLayout(body, 1);
 
     connect(m_btnClose, &TkvButton::OnClick, this, &RegisterScreen::btnCloseClick);
+    GridExport::connectButton(m_btnExport, m_grid, [this] { return exportSubject(); });
+    setTabOrder(m_btnClose, m_btnExport);
     if (m_setup.changed) {
         connect(HandOver::notifier(), &HandOverNotifier::raised, this, [this](HandOver::Flag flag) {
             if (flag != m_setup.changed->id() || m_release.closing() || !m_setup.changed->take())
@@ -115,6 +120,7 @@ TkvButton *RegisterScreen::addTool(const char *name, const QString &caption, con
     auto *row = static_cast<QHBoxLayout *>(m_tools->layout());
     row->insertWidget(row->count() - 1, button); // before the closing stretch
     setTabOrder(m_lastTool ? m_lastTool : m_btnClose, button);
+    setTabOrder(button, m_btnExport);
     m_lastTool = button;
     if (!key.isEmpty())
         button->setShortcut(key);
@@ -185,6 +191,46 @@ void RegisterScreen::writing(const std::function<void()> &action)
 {
     finishLoading();
     action();
+}
+
+GridExport::Subject RegisterScreen::exportSubject() const
+{
+    GridExport::Subject subject;
+    subject.title = Glyphs::plainText(m_setup.caption).trimmed();
+    if (m_setup.periods.isEmpty())
+        return subject;
+    const PeriodFilter::Period &period = m_applied;
+    QString caption;
+    for (const PeriodChoice &choice : m_setup.periods) {
+        if (choice.keyword == period.keyword)
+            caption = choice.caption;
+    }
+    caption.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    const PeriodFilter::Selection selection = PeriodFilter::selection(period);
+    switch (selection.kind) {
+    case PeriodFilter::Selection::Kind::Day:
+        subject.period = QStringLiteral("%1 (%2)").arg(caption, selection.from);
+        break;
+    case PeriodFilter::Selection::Kind::Dates:
+        subject.period = period.keyword == PeriodFilter::SelectedDate
+                             ? QStringLiteral("از %1 تا %2").arg(selection.from, selection.to)
+                             : QStringLiteral("%1 (%2 تا %3)").arg(caption, selection.from, selection.to);
+        break;
+    case PeriodFilter::Selection::Kind::Customer: {
+        subject.period = caption;
+        QString name;
+        if (m_setup.customerLookup) {
+            if (const auto card = m_setup.customerLookup(period.first))
+                name = card->name.trimmed();
+        }
+        subject.filter = QStringLiteral("مشتری « %1 »").arg(name.isEmpty() ? period.first.trimmed() : name);
+        break;
+    }
+    case PeriodFilter::Selection::Kind::Everything:
+        subject.period = caption;
+        break;
+    }
+    return subject;
 }
 
 QString RegisterScreen::selectedField(const QString &field) const

@@ -4,6 +4,7 @@
 #include "app/QueryCursor.h"
 #include "util/PeriodFilter.h"
 #include "widgets/grid/GridColumn.h"
+#include "widgets/grid/GridExport.h"
 #include "widgets/grid/PeriodFilterPanel.h"
 #include "widgets/frames/Screens.h"
 
@@ -67,6 +68,10 @@ public:
     // A tool bar button, placed after the ones added before it (first is rightmost) and next in the
     // tab order; a key (Shortcuts.h) presses it while the screen is in front.
     TkvButton *addTool(const char *name, const QString &caption, const QKeySequence &key = {});
+    // The "btnExport" button at the end of the tool row: the list to a spreadsheet, CSV or PDF.
+    TkvButton *exportButton() const { return m_btnExport; }
+    // What heads an export of the list: the title, the period applied and the chosen customer.
+    GridExport::Subject exportSubject() const;
     // The "btnFilter" tool button, which shows and hides the filter panel.
     TkvButton *addFilterTool(const QString &caption);
 
@@ -107,6 +112,7 @@ private:
     DataGrid *m_grid = nullptr;
     QWidget *m_tools = nullptr;
     TkvButton *m_btnClose = nullptr;
+    TkvButton *m_btnExport = nullptr;
     QWidget *m_lastTool = nullptr;
     PeriodFilterPanel *m_filter = nullptr;
     TkvMessageBox *m_msgBox = nullptr;

@@ -202,6 +202,20 @@ void RowTableModel::setCursor(QueryCursor cursor, int pageRows, int keptPages)
     fetchMore(QModelIndex()); // the first screen at once
 }
 
+RowTableModel::Snapshot RowTableModel::snapshot()
+{
+    Snapshot snapshot;
+    if (isPaged()) {
+        snapshot.paged = true;
+        snapshot.cursor = m_pages.cursor().detached();
+        snapshot.cursor.setPosition({});
+        return snapshot;
+    }
+    fetchAll();
+    snapshot.rows = m_rows;
+    return snapshot;
+}
+
 void RowTableModel::ensureRow(int row) const
 {
     m_pages.ensureRow(m_rows, row, int(m_fields.size()));

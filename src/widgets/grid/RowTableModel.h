@@ -66,6 +66,17 @@ public:
     // Pages whose rows are in memory now.
     int loadedPages() const { return m_pages.loadedPages(); }
 
+    // The whole list as it is shown (its order and sort), for reading it through elsewhere: a paged
+    // list's cursor at its first row (no rows), or else every row in memory, the rest of a batched
+    // list read first (shared, not copied).
+    struct Snapshot
+    {
+        QueryCursor cursor;
+        QList<QVariantList> rows;
+        bool paged = false;
+    };
+    Snapshot snapshot();
+
     void setBlankRowWhenEmpty(bool blank);
     bool isBlankRow(int row) const { return row == 0 && m_rows.isEmpty() && m_blankRow; }
     int dataRowCount() const { return int(m_rows.size()); }

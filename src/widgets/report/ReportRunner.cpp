@@ -12,10 +12,11 @@ namespace {
 // Rows laid out between two looks at the event loop.
 constexpr int RowsPerStep = 400;
 
-std::unique_ptr<ReportLayout> open(const ReportRequest &request)
+std::unique_ptr<ReportLayout> open(const ReportRequest &request, std::shared_ptr<ReportTemplate> report = {})
 {
     QString error;
-    std::unique_ptr<ReportLayout> layout = ReportLayout::open(request, &error);
+    std::unique_ptr<ReportLayout> layout =
+        report ? ReportLayout::open(std::move(report), request, &error) : ReportLayout::open(request, &error);
     if (!layout) {
         TkvMessageBox box;
         box.Execute(maWarning, QStringLiteral("هشدار"), error, QStringLiteral("متوجه شدم"), QString());
@@ -26,7 +27,13 @@ std::unique_ptr<ReportLayout> open(const ReportRequest &request)
 
 std::optional<ReportDocument> prepare(QWidget *parent, const ReportRequest &request)
 {
-    std::unique_ptr<ReportLayout> layout = open(request);
+    return prepare(parent, nullptr, request);
+}
+
+std::optional<ReportDocument> prepare(QWidget *parent, std::shared_ptr<ReportTemplate> report,
+                                      const ReportRequest &request)
+{
+    std::unique_ptr<ReportLayout> layout = open(request, std::move(report));
     if (!layout)
         return std::nullopt;
     if (layout->rowCount() <= RowsPerStep)

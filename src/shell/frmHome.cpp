@@ -2,6 +2,7 @@
 
 #include "app/AppInfo.h"
 #include "app/HandOver.h"
+#include "dashboard/DashboardPanel.h"
 #include "widgets/look/AppFonts.h"
 #include "widgets/look/Glyphs.h"
 #include "widgets/look/Look.h"
@@ -120,6 +121,9 @@ TfrmHome::TfrmHome(QWidget *parent) : QWidget(parent)
     guardedConnect(order, &QToolButton::clicked, this, &TfrmHome::btnOrderClick);
     guardedConnect(document, &QToolButton::clicked, this, &TfrmHome::btnDocumentsAddClick);
     guardedConnect(invoice, &QToolButton::clicked, this, &TfrmHome::btnInvoiceAddClick);
+
+    pnlDashboard = new DashboardPanel(this);
+    imgLogo->hide();
 }
 
 void TfrmHome::btnOrderClick()
@@ -180,8 +184,9 @@ void TfrmHome::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     centreLogo();
-    // The button column at the right edge.
+    // The button column at the right edge, the dashboard beside it.
     pnlButtons->setGeometry(width() - 120, 0, 120, height());
+    pnlDashboard->setGeometry(0, 0, width() - 120, height());
 }
 
 void TfrmHome::paintEvent(QPaintEvent *)

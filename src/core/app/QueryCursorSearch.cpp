@@ -2,37 +2,9 @@
 
 #include "app/DataModule.h"
 #include "app/DbError.h"
+#include "app/ReaderConnection.h"
 
 #include <QMetaObject>
-#include <QSqlDatabase>
-#include <QSqlError>
-
-namespace {
-
-// The thread's own connection to the database, read only, removed when the search ends.
-class SearchConnection
-{
-public:
-    explicit SearchConnection(const QString &file)
-    {
-        static std::atomic<int> counter{0};
-        m_name = QStringLiteral("kvSearch%1").arg(++counter);
-        QSqlDatabase db = AddReaderConnection(m_name, file);
-        if (!db.open())
-            throw DbError(db.lastError().text());
-    }
-    ~SearchConnection()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    const QString &name() const { return m_name; }
-
-private:
-    QString m_name;
-};
-
-} // namespace
 
 QueryCursorSearch::QueryCursorSearch(Request request, QObject *parent) : QObject(parent)
 {
@@ -46,7 +18,7 @@ QueryCursorSearch::QueryCursorSearch(Request request, QObject *parent) : QObject
         QList<QVariantList> pageStarts;
         QString error;
         try {
-            const SearchConnection connection(file);
+            const ReaderConnection connection(file);
             const Leg &first = request.first;
             offset = first.cursor.findFirst(connection.name(), request.fields, request.foldedText, request.backward,
                                             first.skipRows, first.limit, state->stop, state->scanned,

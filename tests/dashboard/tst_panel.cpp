@@ -88,12 +88,13 @@ private Q_SLOTS:
     {
         QVERIFY(shown(home(), "lblTodayCosts"));
         QCOMPARE(text(home(), "lblTodayCosts"), QStringLiteral("500,000 ریال"));
-        QVERIFY(shown(home(), "pnlCostsPlot"));
+        QTRY_VERIFY(shown(home(), "pnlCostsPlot"));
         QVERIFY(text(home(), "lblUnbilled1").contains(QLatin1String("<a ")));
 
         CurrentUserRoll = 2;
         OrdersChanged.raise();
         QTRY_VERIFY(!shown(home(), "lblTodayCosts"));
+        QTRY_VERIFY(!shown(home(), "pnlCostsPlot"));
         for (const char *amount : {"lblTodayInvoiced", "lblMonthInvoiced", "lblMonthCosts", "lblOpenValue",
                                    "pnlInvoicedPlot", "pnlCostsPlot"})
             QVERIFY2(!shown(home(), amount), amount);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLegend>
 #include <QStackedBarSeries>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -271,12 +272,41 @@ void DashboardCharts::setChart(Plot &plot, QChart *chart)
 
 void DashboardCharts::showReading(const Dashboard::Reading &reading)
 {
-    setChart(plot(m_tonnes, QStringLiteral("Tonnes")), tonnesChart(reading));
-    if (reading.withAmounts) {
-        setChart(plot(m_invoiced, QStringLiteral("Invoiced")), invoicedChart(reading));
-        setChart(plot(m_costs, QStringLiteral("Costs")), costsChart(reading));
+    m_reading = reading;
+    m_next = 0;
+    // A plot a turn of the event loop: put on its view, a plot costs the window a while (the chart's
+    // layout and its texts), and three at once would hold it three times as long.
+    if (!m_stepping) {
+        m_stepping = true;
+        QTimer::singleShot(0, this, &DashboardCharts::showNextPlot);
     }
-    for (QWidget *amounts : {m_invoiced.box, m_costs.box})
+}
+
+void DashboardCharts::showNextPlot()
+{
+    const bool amounts = m_reading.withAmounts;
+    switch (m_next++) {
+    case 0:
+        setChart(plot(m_tonnes, QStringLiteral("Tonnes")), tonnesChart(m_reading));
+        break;
+    case 1:
         if (amounts)
-            amounts->setVisible(reading.withAmounts);
+            setChart(plot(m_invoiced, QStringLiteral("Invoiced")), invoicedChart(m_reading));
+        break;
+    case 2:
+        if (amounts)
+            setChart(plot(m_costs, QStringLiteral("Costs")), costsChart(m_reading));
+        break;
+    default:
+        break;
+    }
+    for (QWidget *box : {m_invoiced.box, m_costs.box})
+        if (box)
+            box->setVisible(amounts);
+    if (m_next > 2) {
+        m_stepping = false;
+        Q_EMIT shown();
+        return;
+    }
+    QTimer::singleShot(0, this, &DashboardCharts::showNextPlot);
 }

@@ -18,9 +18,16 @@ class DashboardCharts : public QWidget
 public:
     explicit DashboardCharts(QWidget *parent);
 
+    // Shows the reading's plots, one at each turn of the event loop; shown() once all are up.
     void showReading(const Dashboard::Reading &reading);
+    bool isShowing() const { return m_stepping; }
+
+Q_SIGNALS:
+    void shown();
 
 private:
+    void showNextPlot();
+
     // A plot in its white box, its legend below it (wrapped, so no name is cut short).
     struct Plot
     {
@@ -34,4 +41,7 @@ private:
     Plot m_tonnes;
     Plot m_invoiced;
     Plot m_costs;
+    Dashboard::Reading m_reading; // the one being put on the plots
+    int m_next = 0;
+    bool m_stepping = false;
 };

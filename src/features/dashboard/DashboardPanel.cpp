@@ -48,6 +48,7 @@ DashboardPanel::DashboardPanel(QWidget *parent) : QWidget(parent)
     m_loader = new DashboardLoader(this);
     connect(m_loader, &DashboardLoader::loaded, this, &DashboardPanel::showReading);
     connect(m_loader, &DashboardLoader::failed, this, &DashboardPanel::showFailure);
+    connect(m_charts, &DashboardCharts::shown, this, &DashboardPanel::shown);
     guardedConnect(m_unbilled, &UnbilledCard::customerChosen, this, &DashboardPanel::openInvoice);
 }
 

@@ -24,6 +24,10 @@ public:
 
     DashboardLoader *loader() const { return m_loader; }
 
+Q_SIGNALS:
+    // A reading's figures and plots are all up.
+    void shown();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

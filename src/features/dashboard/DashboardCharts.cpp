@@ -265,6 +265,7 @@ void DashboardCharts::setChart(Plot &plot, QChart *chart)
     }
     plot.legend->setText(QStringLiteral("<span style=\"color: %1;\">%2</span>")
                              .arg(Look::Text.name(), entries.join(QStringLiteral(" &nbsp;&nbsp; "))));
+    plot.view->setAccessibleName(chart->title());
     QChart *old = plot.view->chart();
     plot.view->setChart(chart);
     delete old;

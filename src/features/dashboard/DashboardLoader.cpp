@@ -4,7 +4,6 @@
 #include "app/BackgroundRead.h"
 #include "app/HandOver.h"
 #include "util/Clock.h"
-#include "util/HijriDate.h"
 
 DashboardLoader::DashboardLoader(QObject *parent) : QObject(parent)
 {
@@ -27,13 +26,12 @@ DashboardLoader::~DashboardLoader() = default;
 void DashboardLoader::setActive(bool active)
 {
     m_active = active;
-    if (m_active && stale())
+    if (m_active)
         start();
 }
 
 void DashboardLoader::changed()
 {
-    m_old = true;
     if (m_active)
         start();
 }
@@ -43,12 +41,6 @@ bool DashboardLoader::isReading() const
     return m_read && m_read->isRunning();
 }
 
-bool DashboardLoader::stale() const
-{
-    return m_old || m_readDay != THijriDate::DateText(Clock::today()) ||
-           m_readAmounts != Access::maySeeAmounts(CurrentUserRoll);
-}
-
 void DashboardLoader::start()
 {
     if (isReading()) {
@@ -56,11 +48,8 @@ void DashboardLoader::start()
         return;
     }
     m_again = false;
-    m_old = false;
     const Dashboard::Period period = Dashboard::Period::ending(Clock::today());
     const bool amounts = Access::maySeeAmounts(CurrentUserRoll);
-    m_readDay = period.today;
-    m_readAmounts = amounts;
     // The last reading may be the one whose finished() is running: it goes once that has returned.
     if (m_read)
         m_read.release()->deleteLater();
@@ -75,12 +64,10 @@ void DashboardLoader::start()
 
 void DashboardLoader::finished(const QString &error)
 {
-    if (!error.isEmpty()) {
-        m_old = true; // tried again at the next change or showing
-        Q_EMIT failed(error);
-    } else if (!m_again) {
+    if (!error.isEmpty())
+        Q_EMIT failed(error); // read again at the next change or showing
+    else if (!m_again)
         Q_EMIT loaded(*m_result);
-    }
     if (m_again && m_active)
         start();
 }

@@ -12,7 +12,8 @@ vazirmatn_version=33.0.3
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-translations-l10n qt6-serialport-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-translations-l10n qt6-serialport-dev qt6-charts-dev
+  libqt6opengl6-dev  # the charts module's CMake files need it, and its Debian package does not say so
   postgresql
   libsqlite3-dev libsodium-dev libxlsxwriter-dev zlib1g-dev libssl-dev
   openssl python3 python3-jwcrypto  # the tests' stand-in of the tax office's system

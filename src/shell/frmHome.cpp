@@ -4,6 +4,7 @@
 
 #include "app/AppInfo.h"
 #include "app/HandOver.h"
+#include "dashboard/DashboardPanel.h"
 #include "widgets/look/AppFonts.h"
 #include "widgets/look/Glyphs.h"
 #include "widgets/look/Look.h"
@@ -14,6 +15,7 @@
 #include "widgets/frames/Shortcuts.h"
 
 #include <QEnterEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -123,7 +125,21 @@ TfrmHome::TfrmHome(QWidget *parent) : QWidget(parent)
     guardedConnect(document, &QToolButton::clicked, this, &TfrmHome::btnDocumentsAddClick);
     guardedConnect(invoice, &QToolButton::clicked, this, &TfrmHome::btnInvoiceAddClick);
 
-    pnlBackupWarning = new BackupWarning(this);
+    // Left of the buttons: the backup warning when it shows, and the dashboard under it.
+    pnlMain = new QWidget(this);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    auto *column = new QVBoxLayout(pnlMain);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    pnlBackupWarning = new BackupWarning(pnlMain);
+    pnlBackupWarning->setFixedHeight(48);
+    auto *warningRow = new QHBoxLayout;
+    warningRow->setContentsMargins(8, 8, 16, 0);
+    warningRow->addWidget(pnlBackupWarning);
+    column->addLayout(warningRow);
+    pnlDashboard = new DashboardPanel(pnlMain);
+    column->addWidget(pnlDashboard, 1);
+    imgLogo->hide();
 }
 
 void TfrmHome::btnOrderClick()
@@ -185,9 +201,9 @@ void TfrmHome::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     centreLogo();
-    // The button column at the right edge.
+    // The button column at the right edge, the dashboard beside it.
     pnlButtons->setGeometry(width() - 120, 0, 120, height());
-    pnlBackupWarning->setGeometry(8, 8, width() - 136, 48);
+    pnlMain->setGeometry(0, 0, width() - 120, height());
 }
 
 void TfrmHome::paintEvent(QPaintEvent *)

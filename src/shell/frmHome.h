@@ -3,11 +3,13 @@
 #include <QPixmap>
 #include <QWidget>
 
+class DashboardPanel;
 class QLabel;
 class BackupWarning;
 
-// The screen in front after sign-in: the product logo and three quick actions (new delivery order,
-// new cost document, new sales invoice). It has no back button and lives as long as the main window.
+// The screen in front after sign-in: three quick actions (new delivery order, new cost document, new
+// sales invoice) and beside them the yard's dashboard, which takes the product logo's place. It has no
+// back button and lives as long as the main window.
 class TfrmHome : public QWidget
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ private:
 
     QLabel *imgLogo = nullptr;
     QWidget *pnlButtons = nullptr;
+    QWidget *pnlMain = nullptr; // the backup warning over the dashboard, left of the buttons
     BackupWarning *pnlBackupWarning = nullptr; // shown only when the scheduled backups need a look
+    DashboardPanel *pnlDashboard = nullptr;
     QPixmap m_background; // redrawn only when the size changes
 };

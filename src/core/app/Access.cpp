@@ -14,6 +14,11 @@ bool isManager(int role)
     return role == 0;
 }
 
+bool maySeeAmounts(int role)
+{
+    return mayWrite(role);
+}
+
 QString viewerMessage()
 {
     return QStringLiteral("شما به عنوان کاربر بیننده حق هیچگونه تغییرات در سیستم را ندارید.");

@@ -19,6 +19,10 @@ QString viewerMessage();
 
 bool isManager(int role);
 
+// Amounts of sales and costs are for the roles the invoice and cost document screens open to
+// (managers and users); a viewer sees trucks and tonnes only.
+bool maySeeAmounts(int role);
+
 // Settings, backup and restore are for managers only.
 QString settingsManagersOnlyMessage();
 

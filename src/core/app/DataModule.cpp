@@ -58,11 +58,14 @@ void createIndexes()
             columnsPresent = columnsPresent && record.indexOf(column) >= 0;
         if (!columnsPresent)
             continue;
+        QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                          .arg(index.name, index.table,
+                               SqlDialect::indexColumns(index.expression.isEmpty() ? index.columns
+                                                                                   : QStringList{index.expression}));
+        if (!index.where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + index.where;
         QSqlQuery query(db);
-        query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                       .arg(index.name, index.table,
-                            SqlDialect::indexColumns(index.expression.isEmpty() ? index.columns
-                                                                                : QStringList{index.expression})));
+        query.exec(sql);
     }
 }
 

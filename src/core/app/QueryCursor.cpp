@@ -198,20 +198,6 @@ int QueryCursor::skip(int maxRows, int every, QList<QVariantList> *starts)
 
 namespace {
 
-// One statement on a connection other than the shared one; no waiting for locks beyond the
-// connection's own busy timeout.
-QSqlQuery execOn(const QString &connection, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery query(QSqlDatabase::database(connection, false));
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    for (int i = 0; ok && i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!ok || !query.exec())
-        throw Sql::engineError(query.lastError());
-    return query;
-}
-
 // Rows per statement of a search on its own thread: long enough that starting a statement costs
 // nothing, short enough that another station's save waits a moment at most.
 constexpr int SearchStatementRows = 20000;
@@ -227,7 +213,7 @@ int QueryCursor::count(const QString &connection) const
         sql += QStringLiteral(" WHERE ") + m_statement.where;
     if (connection.isEmpty())
         return Sql::scalar(sql, m_statement.values).toInt();
-    QSqlQuery query = execOn(connection, sql, m_statement.values);
+    QSqlQuery query = Sql::execOn(connection, sql, m_statement.values);
     return query.next() ? query.value(0).toInt() : 0;
 }
 
@@ -270,7 +256,7 @@ qint64 QueryCursor::findFirst(const QString &connection, const QStringList &fiel
             if (wanted <= 0)
                 return -1;
             const QString sql = selectSql(select, part, descending);
-            QSqlQuery query = execOn(connection, sql,
+            QSqlQuery query = Sql::execOn(connection, sql,
                                      QVariantList{foldedText} + part.values + m_statement.values +
                                          QVariantList{wanted});
             qint64 got = 0;

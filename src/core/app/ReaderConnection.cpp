@@ -13,8 +13,12 @@ ReaderConnection::ReaderConnection(const QString &databaseFile, const QString &p
     static std::atomic<int> counter{0};
     m_name = prefix + QString::number(++counter);
     QSqlDatabase db = AddReaderConnection(m_name, databaseFile);
-    if (!db.open())
-        throw DbError(db.lastError().text());
+    if (!db.open()) {
+        const QString text = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw DbError(text);
+    }
 }
 
 ReaderConnection::~ReaderConnection()

@@ -129,6 +129,11 @@ QString comparableStatement(const QString &sql)
     return sql.simplified().replace(blanks, QStringLiteral("\\1"));
 }
 
+QString openOrderCondition()
+{
+    return QStringLiteral("(ORD_Invoiced < 'TRUE' OR ORD_Invoiced > 'TRUE')");
+}
+
 const QList<Index> &indexes()
 {
     auto idx = [](const char *table, QStringList columns) {
@@ -165,7 +170,14 @@ const QList<Index> &indexes()
         idx("InvoiceList", {QStringLiteral("ILST_CUST_Code")}),
         idx("Invoice", {QStringLiteral("Inv_ILST_Index")}),
         idx("Invoice", {QStringLiteral("Inv_ArticleCode")}),
+        // An article's most recent invoice line, for the fee its open orders are valued at.
+        idx("Invoice", {QStringLiteral("Inv_ArticleCode"), QStringLiteral("Inv_ILST_Index"), QStringLiteral("Inv_Row")}),
+        // The orders no invoice has taken yet, summed per customer and article: only those rows.
+        Index{QStringLiteral("ix_Orders_Open"), QStringLiteral("Orders"),
+              {QStringLiteral("ORD_CUST_Code"), QStringLiteral("ORD_Article_Code")}, QString(),
+              openOrderCondition()},
         idx("Documents", {QStringLiteral("DOC_No")}),
+        idx("Documents", {QStringLiteral("DOC_Date")}),
         idx("Documents", {QStringLiteral("DOC_CSTG_ID")}),
         idx("Documents", {QStringLiteral("DOC_COST_ID")}),
         idx("Articles", {QStringLiteral("ARTC_Code")}),

@@ -51,7 +51,14 @@ struct Index
     QString table;
     QStringList columns;   // the indexed columns (all must exist)
     QString expression{}; // indexed instead of the columns when set (an expression of them)
+    QString where{};      // a partial index: only the rows where this condition holds
 };
+
+// An order no invoice has taken: ORD_Invoiced anything but "TRUE" in any letter case (the column
+// compares without it). Written as two ranges, the same rows as <> with empty values excluded alike,
+// so the indexes on the flag serve it; the partial index of open orders carries the same text, which
+// is how the engine knows a statement under it may use that index.
+QString openOrderCondition();
 
 // Non-unique indexes for the columns the lists filter, join and sort by. The program never relies
 // on them; they are created where their table and columns exist.

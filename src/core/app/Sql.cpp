@@ -210,6 +210,20 @@ QSqlQuery exec(const QString &sql, const QVariantList &values)
     return query;
 }
 
+QSqlQuery execOn(const QString &connection, const QString &sql, const QVariantList &values)
+{
+    if (connection.isEmpty())
+        return exec(sql, values);
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    for (int i = 0; ok && i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!ok || !query.exec())
+        throw engineError(query.lastError());
+    return query;
+}
+
 void checkRowsRead(const QSqlQuery &query)
 {
     if (query.lastError().isValid())

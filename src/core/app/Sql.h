@@ -46,6 +46,10 @@ QSqlQuery exec(const QString &sql, const QVariantList &values = {});
 // connection changed, then only bound and run again. For statements run page after page.
 void execKept(QSqlQuery &query, const QString &sql, const QVariantList &values);
 
+// One statement on a connection of its own (a reader on another thread), with no waiting for locks
+// beyond that connection's busy timeout; an empty name runs it as exec() on the shared connection.
+QSqlQuery execOn(const QString &connection, const QString &sql, const QVariantList &values = {});
+
 // Throws the engine's error when a query's rows stopped on an error (a damaged page) rather than at
 // their end: next() answers false either way.
 void checkRowsRead(const QSqlQuery &query);

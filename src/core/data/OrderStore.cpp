@@ -2,6 +2,7 @@
 
 #include "app/Access.h"
 #include "app/DbError.h"
+#include "app/Schema.h"
 #include "app/Sql.h"
 #include "app/SqlDialect.h"
 #include "app/TableRecord.h"
@@ -559,14 +560,13 @@ RowSet OrderStore::printRows(const PeriodFilter::Period &period)
 
 namespace {
 
-// Open means "not TRUE": the column compares without regard to letter case. Written as two ranges
-// (the same rows as <>, empty values excluded alike) so the customer-and-flag index finds the few open
-// orders of a busy customer instead of reading all of its orders.
+// The customer-and-flag index finds the few open orders of a busy customer instead of reading all
+// of its orders.
 const QString OpenOrdersOfCustomer =
     QStringLiteral(" FROM (Orders INNER JOIN Articles ON Orders.ORD_Article_Code = Articles.ARTC_Code)"
                    " INNER JOIN Customers ON Orders.ORD_CUST_Code = Customers.CUST_ID"
-                   " WHERE Orders.ORD_CUST_Code = ?"
-                   " AND (Orders.ORD_Invoiced < 'TRUE' OR Orders.ORD_Invoiced > 'TRUE')");
+                   " WHERE Orders.ORD_CUST_Code = ? AND ") +
+    Schema::openOrderCondition();
 
 // "?, ?, ?" for n values.
 QString marks(qsizetype n)

@@ -36,7 +36,7 @@ void THijriDate::CalcHijriDate(const QDate &gregorian)
     HYear = year;
     HMonth = month;
     HDay = day;
-    HMonthName = month >= 1 && month <= 12 ? QString::fromUtf16(MonthNames[month - 1]) : QString();
+    HMonthName = MonthName(month);
     HDayName = QString::fromUtf16(DayNames[gregorian.isValid() ? gregorian.dayOfWeek() : 0]);
     HDate = QStringLiteral("%1/%2/%3")
                 .arg(year, 4, 10, QLatin1Char('0'))
@@ -49,4 +49,9 @@ QString THijriDate::DateText(const QDate &gregorian)
     THijriDate date;
     date.CalcHijriDate(gregorian);
     return date.HijriDate();
+}
+
+QString THijriDate::MonthName(int month)
+{
+    return month >= 1 && month <= 12 ? QString::fromUtf16(MonthNames[month - 1]) : QString();
 }

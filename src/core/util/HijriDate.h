@@ -23,6 +23,8 @@ public:
 
     // The date text of the rule for any Gregorian day.
     static QString DateText(const QDate &gregorian);
+    // The name of a month 1..12 (empty for any other number).
+    static QString MonthName(int month);
 
 private:
     int HYear = 0;

@@ -517,7 +517,8 @@ void TfrmInvoice::btnSearchCustomerClick()
 
 void TfrmInvoice::handOverRaised(HandOver::Flag)
 {
-    if (closing() || !(PickKind == Pick::Customers && CustomerPicked.take()))
+    // A stored invoice keeps its customer, whoever hands one over.
+    if (closing() || !isNew() || !(PickKind == Pick::Customers && CustomerPicked.take()))
         return;
     edtSTRD_CUST_Code->setText(SelectedCustomerCode);
     ShowInvoiceCustomer(SelectedCustomerCode);

@@ -322,7 +322,7 @@ private Q_SLOTS:
         QCOMPARE(textsNamed(list, 0, QStringLiteral("Line")),
                  QStringList({QStringLiteral("1"), QStringLiteral("2")}));
         QCOMPARE(textsNamed(list, 0, QStringLiteral("Phones")),
-                 QStringList({QStringLiteral("0935-7654321 - "),
+                 QStringList({QStringLiteral("0935-7654321"),
                               QStringLiteral("021-66554433 - 0912-1234567 - 021-66554434")}));
         QCOMPARE(textsNamed(list, 0, QStringLiteral("SumTotalPrice")),
                  QStringList{QStringLiteral("1,202,616")});

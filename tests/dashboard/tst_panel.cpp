@@ -104,12 +104,20 @@ private Q_SLOTS:
         QCOMPARE(text(home(), "lblTodayTrucks"), QStringLiteral("2"));
     }
 
-    // A customer among the orders not yet invoiced opens a new invoice filled from their orders.
+    // A customer among the orders not yet invoiced opens a new invoice filled from their orders,
+    // reached with Tab and Enter as well as the mouse.
     void customerLinkStartsTheirInvoice()
     {
         auto *largest = home()->findChild<QLabel *>(QStringLiteral("lblUnbilled1"));
         QCOMPARE(largest->text().contains(QLatin1String("Bahar")), true);
-        Q_EMIT largest->linkActivated(QStringLiteral("2"));
+        QCOMPARE(largest->focusPolicy(), Qt::StrongFocus);
+        QApplication::setActiveWindow(largest->window());
+        QVERIFY(QTest::qWaitForWindowActive(largest->window()));
+        largest->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(largest->hasFocus());
+        QTest::keyClick(largest, Qt::Key_Tab); // a label's Tab first moves onto its link
+        QVERIFY(largest->hasFocus());
+        QTest::keyClick(largest, Qt::Key_Return);
         QTRY_VERIFY(m_main.form()->currentScreen()->objectName().startsWith(QLatin1String("frmInvoice")));
         QWidget *invoice = m_main.form()->currentScreen();
         QTRY_COMPARE(invoice->findChild<QLineEdit *>(QStringLiteral("edtSTRD_CUST_Code"))->text(), QStringLiteral("2"));

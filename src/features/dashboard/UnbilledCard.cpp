@@ -18,9 +18,6 @@ UnbilledCard::UnbilledCard(QWidget *parent)
     for (int i = 0; i < Dashboard::Largest; ++i) {
         const QString n = QString::number(i + 1);
         QLabel *name = addLabel(QStringLiteral("lblUnbilled") + n, 13);
-        // By mouse: the keyboard's way to a new invoice is the quick action's key, and Tab keeps to
-        // the menu and the quick actions.
-        name->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         name->setTextFormat(Qt::RichText);
         name->setMaximumWidth(NameWidth);
         connect(name, &QLabel::linkActivated, this, &UnbilledCard::customerChosen);
@@ -57,6 +54,11 @@ void UnbilledCard::showFigures(const Dashboard::Reading &reading)
                                                .arg(customer.code.toHtmlEscaped(), Look::Red.name(), name)
                                          : name);
         m_names.at(i)->setToolTip(shown ? customer.name : QString());
+        // A link takes Tab and Enter as well as the mouse; a plain name is no stop on the way.
+        const bool link = shown && amounts;
+        m_names.at(i)->setTextInteractionFlags(link ? Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard
+                                                    : Qt::NoTextInteraction);
+        m_names.at(i)->setFocusPolicy(link ? Qt::StrongFocus : Qt::NoFocus);
         m_tonnesOf.at(i)->setText(shown ? DashboardText::tonnes(customer.kg) : QString());
         m_valueOf.at(i)->setText(shown && amounts && customer.value ? DashboardText::rials(double(*customer.value))
                                                                       : QString());

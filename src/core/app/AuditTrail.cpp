@@ -1,6 +1,7 @@
 #include "app/AuditTrail.h"
 
 #include "app/HandOver.h"
+#include "app/Schema.h"
 #include "app/Sql.h"
 #include "app/TableRecord.h"
 #include "util/Clock.h"
@@ -21,12 +22,7 @@ namespace AuditTrail {
 namespace {
 
 const QString Table = QStringLiteral("AuditTrail");
-const QStringList Columns = {
-    QStringLiteral("AUD_ID"),   QStringLiteral("AUD_Date"),   QStringLiteral("AUD_Time"),
-    QStringLiteral("AUD_User"), QStringLiteral("AUD_Station"), QStringLiteral("AUD_Table"),
-    QStringLiteral("AUD_Key"),  QStringLiteral("AUD_Action"), QStringLiteral("AUD_Old"),
-    QStringLiteral("AUD_New"),  QStringLiteral("AUD_Hash"),
-};
+const QStringList Columns = Schema::columnNames(Table);
 
 bool recording = true;
 

@@ -100,6 +100,20 @@ const QList<Table> &addedTables()
     return all;
 }
 
+QStringList columnNames(const QString &table)
+{
+    QStringList names;
+    for (const QList<Table> *list : {&tables(), &addedTables()}) {
+        for (const Table &t : *list) {
+            if (t.name != table)
+                continue;
+            for (const Column &c : t.columns)
+                names << c.name;
+        }
+    }
+    return names;
+}
+
 QString columnDefinition(const Column &c)
 {
     switch (c.type) {

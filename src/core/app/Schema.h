@@ -40,6 +40,8 @@ const QList<Table> &addedTables();        // created where missing
 
 // One column's definition as createStatement writes it.
 QString columnDefinition(const Column &column);
+// A table's column names in the order the schema makes them (the first tables and the added ones).
+QStringList columnNames(const QString &table);
 
 // The statements' text with the blanks around parentheses and commas taken out: ALTER TABLE moves
 // them in the stored statement, which means nothing.

@@ -1,6 +1,7 @@
 #include "data/PendingWeighingStore.h"
 
 #include "app/Access.h"
+#include "app/Schema.h"
 #include "app/Sql.h"
 #include "app/TableRecord.h"
 #include "data/OrderStore.h"
@@ -11,12 +12,7 @@ namespace {
 
 const QString Table = QStringLiteral("PendingWeighings");
 
-const QStringList Columns = {
-    QStringLiteral("PW_ID"),        QStringLiteral("PW_Date"),        QStringLiteral("PW_Time"),
-    QStringLiteral("PW_Car_Name"),  QStringLiteral("PW_Car_Type"),    QStringLiteral("PW_Car_P1"),
-    QStringLiteral("PW_Car_P2"),    QStringLiteral("PW_Car_P3"),      QStringLiteral("PW_Car_P4"),
-    QStringLiteral("PW_Driver_Name"), QStringLiteral("PW_CUST_Code"), QStringLiteral("PW_Article_Code"),
-    QStringLiteral("PW_EmptyWeight"), QStringLiteral("PW_WeightSource"), QStringLiteral("PW_Target")};
+const QStringList Columns = Schema::columnNames(Table);
 
 // A code that is given must name a row; an empty one is filled in on the way out.
 StoreResult checkCode(const QString &column, const QString &code, const QString &table, const QString &key,

@@ -234,13 +234,17 @@ private Q_SLOTS:
         QVERIFY(rightLabel->isVisibleTo(&button));
         QCOMPARE(rightLabel->width(), 24);
         QCOMPARE(rightLabel->geometry().right(), button.width() - 5 - 1);
-        QVERIFY(rightLabel->text().contains(QStringLiteral("&#xf2dc;")));
+        // A glyph alone is plain text in the icon font, no rich-text document.
+        QCOMPARE(rightLabel->text(), QString(QChar(0xF2DC)));
+        QCOMPARE(rightLabel->textFormat(), Qt::PlainText);
+        QCOMPARE(rightLabel->font().family(), AppFonts::iconFamily());
 
         // A new font reaches every part.
         QFont font = AppFonts::melisa(20, true);
         button.setFont(font);
         for (QLabel *label : button.findChildren<QLabel *>())
             QCOMPARE(label->font().pixelSize(), 20);
+        QCOMPARE(rightLabel->font().family(), AppFonts::iconFamily());
     }
 
     // A button that takes keyboard focus shows it with a red frame, and Enter presses it.

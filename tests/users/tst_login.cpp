@@ -120,6 +120,35 @@ private Q_SLOTS:
         QVERIFY(users.value(0, QStringLiteral("USER_Password")).toString().startsWith(QStringLiteral("$argon2id$")));
     }
 
+    // At the program's start the window comes first: the database opens (and a new one is made) only
+    // once its first frame is drawn, and the welcome follows; Enter typed before that opens it itself.
+    void programStartOpensTheDatabaseAfterTheFirstFrame()
+    {
+        {
+            TestProgramFolder folder;
+            TfrmLogin login(nullptr, TfrmLogin::Connect::AfterFirstFrame);
+            QVERIFY(!DM->isOpen());
+            QVERIFY(!FirstRun);
+            ModalHandler welcome(QStringLiteral("frmWellcome"), [](QWidget *w) { w->close(); });
+            login.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&login));
+            QTRY_VERIFY(welcome.seen());
+            QVERIFY(DM->isOpen());
+            QVERIFY(!FirstRun);
+            QVERIFY(UserStore::isEmpty());
+        }
+        {
+            TestProgramFolder folder;
+            TfrmLogin login(nullptr, TfrmLogin::Connect::AfterFirstFrame);
+            TkvMessageBox::scriptAnswers({true});
+            type(login, QStringLiteral("admin"), QStringLiteral("secret"));
+            login.btnLoginClick(); // before any frame
+            QVERIFY(DM->isOpen());
+            QCOMPARE(login.result(), int(QDialog::Accepted));
+            QVERIFY(!UserStore::isEmpty());
+        }
+    }
+
     void laterLoginsRememberTheUser()
     {
         TestProgramFolder folder;

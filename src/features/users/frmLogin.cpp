@@ -52,7 +52,8 @@ QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &placeholde
 
 } // namespace
 
-TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TfrmLogin::TfrmLogin(QWidget *parent, Connect connect)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_connectAfterFrame(connect == Connect::AfterFirstFrame)
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("نرم افزار فاکتور ارزش افزوده") + QStringLiteral(" - ") +
@@ -77,9 +78,10 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     lblAvatar->hide();
     edtUSER_ID->hide();
 
-    // The connection is opened here; when that fails the error is shown and the dialog still opens
-    // as a normal login (which then refuses with the same error) with its close link.
-    Application::guarded([] { ConnectDataBase(); });
+    // When the connection fails the error is shown and the dialog still opens as a normal login
+    // (which then refuses with the same error) with its close link.
+    if (!m_connectAfterFrame)
+        Application::guarded([] { ConnectDataBase(); });
     m_info = UserInfo();
     LoadUserInfo();
 
@@ -237,19 +239,32 @@ void TfrmLogin::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     Pictures::paintBackground(painter, size());
+    if (!m_startFinished) {
+        m_startFinished = true;
+        // Queued behind what the frame's own drawing posted: runs once the frame is on the screen.
+        QMetaObject::invokeMethod(this, &TfrmLogin::finishStart, Qt::QueuedConnection);
+    }
 }
 
 void TfrmLogin::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // FirstRun is set only while this dialog is created, so one look right after showing suffices.
-    if (!m_welcomeChecked) {
-        m_welcomeChecked = true;
-        QTimer::singleShot(0, this, &TfrmLogin::showWelcomeOnce);
+    if (!m_startFinished && !m_connectAfterFrame) {
+        m_startFinished = true;
+        QTimer::singleShot(0, this, &TfrmLogin::finishStart);
     }
     (edtUSER_ID->isVisible() ? edtUSER_ID : edtUSER_Password)->setFocus();
 }
 
+void TfrmLogin::finishStart()
+{
+    // A sign-in tried before this came (Enter typed at once) has opened the database already.
+    if (m_connectAfterFrame && (!DM || !DM->isOpen()))
+        Application::guarded([] { ConnectDataBase(); });
+    showWelcomeOnce();
+}
+
+// FirstRun is set only while the database is opened for this dialog, so one look after that suffices.
 void TfrmLogin::showWelcomeOnce()
 {
     if (!FirstRun)
@@ -446,6 +461,6 @@ void TfrmLogin::signIn()
 
 bool TfrmLogin::Execute()
 {
-    TfrmLogin dialog;
+    TfrmLogin dialog(nullptr, Connect::AfterFirstFrame);
     return dialog.exec() == QDialog::Accepted;
 }

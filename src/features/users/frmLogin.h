@@ -13,12 +13,14 @@ class TkvButton;
 
 // The sign-in: identifies the user against the Users table, sets the current user, remembers the last
 // user in "UserInfo.ini". On an empty table the first name and password typed become the manager.
-// Creating it runs the start-up steps (folders, database, connection).
+// Creating it runs the start-up steps (folders, database, connection); at the program's start they
+// wait until the window's first frame is drawn, so the sign-in shows before the database is opened.
 class TfrmLogin : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmLogin(QWidget *parent = nullptr);
+    enum class Connect { AtOnce, AfterFirstFrame };
+    explicit TfrmLogin(QWidget *parent = nullptr, Connect connect = Connect::AtOnce);
 
     // Shows the sign-in modally; true exactly when a user signed in.
     static bool Execute();
@@ -45,6 +47,7 @@ protected:
 private:
     void buildPanel();
     void showRememberedLook(bool remembered);
+    void finishStart();
     void showWelcomeOnce();
     void signInFirstUser();
     void signIn();
@@ -64,5 +67,6 @@ private:
     GlyphLabel *lblNewUser = nullptr;
     GlyphLabel *lblClose = nullptr;
     QWidget *pnlFooter = nullptr;
-    bool m_welcomeChecked = false;
+    bool m_connectAfterFrame = false;
+    bool m_startFinished = false; // finishStart has been queued
 };

@@ -18,12 +18,17 @@ GlyphLabel::GlyphLabel(const QString &caption, QWidget *parent) : GlyphLabel(par
 void GlyphLabel::setCaption(const QString &caption)
 {
     m_caption = caption;
-    if (Glyphs::containsGlyph(caption)) {
-        setTextFormat(Qt::RichText);
-        setText(Glyphs::toRichText(caption));
-    } else {
-        setTextFormat(Qt::PlainText);
-        setText(caption);
+    Glyphs::showCaption(this, caption, font());
+}
+
+void GlyphLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    // A font given later (its size, usually) keeps an icon caption in the icon font.
+    if (event->type() == QEvent::FontChange && !m_showingCaption) {
+        m_showingCaption = true;
+        Glyphs::showCaption(this, m_caption, font());
+        m_showingCaption = false;
     }
 }
 

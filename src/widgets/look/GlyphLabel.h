@@ -49,6 +49,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void applyColor();
@@ -60,4 +61,5 @@ private:
     bool m_hot = false;
     bool m_pressed = false;
     bool m_buttonLike = false;
+    bool m_showingCaption = false;
 };

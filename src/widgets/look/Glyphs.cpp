@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QSet>
@@ -98,6 +99,39 @@ QChar glyph(const QString &name)
         if (name == QLatin1String(entry.name))
             return QChar(entry.glyph);
     return QChar();
+}
+
+void showCaption(QLabel *label, const QString &caption, const QFont &baseFont)
+{
+    QString icons;
+    bool onlyGlyphs = containsGlyph(caption);
+    for (QChar c : caption) {
+        if (isGlyph(c))
+            icons += iconFor(c);
+        else if (c.isSpace())
+            icons += c;
+        else
+            onlyGlyphs = false;
+    }
+    QFont font = baseFont;
+    if (onlyGlyphs) {
+        font.setFamily(AppFonts::iconFamily());
+        font.setBold(false);
+    } else if (font.family() == AppFonts::iconFamily()) {
+        font.setFamily(AppFonts::textFamily());
+    }
+    if (label->font() != font || label->font().family() != font.family())
+        label->setFont(font);
+    if (onlyGlyphs) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(icons);
+    } else if (containsGlyph(caption)) {
+        label->setTextFormat(Qt::RichText);
+        label->setText(toRichText(caption));
+    } else {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(caption);
+    }
 }
 
 QString toRichText(const QString &caption)

@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+class QFont;
+class QLabel;
+
 // Captions keep their full text, including the glyph character that names their icon ("ویرایش ԫ").
 // The glyph characters are letters of other scripts (Cyrillic, Armenian, Greek, a few combining
 // marks); none of them may reach the screen as a letter. This one table maps each to an icon of the
@@ -40,6 +43,12 @@ QChar glyph(const QString &name);
 // that starts with one ("Ѻ لیست محصولات") would otherwise be laid out left to right.
 QString toRichText(const QString &caption);
 QString toRichText(const QString &caption, Qt::LayoutDirection direction);
+
+// Puts a caption on a label, its glyphs drawn as icons. A caption of glyphs alone (and blanks) becomes
+// plain text in the icon font on the base font's size: a rich-text label lays out a whole document,
+// which is slow to make and costs the first window its start. Other captions with glyphs become rich
+// text; a caption without glyphs, plain text in the text font.
+void showCaption(QLabel *label, const QString &caption, const QFont &baseFont);
 
 // The caption with every glyph removed and the blanks around it trimmed: what a screen reader or a
 // tooltip should say.

@@ -16,17 +16,6 @@ constexpr int GlyphMargin = 5;
 constexpr int SlideStep = 5;
 constexpr int SlideMax = 10;
 
-void setLabelText(QLabel *label, const QString &caption)
-{
-    if (Glyphs::containsGlyph(caption)) {
-        label->setTextFormat(Qt::RichText);
-        label->setText(Glyphs::toRichText(caption));
-    } else {
-        label->setTextFormat(Qt::PlainText);
-        label->setText(caption);
-    }
-}
-
 void setTextColorOf(QLabel *label, const QColor &color)
 {
     QPalette p = label->palette();
@@ -79,7 +68,7 @@ TkvButton::TkvButton(const QString &caption, QWidget *parent) : TkvButton(parent
 void TkvButton::setCaption(const QString &caption)
 {
     m_caption = caption;
-    setLabelText(m_captionLabel, caption);
+    Glyphs::showCaption(m_captionLabel, caption, font());
     setAccessibleName(Glyphs::plainText(caption));
     layoutParts();
     updateGeometry();
@@ -255,7 +244,7 @@ void TkvButton::applyLook()
 
 void TkvButton::applyGlyph(QLabel *label, const TCustomApearance &appearance)
 {
-    setLabelText(label, appearance.Caption);
+    Glyphs::showCaption(label, appearance.Caption, font());
     label->setVisible(appearance.Visible);
     layoutParts();
 }
@@ -420,7 +409,10 @@ void TkvButton::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        // The parts inherit the font; their sizes and colours follow it.
+        // The parts take the button's font (an icon caption in the icon font); sizes and colours follow.
+        Glyphs::showCaption(m_captionLabel, m_caption, font());
+        Glyphs::showCaption(m_leftLabel, m_left.Caption, font());
+        Glyphs::showCaption(m_rightLabel, m_right.Caption, font());
         layoutParts();
         applyLook();
     } else if (event->type() == QEvent::LayoutDirectionChange) {

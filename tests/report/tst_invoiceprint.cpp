@@ -223,9 +223,20 @@ private Q_SLOTS:
         QCOMPARE(textNamed(doc, QStringLiteral("BuyerName")), QStringLiteral("شرکت ساختمانی پارس بتن نوین"));
         QCOMPARE(textNamed(doc, QStringLiteral("BuyerPhones")),
                  QStringLiteral("021-66554433 - 021-66554434 - 0912-1234567"));
+        QCOMPARE(textNamed(doc, QStringLiteral("SellerPhones")), QStringLiteral("026-34456789 - 026-34456790"));
         QCOMPARE(textNamed(doc, QStringLiteral("ILST_Comment")), QStringLiteral("تحویل در محل کارگاه"));
         QCOMPARE(textNamed(doc, QStringLiteral("COMP_Description")),
                  QStringLiteral("بار پس از توزین تحویل می شود."));
+    }
+
+    // Numbers the customer or the profile lack leave no dash behind.
+    void missingTelephonesLeaveNoDashes()
+    {
+        Sql::exec(QStringLiteral("UPDATE Settings SET COMP_TEL = NULL"));
+        addInvoice(8, QStringLiteral("1403/02/16"), 2, QStringLiteral("0"), 1090, {{1, 1, 1000, 0}}, QString());
+        const ReportDocument doc = layOut(InvoicePrinting::invoiceRequest(QStringLiteral("8")));
+        QCOMPARE(textNamed(doc, QStringLiteral("BuyerPhones")), QStringLiteral("0935-7654321"));
+        QCOMPARE(textNamed(doc, QStringLiteral("SellerPhones")), QStringLiteral("026-34456790"));
     }
 
     // Up to twelve lines the invoice and its totals, words and signatures share one A4 page; a

@@ -16,6 +16,14 @@ struct RowSet
         const int c = columnIndex(column);
         return c < 0 ? QVariant() : rows.at(row).at(c);
     }
+    // A column more, its value in each row computed from that row.
+    template <typename ValueOf>
+    void addColumn(const QString &column, ValueOf valueOf)
+    {
+        for (int row = 0; row < size(); ++row)
+            rows[row].append(QVariant(valueOf(row)));
+        columns.append(column);
+    }
     int size() const { return int(rows.size()); }
     bool isEmpty() const { return rows.isEmpty(); }
 };

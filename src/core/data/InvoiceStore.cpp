@@ -10,6 +10,7 @@
 #include "data/OrderStore.h"
 #include "data/PeriodCondition.h"
 #include "data/TaxQueueStore.h"
+#include "util/PhoneText.h"
 #include "util/InvoiceMath.h"
 #include "util/LineMath.h"
 #include "util/NumberText.h"
@@ -27,18 +28,6 @@ const double LargestNumber = 999999999999999.0;
 QString text(const QVariant &value)
 {
     return NumberText::fromValue(value).trimmed();
-}
-
-// Telephone numbers, trimmed, those not empty joined by the separator, so a missing one leaves no
-// dash hanging.
-QString joinPresent(std::initializer_list<QString> numbers, const QString &separator)
-{
-    QStringList present;
-    for (const QString &number : numbers) {
-        if (!number.trimmed().isEmpty())
-            present << number.trimmed();
-    }
-    return present.join(separator);
 }
 
 // A document number the program can hold exactly: a whole number from 1 to 999,999,999,999,999.
@@ -342,7 +331,7 @@ std::optional<InvoiceCustomer> InvoiceStore::customer(const QString &code)
     block.state = c->CUST_State.trimmed();
     block.city = c->CUST_City.trimmed();
     block.zip = c->CUST_ZIP.trimmed();
-    block.telFax = joinPresent({c->CUST_Phone1, c->CUST_FAX, c->CUST_Phone2}, QStringLiteral("-"));
+    block.telFax = PhoneText::join({c->CUST_Phone1, c->CUST_FAX, c->CUST_Phone2}, QStringLiteral("-"));
     block.address = c->CUST_Address.trimmed();
     return block;
 }
@@ -500,7 +489,7 @@ RowSet InvoiceStore::customerInvoices(double customerCode)
 
 QString InvoiceStore::telephoneText(const QString &phone1, const QString &phone2, const QString &fax)
 {
-    return joinPresent({phone1, phone2, fax}, QStringLiteral(" - "));
+    return PhoneText::join({phone1, phone2, fax});
 }
 
 // ---- Printing ----
@@ -521,6 +510,12 @@ InvoicePrint InvoicePrintStatements::invoice(const QString &number)
                                             "ON InvoiceList.ILST_CUST_Code = Customers.CUST_ID "
                                             "WHERE InvoiceList.ILST_Index = ? AND InvoiceList.ILST_Mode = ? LIMIT 1"),
                              {*key, mode});
+    // The printout's "telephone - fax - telephone" as one text: the numbers it has, no hanging dashes.
+    print.header.addColumn(QStringLiteral("CUST_Phones"), [&header = print.header](int row) {
+        return PhoneText::join({header.value(row, QStringLiteral("CUST_Phone1")).toString(),
+                                header.value(row, QStringLiteral("CUST_FAX")).toString(),
+                                header.value(row, QStringLiteral("CUST_Phone2")).toString()});
+    });
     print.lines = Sql::rows(
         QStringLiteral("SELECT * FROM ((Invoice INNER JOIN InvoiceList "
                        "ON Invoice.Inv_ILST_Index = InvoiceList.ILST_Index "

@@ -1,6 +1,7 @@
 #include "reportlayout/ReportData.h"
 
 #include "data/SettingsStore.h"
+#include "util/PhoneText.h"
 
 namespace ReportData {
 
@@ -11,7 +12,13 @@ RowSet settingsRow()
 
 ReportDataset settings()
 {
-    return {QStringLiteral("frxdsSettings"), settingsRow()};
+    RowSet row = settingsRow();
+    // The printouts' "telephone - fax" as one text: the numbers the profile has, no hanging dash.
+    row.addColumn(QStringLiteral("COMP_Phones"), [&row](int r) {
+        return PhoneText::join({row.value(r, QStringLiteral("COMP_TEL")).toString(),
+                                row.value(r, QStringLiteral("COMP_FAX")).toString()});
+    });
+    return {QStringLiteral("frxdsSettings"), row};
 }
 
 } // namespace ReportData

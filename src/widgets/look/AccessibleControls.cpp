@@ -1,5 +1,6 @@
 #include "widgets/look/AccessibleControls.h"
 
+#include "widgets/grid/DataGridAccessible.h"
 #include "widgets/look/Glyphs.h"
 #include "widgets/look/kvButton.h"
 #include "widgets/look/GlyphLabel.h"
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTextDocumentFragment>
 
 namespace {
@@ -114,6 +116,8 @@ QAccessibleInterface *controlFactory(const QString &className, QObject *object)
         return new ButtonAccessible(static_cast<TkvButton *>(object));
     if (className == QLatin1String("GlyphLabel"))
         return new LabelAccessible(static_cast<GlyphLabel *>(object));
+    if (className == QLatin1String("DataGridView"))
+        return new DataGridAccessible(static_cast<QTableView *>(object));
     return nullptr;
 }
 

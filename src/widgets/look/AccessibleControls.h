@@ -3,7 +3,8 @@
 // The program's own controls as the desktop's accessibility interface sees them: the flat button
 // (TkvButton) is a button named by its caption, a clickable label (GlyphLabel) a link, or a button
 // when it is a glyph only (the title bars' close, minimise and maximise, named by their hint), and
-// each offers the press action. The glyph characters never reach a screen reader.
+// each offers the press action. The glyph characters never reach a screen reader. A grid's view
+// (DataGridView) is a table whose header cells report where their sections really are.
 class QWidget;
 
 namespace AccessibleControls {

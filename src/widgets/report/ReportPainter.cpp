@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPaintEngine>
 #include <QPainter>
@@ -86,6 +87,22 @@ QString markedForPicture(const QString &text)
     return marked;
 }
 
+// A text's width in a font on a device, measured once: a list printout repeats its names, dates and
+// units on every page, and measuring shapes the text as drawing it does again.
+qreal textWidth(const QFont &font, const QPaintDevice *device, const QString &text)
+{
+    constexpr qsizetype MostKept = 50000;
+    thread_local QHash<QString, qreal> widths;
+    const QString key = font.key() + QChar(0x1F) + QString::number(device->logicalDpiX()) + QChar(0x1F) + text;
+    if (const auto found = widths.constFind(key); found != widths.constEnd())
+        return found.value();
+    if (widths.size() >= MostKept)
+        widths.clear();
+    const qreal width = QFontMetricsF(font, const_cast<QPaintDevice *>(device)).horizontalAdvance(text);
+    widths.insert(key, width);
+    return width;
+}
+
 void paintText(QPainter &painter, const PlacedItem &item, const QRectF &r, qreal dpm)
 {
     const ReportObject &object = *item.object;
@@ -99,20 +116,19 @@ void paintText(QPainter &painter, const PlacedItem &item, const QRectF &r, qreal
     QFont font = fontOf(object);
     // Latin names and paths inside a Persian text keep their own order ("Gravel 'A' Co." with its dot).
     QString text = object.rightToLeft ? BidiText::isolateLatinRuns(item.text) : item.text;
-    QFontMetricsF metrics(font, painter.device());
     if (!object.wrap) {
-        const qreal width = metrics.horizontalAdvance(text);
+        const qreal width = textWidth(font, painter.device(), text);
         if (width > box.width() && width > 0) {
             const qreal scale = qMax(SmallestTextScale, box.width() / width * 0.98);
             font.setPointSizeF(object.fontSize * scale);
-            metrics = QFontMetricsF(font, painter.device());
+            const QFontMetricsF metrics(font, painter.device());
             if (metrics.horizontalAdvance(text) > box.width())
                 text = metrics.elidedText(text, Qt::ElideRight, box.width());
         }
     } else {
         for (qreal scale = 1.0; scale >= SmallestTextScale; scale -= 0.05) {
             font.setPointSizeF(object.fontSize * scale);
-            metrics = QFontMetricsF(font, painter.device());
+            const QFontMetricsF metrics(font, painter.device());
             const QRectF needed = metrics.boundingRect(box, int(object.align) | Qt::TextWordWrap, text);
             if (needed.height() <= box.height())
                 break;

@@ -16,12 +16,15 @@ struct RowSet
         const int c = columnIndex(column);
         return c < 0 ? QVariant() : rows.at(row).at(c);
     }
-    // A column more, its value in each row computed from that row.
+    // A column more, its value in each row computed from the row as it was.
     template <typename ValueOf>
     void addColumn(const QString &column, ValueOf valueOf)
     {
+        QVariantList values;
         for (int row = 0; row < size(); ++row)
-            rows[row].append(QVariant(valueOf(row)));
+            values.append(QVariant(valueOf(row)));
+        for (int row = 0; row < size(); ++row)
+            rows[row].append(values.at(row));
         columns.append(column);
     }
     int size() const { return int(rows.size()); }

@@ -24,12 +24,10 @@ void GlyphLabel::setCaption(const QString &caption)
 void GlyphLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
-    // A font given later (its size, usually) keeps an icon caption in the icon font.
-    if (event->type() == QEvent::FontChange && !m_showingCaption) {
-        m_showingCaption = true;
+    // A font given later (its size, usually) keeps an icon caption in the icon font. The font that
+    // sets is already the label's when its own change comes back here, so nothing changes again.
+    if (event->type() == QEvent::FontChange)
         Glyphs::showCaption(this, m_caption, font());
-        m_showingCaption = false;
-    }
 }
 
 void GlyphLabel::setTextColor(const QColor &color)

@@ -61,5 +61,4 @@ private:
     bool m_hot = false;
     bool m_pressed = false;
     bool m_buttonLike = false;
-    bool m_showingCaption = false;
 };

@@ -120,7 +120,7 @@ void showCaption(QLabel *label, const QString &caption, const QFont &baseFont)
     } else if (font.family() == AppFonts::iconFamily()) {
         font.setFamily(AppFonts::textFamily());
     }
-    if (label->font() != font || label->font().family() != font.family())
+    if (label->font() != font)
         label->setFont(font);
     if (onlyGlyphs) {
         label->setTextFormat(Qt::PlainText);

@@ -8,7 +8,9 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <memory>
@@ -47,15 +49,22 @@ QString runToFirstWindow(const QString &program, const Bench::Context &context)
     return m.captured(1).trimmed();
 }
 
+// The program and the modules it opens at run time (libkv*.so beside it), copied into the yard's folder.
 QString copiedProgram(const Bench::Context &context)
 {
-    const QString copy = context.programFolder + QStringLiteral("/KalvorSandInvoice");
-    if (!QFile::exists(copy) || digest(copy) != digest(context.programFile)) {
-        QFile::remove(copy);
-        if (!QFile::copy(context.programFile, copy))
-            throw DbError(QStringLiteral("cannot copy %1 to %2").arg(context.programFile, copy));
+    const QDir built = QFileInfo(context.programFile).absoluteDir();
+    QStringList files{QFileInfo(context.programFile).fileName()};
+    files += built.entryList({QStringLiteral("libkv*.so")}, QDir::Files);
+    for (const QString &file : files) {
+        const QString from = built.filePath(file);
+        const QString copy = context.programFolder + QLatin1Char('/') + file;
+        if (!QFile::exists(copy) || digest(copy) != digest(from)) {
+            QFile::remove(copy);
+            if (!QFile::copy(from, copy))
+                throw DbError(QStringLiteral("cannot copy %1 to %2").arg(from, copy));
+        }
     }
-    return copy;
+    return context.programFolder + QLatin1Char('/') + files.first();
 }
 
 // CPU time (user + system) of a process in clock ticks, from /proc.

@@ -1,6 +1,7 @@
 #include "data/PasswordHash.h"
 
 #include "app/DbError.h"
+#include "app/RuntimeLibrary.h"
 
 #include <QByteArray>
 #include <sodium.h>
@@ -9,12 +10,29 @@ namespace PasswordHash {
 
 namespace {
 
-void startSodium()
+// libsodium is opened at the first password checked or set, not at the program's start.
+#define SODIUM_FUNCTIONS(F) F(sodium_init) F(crypto_pwhash_str) F(crypto_pwhash_str_verify) F(crypto_pwhash_str_needs_rehash)
+struct SodiumLibrary
+{
+    SODIUM_FUNCTIONS(KV_RUNTIME_POINTER)
+};
+
+// The library, opened and started; throws when it cannot be.
+const SodiumLibrary &sodium()
 {
     // sodium_init is safe to repeat, but once is enough; a thread-safe static does it.
-    static const int started = sodium_init();
-    if (started < 0)
-        throw DbError(QStringLiteral("The password library could not start."));
+    static QString failure;
+    static const SodiumLibrary *const started = []() -> const SodiumLibrary * {
+        static SodiumLibrary library;
+        const bool ok = KV_RUNTIME_RESOLVE(RuntimeLibrary::system(QStringLiteral(KV_SODIUM_FILE), &failure),
+                                           library, SODIUM_FUNCTIONS, &failure);
+        if (ok && library.sodium_init() < 0)
+            failure = QStringLiteral("sodium_init");
+        return ok && failure.isEmpty() ? &library : nullptr;
+    }();
+    if (!started)
+        throw DbError(RuntimeLibrary::missingText(QStringLiteral("بخش رمزهای عبور"), failure));
+    return *started;
 }
 
 Limits current = programLimits();
@@ -38,10 +56,9 @@ void setLimits(const Limits &limits)
 
 QString hash(const QString &password)
 {
-    startSodium();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+    if (sodium().crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                           current.operations, current.memory) != 0)
         throw DbError(QStringLiteral("Not enough memory to protect the password."));
     return QString::fromLatin1(out);
@@ -58,10 +75,9 @@ bool verify(const QString &stored, const QString &password)
 {
     if (!isHash(stored))
         return QString::compare(stored.trimmed(), password.trimmed(), Qt::CaseInsensitive) == 0;
-    startSodium();
     const QByteArray hashed = stored.toLatin1();
     const QByteArray utf8 = password.toUtf8();
-    return crypto_pwhash_str_verify(hashed.constData(), utf8.constData(),
+    return sodium().crypto_pwhash_str_verify(hashed.constData(), utf8.constData(),
                                     static_cast<unsigned long long>(utf8.size())) == 0;
 }
 
@@ -69,9 +85,8 @@ bool needsRehash(const QString &stored)
 {
     if (!isHash(stored))
         return true;
-    startSodium();
     const QByteArray hashed = stored.toLatin1();
-    return crypto_pwhash_str_needs_rehash(hashed.constData(), current.operations, current.memory) != 0;
+    return sodium().crypto_pwhash_str_needs_rehash(hashed.constData(), current.operations, current.memory) != 0;
 }
 
 } // namespace PasswordHash

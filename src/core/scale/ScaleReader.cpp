@@ -1,7 +1,9 @@
 #include "scale/ScaleReader.h"
 
+#include "scale/SerialPorts.h"
+
 #include <QCoreApplication>
-#include <QSerialPort>
+#include <QIODevice>
 
 ScaleReader::ScaleReader(QObject *parent) : QObject(parent)
 {
@@ -68,25 +70,16 @@ void ScaleReader::tryOpen()
         m_port->close();
         m_port->deleteLater();
     }
-    m_port = new QSerialPort(this);
-    m_port->setPortName(m_settings.port.trimmed());
-    if (!m_port->open(QIODevice::ReadOnly)) {
-        portFailed(m_port->errorString());
+    m_port = nullptr;
+    QString problem;
+    const SerialPorts *ports = SerialPorts::module(&problem);
+    if (ports)
+        m_port = ports->open(m_settings, this, [this](const QString &text) { portFailed(text); }, &problem);
+    if (!m_port) {
+        portFailed(problem);
         return;
     }
-    m_port->setBaudRate(m_settings.baudRate);
-    m_port->setDataBits(m_settings.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8);
-    m_port->setParity(m_settings.parity == QLatin1Char('E')   ? QSerialPort::EvenParity
-                      : m_settings.parity == QLatin1Char('O') ? QSerialPort::OddParity
-                                                              : QSerialPort::NoParity);
-    m_port->setStopBits(m_settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
-    connect(m_port, &QSerialPort::readyRead, this, &ScaleReader::readAvailable);
-    connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        // A vanished device (a pulled adapter, a closed terminal) reports a resource error.
-        if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError)
-            portFailed(m_port->errorString());
-    });
+    connect(m_port, &QIODevice::readyRead, this, &ScaleReader::readAvailable);
     m_pending.clear();
     m_problem.clear();
     m_silence.start();

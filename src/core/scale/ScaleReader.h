@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
-class QSerialPort;
+class QIODevice;
 
 // Reads the weighbridge indicator on its serial port and says what it shows. A port that fails or
 // falls silent shows "no signal" within two seconds and is opened again every second until frames
@@ -54,7 +54,7 @@ private:
     void offer(ScaleReading reading);
 
     ScaleSettings m_settings;
-    QSerialPort *m_port = nullptr;
+    QIODevice *m_port = nullptr; // a serial port, from SerialPorts
     QByteArray m_pending; // an unfinished frame
     ScaleReading m_reading;
     ScaleReading m_lastRaw;

@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkReply>
 #include <QUrlQuery>
 
 namespace {
@@ -109,22 +108,29 @@ void TaxSender::step(const TaxQueueEntry &entry)
         inquire(entry, false);
 }
 
-QNetworkRequest TaxSender::request(const QString &path) const
+void TaxSender::exchange(const QString &path, const QByteArray *json, const HttpClient::Done &done)
 {
-    QNetworkRequest request(QUrl(address() + path));
-    request.setTransferTimeout(TransferTimeout);
-    if (!m_token.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + m_token);
-    return request;
+    QString problem;
+    if (!m_http)
+        m_http = HttpClient::create(this, &problem);
+    if (!m_http) {
+        HttpClient::Answer answer;
+        answer.failed = answer.notReached = true;
+        answer.problem = problem;
+        QTimer::singleShot(0, this, [done, answer] { done(answer); });
+        return;
+    }
+    m_http->exchange(address() + path, m_token, TransferTimeout, json, done);
 }
 
-void TaxSender::get(const QString &path, const std::function<void(QNetworkReply *)> &done)
+void TaxSender::get(const QString &path, const HttpClient::Done &done)
 {
-    QNetworkReply *reply = m_network.get(request(path));
-    connect(reply, &QNetworkReply::finished, this, [reply, done] {
-        reply->deleteLater();
-        done(reply);
-    });
+    exchange(path, nullptr, done);
+}
+
+void TaxSender::post(const QString &path, const QByteArray &json, const HttpClient::Done &done)
+{
+    exchange(path, &json, done);
 }
 
 void TaxSender::endSession()
@@ -144,13 +150,13 @@ void TaxSender::withSession(const std::function<void()> &then, const TaxQueueEnt
     }
     endSession();
     get(QStringLiteral("/nonce?timeToLive=%1").arg(TokenSeconds), [this, then,
-                                                                   entry](QNetworkReply *nonceReply) {
+                                                                   entry](const HttpClient::Answer &nonceAnswer) {
         try {
-            if (nonceReply->error() != QNetworkReply::NoError) {
-                unreachable(entry, nonceReply, true);
+            if (nonceAnswer.failed) {
+                unreachable(entry, nonceAnswer, true);
                 return;
             }
-            const QString nonce = QJsonDocument::fromJson(nonceReply->readAll())
+            const QString nonce = QJsonDocument::fromJson(nonceAnswer.body)
                                       .object()
                                       .value(QStringLiteral("nonce"))
                                       .toString();
@@ -171,14 +177,14 @@ void TaxSender::withSession(const std::function<void()> &then, const TaxQueueEnt
             }
             m_token = token;
             m_tokenAge.start();
-            get(QStringLiteral("/server-information"), [this, then, entry](QNetworkReply *reply) {
+            get(QStringLiteral("/server-information"), [this, then, entry](const HttpClient::Answer &answer) {
                 try {
-                    const QJsonArray keys = QJsonDocument::fromJson(reply->readAll())
+                    const QJsonArray keys = QJsonDocument::fromJson(answer.body)
                                                 .object()
                                                 .value(QStringLiteral("publicKeys"))
                                                 .toArray();
-                    if (reply->error() != QNetworkReply::NoError || keys.isEmpty()) {
-                        unreachable(entry, reply, true);
+                    if (answer.failed || keys.isEmpty()) {
+                        unreachable(entry, answer, true);
                         return;
                     }
                     const QJsonObject key = keys.first().toObject();
@@ -219,23 +225,14 @@ void TaxSender::send(const TaxQueueEntry &entry)
                 {QStringLiteral("header"), QJsonObject{{QStringLiteral("requestTraceId"), entry.uid},
                                                        {QStringLiteral("fiscalId"), m_memoryId}}},
                 {QStringLiteral("payload"), QString::fromLatin1(jwe)}}};
-            QNetworkRequest post = request(QStringLiteral("/invoice"));
-            post.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-            QNetworkReply *reply =
-                m_network.post(post, QJsonDocument(packets).toJson(QJsonDocument::Compact));
-            connect(reply, &QNetworkReply::finished, this, [this, reply, entry] {
-                reply->deleteLater();
+            post(QStringLiteral("/invoice"), QJsonDocument(packets).toJson(QJsonDocument::Compact), [this, entry](const HttpClient::Answer &answer) {
                 try {
-                    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                    if (reply->error() != QNetworkReply::NoError || status != 200) {
+                    if (answer.failed || answer.status != 200) {
                         // An HTTP error is the office's own answer that it did not take the packet.
-                        const bool notTaken = status >= 400 ||
-                                              reply->error() == QNetworkReply::ConnectionRefusedError ||
-                                              reply->error() == QNetworkReply::HostNotFoundError;
-                        unreachable(entry, reply, notTaken);
+                        unreachable(entry, answer, answer.status >= 400 || answer.notReached);
                         return;
                     }
-                    const QJsonObject result = QJsonDocument::fromJson(reply->readAll())
+                    const QJsonObject result = QJsonDocument::fromJson(answer.body)
                                                    .object()
                                                    .value(QStringLiteral("result"))
                                                    .toArray()
@@ -272,13 +269,13 @@ void TaxSender::inquire(const TaxQueueEntry &entry, bool byUid)
         query.toString(QUrl::FullyEncoded);
     withSession(
         [this, entry, byUid, path] {
-            get(path, [this, entry, byUid](QNetworkReply *reply) {
+            get(path, [this, entry, byUid](const HttpClient::Answer &answer) {
                 try {
-                    if (reply->error() != QNetworkReply::NoError) {
-                        unreachable(entry, reply, false);
+                    if (answer.failed) {
+                        unreachable(entry, answer, false);
                         return;
                     }
-                    const QJsonArray found = QJsonDocument::fromJson(reply->readAll()).array();
+                    const QJsonArray found = QJsonDocument::fromJson(answer.body).array();
                     if (found.isEmpty() && byUid) {
                         // The office never got the packet whose sending was cut off: it goes out now, once.
                         send(entry);
@@ -320,14 +317,15 @@ void TaxSender::apply(const TaxQueueEntry &entry, const QJsonValue &answer)
     finish();
 }
 
-void TaxSender::unreachable(const TaxQueueEntry &entry, QNetworkReply *reply, bool surelyNotTaken)
+void TaxSender::unreachable(const TaxQueueEntry &entry, const HttpClient::Answer &answer, bool surelyNotTaken)
 {
     endSession();
     const int tries = entry.tries + 1;
     const QDateTime next = Clock::now().addSecs(retryDelay(tries));
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString reason =
-        status >= 400 ? QStringLiteral("%1 (HTTP %2)").arg(unreachableText()).arg(status) : unreachableText();
+    const int status = answer.status;
+    const QString reason = !answer.problem.isEmpty() ? answer.problem
+                           : status >= 400           ? QStringLiteral("%1 (HTTP %2)").arg(unreachableText()).arg(status)
+                                                     : unreachableText();
     if (surelyNotTaken && entry.status != TaxQueueStore::Sent)
         TaxQueueStore::requeue(entry.id, tries, next, reason);
     else

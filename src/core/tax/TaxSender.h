@@ -1,15 +1,13 @@
 #pragma once
 
 #include "data/TaxQueueStore.h"
+#include "tax/HttpClient.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QTimer>
 #include <functional>
-
-class QNetworkReply;
 
 // Sends the queued packets to the tax office's system at the address of the company profile, one at
 // a time, and asks for their answers. A packet is claimed in the database before it goes out, so
@@ -50,14 +48,16 @@ private:
     // and the office's public key; then runs `then`.
     void withSession(const std::function<void()> &then, const TaxQueueEntry &entry);
     void apply(const TaxQueueEntry &entry, const QJsonValue &answer);
-    void unreachable(const TaxQueueEntry &entry, QNetworkReply *reply, bool surelyNotTaken);
+    void unreachable(const TaxQueueEntry &entry, const HttpClient::Answer &answer, bool surelyNotTaken);
     void finish();
-    void get(const QString &path, const std::function<void(QNetworkReply *)> &done);
-    QNetworkRequest request(const QString &path) const;
+    void get(const QString &path, const HttpClient::Done &done);
+    void post(const QString &path, const QByteArray &json, const HttpClient::Done &done);
+    // GET or POST; the client is made at the first exchange.
+    void exchange(const QString &path, const QByteArray *json, const HttpClient::Done &done);
     void endSession();
     QString address() const;
 
-    QNetworkAccessManager m_network;
+    HttpClient *m_http = nullptr; // a child of this sender
     QTimer m_timer;
     bool m_busy = false;
     QByteArray m_token;

@@ -1,22 +1,16 @@
 #include "dashboard/DashboardCharts.h"
 
+#include "dashboard/BarPlot.h"
+
 #include "dashboard/DashboardText.h"
 #include "util/NumberText.h"
 #include "widgets/look/AppFonts.h"
 #include "widgets/look/Look.h"
 
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
-#include <QCursor>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegend>
-#include <QStackedBarSeries>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -58,85 +52,43 @@ double roundStep(double largest)
     return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * power;
 }
 
-QChart *newChart(const QString &title)
+// A plot with the program's fonts and colours.
+BarPlot newPlot(const QString &title)
 {
-    auto *chart = new QChart;
-    chart->setLayoutDirection(Qt::RightToLeft);
-    chart->setTitle(title);
-    chart->setTitleFont(AppFonts::melisa(14, true));
-    chart->setTitleBrush(Look::Text);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    return chart;
-}
-
-// Categories along the bottom, the first at the right; every `every`-th is named, counted back from
-// the last, so the labels stand upright and the latest day or month always has its name.
-void addCategoryAxis(QChart *chart, QAbstractBarSeries *series, const QStringList &categories, int every)
-{
-    auto *axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    for (qsizetype i = 0; i < categories.size(); ++i)
-        if ((categories.size() - 1 - i) % every == 0)
-            axis->append(categories.at(i), double(i));
-    // A category of room at either end, where the outermost names stand.
-    axis->setRange(-1.5, double(categories.size()) + 0.5);
-    axis->setReverse(true);
-    axis->setLabelsFont(AppFonts::melisa(11));
-    axis->setLabelsColor(Look::Text);
-    axis->setGridLineVisible(false);
-    chart->addAxis(axis, Qt::AlignBottom);
-    series->attachAxis(axis);
+    BarPlot plot;
+    plot.title = title;
+    plot.titleFont = AppFonts::melisa(14, true);
+    plot.labelFont = AppFonts::melisa(11);
+    plot.textColor = Look::Text;
+    plot.gridColor = QColor(0xE0, 0xE0, 0xE0);
+    return plot;
 }
 
 // Values from 0 up in round steps at the right edge, each label the program's way.
-void addValueAxis(QChart *chart, QAbstractBarSeries *series, double largest, const std::function<QString(double)> &label)
+void setValueSteps(BarPlot &plot, double largest, const std::function<QString(double)> &label)
 {
     const double step = roundStep(largest);
-    const double top = qMax(step, step * std::ceil(largest / step));
-    auto *axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    for (int i = 0; i * step <= top + step / 2; ++i)
-        axis->append(label(i * step), i * step);
-    axis->setRange(0, top);
-    axis->setLabelsFont(AppFonts::melisa(11));
-    axis->setLabelsColor(Look::Text);
-    axis->setGridLineColor(QColor(0xE0, 0xE0, 0xE0));
-    chart->addAxis(axis, Qt::AlignRight);
-    series->attachAxis(axis);
+    plot.top = qMax(step, step * std::ceil(largest / step));
+    for (int i = 0; i * step <= plot.top + step / 2; ++i)
+        plot.steps.append({i * step, label(i * step)});
 }
 
-QBarSet *newSet(const QString &name, const QList<double> &values, double scale, const QColor &color)
+BarPlot::Set newSet(const QString &name, const QList<double> &values, double scale, const QColor &color)
 {
-    auto *set = new QBarSet(name);
+    BarPlot::Set set{name, {}, color};
+    set.values.reserve(values.size());
     for (double value : values)
-        set->append(value / scale);
-    set->setColor(color);
-    set->setBorderColor(color);
+        set.values.append(value / scale);
     return set;
 }
 
 // A series' sets in the program's colours, the largest first.
-void appendSets(QAbstractBarSeries *bars, const QList<Dashboard::Series> &series, double scale)
+void appendSets(BarPlot &plot, const QList<Dashboard::Series> &series, double scale)
 {
     for (int i = 0; i < series.size(); ++i) {
         const Dashboard::Series &one = series.at(i);
-        bars->append(newSet(one.rest ? DashboardText::rest() : one.name, one.values, scale, seriesColor(i, one.rest)));
+        plot.sets.append(newSet(one.rest ? DashboardText::rest() : one.name, one.values, scale, seriesColor(i, one.rest)));
     }
-}
-
-// The exact figure of a bar under the mouse.
-void explainBars(QAbstractBarSeries *series, const QStringList &categories, const std::function<QString(double)> &figure)
-{
-    QObject::connect(series, &QAbstractBarSeries::hovered, series, [categories, figure](bool on, int index, QBarSet *set) {
-        if (!on) {
-            QToolTip::hideText();
-            return;
-        }
-        QToolTip::showText(QCursor::pos(), QStringLiteral("%1\n%2: %3").arg(categories.value(index), set->label(),
-                                                                           figure(set->at(index))));
-    });
 }
 
 // The largest stack (or bar) of a series.
@@ -153,21 +105,17 @@ double largestOf(const QList<Dashboard::Series> &series, bool stacked)
     return largest;
 }
 
-QChart *tonnesChart(const Dashboard::Reading &reading)
+BarPlot tonnesPlot(const Dashboard::Reading &reading)
 {
-    QChart *chart = newChart(QStringLiteral("تناژ روزانه در %1 روز اخیر (تن)").arg(Dashboard::PlotDays));
-    QStringList days;
+    BarPlot plot = newPlot(QStringLiteral("تناژ روزانه در %1 روز اخیر (تن)").arg(Dashboard::PlotDays));
     for (const QString &day : reading.period.days)
-        days << DashboardText::day(day);
-    auto *series = new QStackedBarSeries;
-    series->setBarWidth(0.75);
-    appendSets(series, reading.tonnesPerDay, 1);
-    chart->addSeries(series);
-    addCategoryAxis(chart, series, days, 5);
-    const auto label = [](double tonnes) { return NumberText::money(tonnes); };
-    addValueAxis(chart, series, largestOf(reading.tonnesPerDay, true), label);
-    explainBars(series, days, [](double tonnes) { return DashboardText::tonnes(tonnes * 1000); });
-    return chart;
+        plot.categories << DashboardText::day(day);
+    plot.nameEvery = 5;
+    plot.stacked = true;
+    appendSets(plot, reading.tonnesPerDay, 1);
+    setValueSteps(plot, largestOf(reading.tonnesPerDay, true), [](double tonnes) { return NumberText::money(tonnes); });
+    plot.figure = [](double tonnes) { return DashboardText::tonnes(tonnes * 1000); };
+    return plot;
 }
 
 QStringList monthNames(const Dashboard::Reading &reading)
@@ -178,41 +126,37 @@ QStringList monthNames(const Dashboard::Reading &reading)
     return names;
 }
 
-QChart *invoicedChart(const Dashboard::Reading &reading)
+BarPlot invoicedPlot(const Dashboard::Reading &reading)
 {
     const QList<Dashboard::Series> both = {reading.invoicedPerMonth, reading.invoicedYearBefore};
     const AmountUnit unit = amountUnit(largestOf(both, false));
-    QChart *chart = newChart(QStringLiteral("فروش ماهانه و سال قبل (%1)").arg(unit.name));
+    BarPlot plot = newPlot(QStringLiteral("فروش ماهانه و سال قبل (%1)").arg(unit.name));
     const HijriMonths::Month first = reading.period.months.first();
     const HijriMonths::Month last = reading.period.months.last();
-    auto *series = new QBarSeries;
-    series->setBarWidth(0.8);
-    series->append(newSet(DashboardText::monthSpan(first, last), reading.invoicedPerMonth.values, unit.size,
-                          seriesColor(0, false)));
-    series->append(newSet(DashboardText::monthSpan(HijriMonths::add(first, -12), HijriMonths::add(last, -12)),
-                          reading.invoicedYearBefore.values, unit.size, seriesColor(0, true)));
-    chart->addSeries(series);
-    const QStringList months = monthNames(reading);
-    addCategoryAxis(chart, series, months, 2);
-    addValueAxis(chart, series, largestOf(both, false) / unit.size, [](double value) { return NumberText::money(value); });
-    explainBars(series, months, [unit](double value) { return DashboardText::rials(value * unit.size); });
-    return chart;
+    plot.barWidth = 0.8;
+    plot.sets.append(newSet(DashboardText::monthSpan(first, last), reading.invoicedPerMonth.values, unit.size,
+                            seriesColor(0, false)));
+    plot.sets.append(newSet(DashboardText::monthSpan(HijriMonths::add(first, -12), HijriMonths::add(last, -12)),
+                            reading.invoicedYearBefore.values, unit.size, seriesColor(0, true)));
+    plot.categories = monthNames(reading);
+    plot.nameEvery = 2;
+    setValueSteps(plot, largestOf(both, false) / unit.size, [](double value) { return NumberText::money(value); });
+    plot.figure = [unit](double value) { return DashboardText::rials(value * unit.size); };
+    return plot;
 }
 
-QChart *costsChart(const Dashboard::Reading &reading)
+BarPlot costsPlot(const Dashboard::Reading &reading)
 {
     const AmountUnit unit = amountUnit(largestOf(reading.costsPerMonth, true));
-    QChart *chart = newChart(QStringLiteral("هزینه ماهانه به تفکیک گروه (%1)").arg(unit.name));
-    auto *series = new QStackedBarSeries;
-    series->setBarWidth(0.75);
-    appendSets(series, reading.costsPerMonth, unit.size);
-    chart->addSeries(series);
-    const QStringList months = monthNames(reading);
-    addCategoryAxis(chart, series, months, 2);
-    addValueAxis(chart, series, largestOf(reading.costsPerMonth, true) / unit.size,
-                 [](double value) { return NumberText::money(value); });
-    explainBars(series, months, [unit](double value) { return DashboardText::rials(value * unit.size); });
-    return chart;
+    BarPlot plot = newPlot(QStringLiteral("هزینه ماهانه به تفکیک گروه (%1)").arg(unit.name));
+    plot.stacked = true;
+    appendSets(plot, reading.costsPerMonth, unit.size);
+    plot.categories = monthNames(reading);
+    plot.nameEvery = 2;
+    setValueSteps(plot, largestOf(reading.costsPerMonth, true) / unit.size,
+                  [](double value) { return NumberText::money(value); });
+    plot.figure = [unit](double value) { return DashboardText::rials(value * unit.size); };
+    return plot;
 }
 
 } // namespace
@@ -232,11 +176,16 @@ DashboardCharts::Plot &DashboardCharts::plot(Plot &slot, const QString &name)
     slot.box = new QFrame(this);
     slot.box->setObjectName(QStringLiteral("pnl%1Plot").arg(name));
     Look::fill(slot.box, Look::White);
-    slot.view = new QChartView(slot.box);
+    QString unavailable;
+    if (const BarPlots *plots = BarPlots::module(&unavailable)) {
+        slot.view = plots->newView(slot.box);
+    } else {
+        auto *reason = new QLabel(unavailable, slot.box);
+        reason->setWordWrap(true);
+        reason->setAlignment(Qt::AlignCenter);
+        slot.view = reason;
+    }
     slot.view->setObjectName(QStringLiteral("cht%1").arg(name));
-    slot.view->setRenderHint(QPainter::Antialiasing);
-    slot.view->setFrameShape(QFrame::NoFrame);
-    slot.view->setFocusPolicy(Qt::NoFocus);
     slot.legend = new QLabel(slot.box);
     slot.legend->setObjectName(QStringLiteral("lbl%1Legend").arg(name));
     slot.legend->setFont(AppFonts::melisa(11));
@@ -252,23 +201,18 @@ DashboardCharts::Plot &DashboardCharts::plot(Plot &slot, const QString &name)
     return slot;
 }
 
-void DashboardCharts::setChart(Plot &plot, QChart *chart)
+void DashboardCharts::show(Plot &slot, const BarPlot &plot)
 {
-    chart->legend()->hide();
     QStringList entries;
-    for (QAbstractSeries *series : chart->series()) {
-        if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
-            for (QBarSet *set : bars->barSets())
-                entries << QStringLiteral("<span style=\"color: %1;\">&#9632;</span>&nbsp;%2")
-                               .arg(set->color().name(), set->label().toHtmlEscaped());
-        }
-    }
-    plot.legend->setText(QStringLiteral("<span style=\"color: %1;\">%2</span>")
+    for (const BarPlot::Set &set : plot.sets)
+        entries << QStringLiteral("<span style=\"color: %1;\">&#9632;</span>&nbsp;%2")
+                       .arg(set.color.name(), set.name.toHtmlEscaped());
+    slot.legend->setText(QStringLiteral("<span style=\"color: %1;\">%2</span>")
                              .arg(Look::Text.name(), entries.join(QStringLiteral(" &nbsp;&nbsp; "))));
-    plot.view->setAccessibleName(chart->title());
-    QChart *old = plot.view->chart();
-    plot.view->setChart(chart);
-    delete old;
+    slot.view->setAccessibleName(plot.title);
+    QString unavailable;
+    if (const BarPlots *plots = BarPlots::module(&unavailable); plots && !qobject_cast<QLabel *>(slot.view))
+        plots->show(slot.view, plot);
 }
 
 void DashboardCharts::showReading(const Dashboard::Reading &reading)
@@ -288,15 +232,15 @@ void DashboardCharts::showNextPlot()
     const bool amounts = m_reading.withAmounts;
     switch (m_next++) {
     case 0:
-        setChart(plot(m_tonnes, QStringLiteral("Tonnes")), tonnesChart(m_reading));
+        show(plot(m_tonnes, QStringLiteral("Tonnes")), tonnesPlot(m_reading));
         break;
     case 1:
         if (amounts)
-            setChart(plot(m_invoiced, QStringLiteral("Invoiced")), invoicedChart(m_reading));
+            show(plot(m_invoiced, QStringLiteral("Invoiced")), invoicedPlot(m_reading));
         break;
     case 2:
         if (amounts)
-            setChart(plot(m_costs, QStringLiteral("Costs")), costsChart(m_reading));
+            show(plot(m_costs, QStringLiteral("Costs")), costsPlot(m_reading));
         break;
     default:
         break;

@@ -4,9 +4,8 @@
 
 #include <QWidget>
 
-class QChart;
-class QChartView;
 class QLabel;
+struct BarPlot;
 
 // The dashboard's three plots, side by side: tonnes per day of the last thirty days by article,
 // sales per month of the last twelve against the year before, and costs per month by cost group.
@@ -32,11 +31,11 @@ private:
     struct Plot
     {
         QWidget *box = nullptr;
-        QChartView *view = nullptr;
+        QWidget *view = nullptr; // the plot, or why plots cannot be drawn
         QLabel *legend = nullptr;
     };
     Plot &plot(Plot &slot, const QString &name);
-    static void setChart(Plot &plot, QChart *chart);
+    static void show(Plot &slot, const BarPlot &plot);
 
     Plot m_tonnes;
     Plot m_invoiced;

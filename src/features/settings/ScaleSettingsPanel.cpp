@@ -1,6 +1,7 @@
 #include "settings/ScaleSettingsPanel.h"
 
 #include "scale/ScaleReader.h"
+#include "scale/SerialPorts.h"
 #include "util/BidiText.h"
 #include "widgets/look/AppFonts.h"
 #include "widgets/entry/FormParts.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QSerialPortInfo>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,8 +72,9 @@ ScaleSettingsPanel::ScaleSettingsPanel(TkvMessageBox *msgBox, QWidget *parent) :
     cbbPort->setEditable(true);
     cbbPort->setInsertPolicy(QComboBox::NoInsert);
     cbbPort->setLayoutDirection(Qt::LeftToRight); // a device path reads left to right
-    for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
-        cbbPort->addItem(port.systemLocation());
+    QString unavailable; // without the module the port is typed in; reading it then says why
+    if (const SerialPorts *ports = SerialPorts::module(&unavailable))
+        cbbPort->addItems(ports->available());
     cbbBaudRate = choice("cbbScaleBaudRate", this);
     for (const int rate : ScaleSettingsFile::baudRates())
         cbbBaudRate->addItem(QString::number(rate), rate);

@@ -1,10 +1,12 @@
 #include "widgets/grid/ListExport.h"
 
+#include "app/RuntimeLibrary.h"
 #include "util/NumberText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStorageInfo>
@@ -21,6 +23,32 @@
 namespace ListExport {
 
 namespace {
+
+// libxlsxwriter is opened at the first spreadsheet written, not at the program's start.
+#define SHEET_FUNCTIONS(F)                                                                                        \
+    F(workbook_new_opt) F(workbook_add_worksheet) F(workbook_add_format) F(workbook_close) F(lxw_workbook_free)    \
+    F(lxw_strerror) F(format_set_font_name) F(format_set_font_size) F(format_set_bold) F(format_set_num_format)    \
+    F(format_set_align) F(format_set_bg_color) F(format_set_border) F(format_set_top) F(worksheet_right_to_left)   \
+    F(worksheet_write_string) F(worksheet_write_number) F(worksheet_freeze_panes) F(worksheet_set_column)
+struct SheetLibrary
+{
+    SHEET_FUNCTIONS(KV_RUNTIME_POINTER)
+};
+
+// Null, with the message to show, when the library cannot be opened.
+const SheetLibrary *sheetLibrary(QString *error)
+{
+    static QString failure;
+    static const SheetLibrary *const opened = []() -> const SheetLibrary * {
+        static SheetLibrary library;
+        const bool ok = KV_RUNTIME_RESOLVE(RuntimeLibrary::system(QStringLiteral(KV_XLSXWRITER_FILE), &failure),
+                                           library, SHEET_FUNCTIONS, &failure);
+        return ok ? &library : nullptr;
+    }();
+    if (!opened)
+        *error = RuntimeLibrary::missingText(QStringLiteral("بخش ساختن فایل اکسل"), failure);
+    return opened;
+}
 
 // The limit of a sheet in every spreadsheet program that reads .xlsx.
 constexpr qint64 SheetRows = 1048576;
@@ -107,7 +135,7 @@ public:
                 std::fclose(m_workbook->file);
                 m_workbook->file = nullptr;
             }
-            lxw_workbook_free(m_workbook);
+            m_lib->lxw_workbook_free(m_workbook);
         }
         if (!m_committed)
             QFile::remove(m_draft);
@@ -121,54 +149,57 @@ public:
             *error = failureText(m_path, QString());
             return false;
         }
+        m_lib = sheetLibrary(error);
+        if (!m_lib)
+            return false;
         const QByteArray font = (m_table.fontFamily.isEmpty() ? QStringLiteral("Vazirmatn") : m_table.fontFamily).toUtf8();
         lxw_workbook_options options = {};
         options.constant_memory = LXW_TRUE; // each row goes to disk as it is written
-        m_workbook = workbook_new_opt(QFile::encodeName(m_draft).constData(), &options);
+        m_workbook = m_lib->workbook_new_opt(QFile::encodeName(m_draft).constData(), &options);
         if (m_workbook)
-            m_sheet = workbook_add_worksheet(m_workbook, sheetName(m_table.title).constData());
+            m_sheet = m_lib->workbook_add_worksheet(m_workbook, sheetName(m_table.title).constData());
         if (!m_workbook || !m_sheet) {
             *error = failureText(m_path, QString());
             return false;
         }
         auto format = [&](double size, bool bold, const char *numbers) {
-            lxw_format *f = workbook_add_format(m_workbook);
-            format_set_font_name(f, font.constData());
-            format_set_font_size(f, size);
+            lxw_format *f = m_lib->workbook_add_format(m_workbook);
+            m_lib->format_set_font_name(f, font.constData());
+            m_lib->format_set_font_size(f, size);
             if (bold)
-                format_set_bold(f);
+                m_lib->format_set_bold(f);
             if (numbers)
-                format_set_num_format(f, numbers);
+                m_lib->format_set_num_format(f, numbers);
             return f;
         };
         m_titleFormat = format(14, true, nullptr);
         m_noteFormat = format(11, false, nullptr);
         m_heading = format(12, true, nullptr);
-        format_set_align(m_heading, LXW_ALIGN_CENTER);
-        format_set_bg_color(m_heading, 0xD9D9D9);
-        format_set_border(m_heading, LXW_BORDER_THIN);
+        m_lib->format_set_align(m_heading, LXW_ALIGN_CENTER);
+        m_lib->format_set_bg_color(m_heading, 0xD9D9D9);
+        m_lib->format_set_border(m_heading, LXW_BORDER_THIN);
         m_plain = format(11, false, nullptr);
         m_amount = format(11, false, AmountFormat);
         m_grouped = format(11, false, GroupedFormat);
         m_fixed = format(11, false, FixedFormat);
         m_sumLabel = format(11, true, nullptr);
-        format_set_top(m_sumLabel, LXW_BORDER_DOUBLE);
+        m_lib->format_set_top(m_sumLabel, LXW_BORDER_DOUBLE);
         m_sumAmount = format(11, true, AmountFormat);
-        format_set_top(m_sumAmount, LXW_BORDER_DOUBLE);
+        m_lib->format_set_top(m_sumAmount, LXW_BORDER_DOUBLE);
 
-        worksheet_right_to_left(m_sheet);
-        bool ok = worksheet_write_string(m_sheet, 0, 0, m_table.title.toUtf8().constData(), m_titleFormat) ==
+        m_lib->worksheet_right_to_left(m_sheet);
+        bool ok = m_lib->worksheet_write_string(m_sheet, 0, 0, m_table.title.toUtf8().constData(), m_titleFormat) ==
                   LXW_NO_ERROR;
         m_row = 1;
         for (const QString &note : m_table.notes)
-            ok = ok && worksheet_write_string(m_sheet, m_row++, 0, note.toUtf8().constData(), m_noteFormat) ==
+            ok = ok && m_lib->worksheet_write_string(m_sheet, m_row++, 0, note.toUtf8().constData(), m_noteFormat) ==
                            LXW_NO_ERROR;
         ++m_row; // a blank row before the header
         for (int c = 0; c < m_table.columns.size(); ++c)
-            ok = ok && worksheet_write_string(m_sheet, m_row, lxw_col_t(c),
+            ok = ok && m_lib->worksheet_write_string(m_sheet, m_row, lxw_col_t(c),
                                               m_table.columns[c].header.toUtf8().constData(),
                                               m_heading) == LXW_NO_ERROR;
-        worksheet_freeze_panes(m_sheet, m_row + 1, 0);
+        m_lib->worksheet_freeze_panes(m_sheet, m_row + 1, 0);
         ++m_row;
         if (!ok)
             *error = failureText(m_path, QString());
@@ -188,13 +219,13 @@ public:
             lxw_error result = LXW_NO_ERROR;
             if (isNumber(value)) {
                 const double number = value.toDouble();
-                result = worksheet_write_number(m_sheet, m_row, lxw_col_t(c), number, numberFormat(column));
+                result = m_lib->worksheet_write_number(m_sheet, m_row, lxw_col_t(c), number, numberFormat(column));
                 m_widths[c] = std::max(m_widths[c], numberWidth(number, column.format));
                 if (column.summed)
                     m_sums[c] += number;
             } else {
                 const QString text = value.toString();
-                result = worksheet_write_string(m_sheet, m_row, lxw_col_t(c), text.toUtf8().constData(), m_plain);
+                result = m_lib->worksheet_write_string(m_sheet, m_row, lxw_col_t(c), text.toUtf8().constData(), m_plain);
                 m_widths[c] = std::max(m_widths[c], int(text.size()));
             }
             if (result != LXW_NO_ERROR)
@@ -208,13 +239,13 @@ public:
     {
         bool ok = writeSums() && rowsKept();
         for (int c = 0; c < m_table.columns.size(); ++c)
-            worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), fittedWidth(m_widths[c]), nullptr);
+            m_lib->worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), fittedWidth(m_widths[c]), nullptr);
         errno = 0;
-        const lxw_error closed = workbook_close(m_workbook);
+        const lxw_error closed = m_lib->workbook_close(m_workbook);
         const int closeErrno = errno;
         m_workbook = nullptr;
         if (!ok || closed != LXW_NO_ERROR) {
-            QString system = QString::fromUtf8(lxw_strerror(closed != LXW_NO_ERROR ? closed : LXW_ERROR_MEMORY_MALLOC_FAILED));
+            QString system = QString::fromUtf8(m_lib->lxw_strerror(closed != LXW_NO_ERROR ? closed : LXW_ERROR_MEMORY_MALLOC_FAILED));
             if (closeErrno != 0)
                 system += QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(closeErrno)) + QLatin1Char(')');
             *error = failureText(m_path, system);
@@ -266,11 +297,11 @@ private:
         for (int c = 0; c < m_table.columns.size(); ++c) {
             if (m_table.columns[c].summed) {
                 const double sum = double(m_sums[c]);
-                ok = ok && worksheet_write_number(m_sheet, m_row, lxw_col_t(c), sum, m_sumAmount) == LXW_NO_ERROR;
+                ok = ok && m_lib->worksheet_write_number(m_sheet, m_row, lxw_col_t(c), sum, m_sumAmount) == LXW_NO_ERROR;
                 m_widths[c] = std::max(m_widths[c], numberWidth(sum, GridColumn::Money));
             } else {
                 const char *text = labelled ? "" : "جمع";
-                ok = ok && worksheet_write_string(m_sheet, m_row, lxw_col_t(c), text, m_sumLabel) == LXW_NO_ERROR;
+                ok = ok && m_lib->worksheet_write_string(m_sheet, m_row, lxw_col_t(c), text, m_sumLabel) == LXW_NO_ERROR;
                 labelled = true;
             }
         }
@@ -284,6 +315,7 @@ private:
     QList<int> m_positions;
     std::vector<int> m_widths;
     std::vector<long double> m_sums; // whole rials and kilograms stay exact far past a double's 2^53
+    const SheetLibrary *m_lib = nullptr;
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_titleFormat = nullptr, *m_noteFormat = nullptr, *m_heading = nullptr, *m_plain = nullptr,

@@ -1,6 +1,7 @@
 #include "app/AppInfo.h"
 #include "app/DataModule.h"
 #include "app/ServerCopy.h"
+#include "app/StartHeap.h"
 #include "widgets/look/AppFonts.h"
 #include "widgets/frames/ErrorReportWindow.h"
 #include "widgets/frames/Application.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    StartHeap::reserve();
     Application app(argc, argv);
     Application::setApplicationName(QStringLiteral("KalvorSandInvoice"));
     if (Application::arguments().contains(QStringLiteral("--copy-to-server")))

@@ -6,6 +6,7 @@
 #include "widgets/look/Look.h"
 #include "widgets/look/kvButton.h"
 #include "widgets/look/GlyphLabel.h"
+#include "widgets/look/LogoView.h"
 #include "widgets/look/Pictures.h"
 #include "widgets/frames/ScreenParts.h"
 #include "widgets/frames/Screens.h"
@@ -26,10 +27,7 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QWidget(parent)
     QWidget *pnlTitle = ScreenParts::titleBar(this, QStringLiteral("խ درباره ما ..."), &btnClose);
     guardedConnect(btnClose, &TkvButton::OnClick, this, &TfrmAbout::btnCloseClick);
 
-    auto *logo = new QLabel(this);
-    logo->setObjectName(QStringLiteral("imgLogo"));
-    logo->setPixmap(Pictures::productLogo(QSize(350, 126)));
-    logo->setAccessibleName(AppInfo::ApplicationTitle());
+    auto *logo = new LogoView(QSize(350, 126), this);
 
     auto *description = new QLabel(this);
     description->setObjectName(QStringLiteral("lblDescription"));

@@ -8,6 +8,7 @@
 #include "widgets/look/AppFonts.h"
 #include "widgets/look/Glyphs.h"
 #include "widgets/look/Look.h"
+#include "widgets/look/LogoView.h"
 #include "widgets/look/Pictures.h"
 #include "widgets/frames/RoleGate.h"
 #include "widgets/frames/Screens.h"
@@ -100,11 +101,7 @@ TfrmHome::TfrmHome(QWidget *parent) : QWidget(parent)
     setLayoutDirection(Qt::RightToLeft);
     setFont(AppFonts::melisa(15));
 
-    imgLogo = new QLabel(this);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setPixmap(Pictures::productLogo(LogoSize));
-    imgLogo->resize(LogoSize);
-    imgLogo->setAccessibleName(AppInfo::ApplicationTitle());
+    imgLogo = new LogoView(LogoSize, this);
 
     pnlButtons = new QWidget(this);
     pnlButtons->setObjectName(QStringLiteral("pnlButtons"));

@@ -5,6 +5,7 @@
 
 class DashboardPanel;
 class QLabel;
+class LogoView;
 class BackupWarning;
 
 // The screen in front after sign-in: three quick actions (new delivery order, new cost document, new
@@ -35,7 +36,7 @@ protected:
 private:
     void centreLogo();
 
-    QLabel *imgLogo = nullptr;
+    LogoView *imgLogo = nullptr;
     QWidget *pnlButtons = nullptr;
     QWidget *pnlMain = nullptr; // the backup warning over the dashboard, left of the buttons
     BackupWarning *pnlBackupWarning = nullptr; // shown only when the scheduled backups need a look

@@ -10,6 +10,7 @@
 #include "widgets/look/kvButton.h"
 #include "widgets/frames/kvMessageBox.h"
 #include "widgets/frames/TitleBar.h"
+#include "widgets/look/LogoView.h"
 #include "widgets/look/Pictures.h"
 #include "widgets/frames/Screens.h"
 #include "widgets/frames/RoleGate.h"
@@ -83,11 +84,7 @@ TfrmMainForm::TfrmMainForm(QWidget *parent) : FramelessWindow(parent)
     menu->setContentsMargins(0, 0, 0, 0);
     menu->setSpacing(0);
 
-    imgLogo = new QLabel(pnlHeader);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setPixmap(Pictures::productLogo(QSize(200, 50)));
-    imgLogo->setFixedSize(200, 50);
-    imgLogo->setAccessibleName(AppInfo::ApplicationTitle());
+    imgLogo = new LogoView(QSize(200, 50), pnlHeader);
     imgUserImage->setAccessibleName(QStringLiteral("تصویر کاربر"));
 
     // Right to left: photo at the right end, then the menu, the logo at the left.

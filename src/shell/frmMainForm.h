@@ -6,6 +6,7 @@
 #include <QList>
 
 class QLabel;
+class LogoView;
 class TkvButton;
 class TkvMessageBox;
 
@@ -53,7 +54,7 @@ private:
     TkvMessageBox *msgBox = nullptr;
     QWidget *pnlHeader = nullptr;
     QWidget *pnlTopMenu = nullptr;
-    QLabel *imgLogo = nullptr;
+    LogoView *imgLogo = nullptr;
     QLabel *imgUserImage = nullptr;
     QWidget *pnlParent = nullptr;
     QWidget *pnlFooter = nullptr;

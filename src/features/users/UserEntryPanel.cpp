@@ -113,7 +113,6 @@ UserEntryPanel::UserEntryPanel(QWidget *parent) : QScrollArea(parent)
 
     for (QLineEdit *password : {edtUSER_Password, edtUSER_RePassword}) {
         password->setEchoMode(QLineEdit::Password);
-        password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // '*'
     }
 
     lblUSER_Roll = addLabel("lblUSER_Roll", QStringLiteral("نقش"));

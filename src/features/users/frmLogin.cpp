@@ -16,6 +16,7 @@
 #include "widgets/look/GlyphLabel.h"
 #include "widgets/frames/kvMessageBox.h"
 #include "widgets/frames/TitleBar.h"
+#include "widgets/look/LogoView.h"
 #include "widgets/look/Pictures.h"
 #include "users/frmWellcome.h"
 #include "data/UserStore.h"
@@ -65,10 +66,7 @@ TfrmLogin::TfrmLogin(QWidget *parent, Connect connect)
 
     InitAppFolders();
 
-    imgLogo = new QLabel(this);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setPixmap(Pictures::productLogo(LogoSize));
-    imgLogo->resize(LogoSize);
+    imgLogo = new LogoView(LogoSize, this);
     buildPanel();
 
     pnlFooter = new QWidget(this);
@@ -110,17 +108,16 @@ void TfrmLogin::buildPanel()
     lblUSER_Name = new QLabel(pnlLogin);
     lblUSER_Name->setObjectName(QStringLiteral("lblUSER_Name"));
     lblUSER_Name->setFont(AppFonts::melisa(16));
-    lblUSER_Name->setStyleSheet(QStringLiteral("color: grey;"));
+    Look::setTextColor(lblUSER_Name, Qt::gray);
 
     lblUSER_Email = new QLabel(pnlLogin);
     lblUSER_Email->setObjectName(QStringLiteral("lblUSER_Email"));
     lblUSER_Email->setFont(AppFonts::melisa(13));
-    lblUSER_Email->setStyleSheet(QStringLiteral("color: #3F9CD8;"));
+    Look::setTextColor(lblUSER_Email, QColor(0x3F, 0x9C, 0xD8));
 
     edtUSER_ID = makeEdit(pnlLogin, "edtUSER_ID", QStringLiteral("نام کاربری ..."));
     edtUSER_Password = makeEdit(pnlLogin, "edtUSER_Password", QStringLiteral("رمز عبور ..."));
     edtUSER_Password->setEchoMode(QLineEdit::Password);
-    edtUSER_Password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // '*'
     edtUSER_ID->installEventFilter(this);
     edtUSER_Password->installEventFilter(this);
 
@@ -207,7 +204,6 @@ void TfrmLogin::buildPanel()
     lblClose->setAccessibleName(QStringLiteral("خروج از برنامه"));
     lblAvatar->setAccessibleName(QStringLiteral("تصویر کاربر"));
     imgUserImage->setAccessibleName(QStringLiteral("تصویر کاربر"));
-    imgLogo->setAccessibleName(AppInfo::ApplicationTitle());
     setTabOrder(edtUSER_ID, edtUSER_Password);
     setTabOrder(edtUSER_Password, btnLogin);
     setTabOrder(btnLogin, lblNewUser);

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 class QLabel;
+class LogoView;
 class QLineEdit;
 class GlyphLabel;
 class TkvMessageBox;
@@ -54,7 +55,7 @@ private:
 
     UserInfo m_info; // the remembered user while open, then the signed-in one
     TkvMessageBox *msgBox = nullptr;
-    QLabel *imgLogo = nullptr;
+    LogoView *imgLogo = nullptr;
     QWidget *pnlLogin = nullptr;
     QLabel *imgUserImage = nullptr;
     GlyphLabel *lblAvatar = nullptr;

@@ -1,5 +1,6 @@
 #include "widgets/frames/Application.h"
 
+#include "widgets/look/ProgramStyle.h"
 #include "app/DbError.h"
 #include "app/ErrorReport.h"
 #include "app/Sql.h"
@@ -15,6 +16,7 @@
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setLayoutDirection(Qt::RightToLeft);
+    setStyle(new ProgramStyle);
     TextDirection::installForAllBoxes(this);
     Look::applyReadableDisabledText(this);
     AccessibleControls::install();

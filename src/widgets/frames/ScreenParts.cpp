@@ -103,7 +103,7 @@ void ScreenParts::fillMakerFooter(QWidget *footer)
     auto *notice = new QLabel(AppInfo::ApplicationTitle(), footer);
     notice->setObjectName(QStringLiteral("lblMakerNotice"));
     notice->setFont(AppFonts::melisa(12));
-    notice->setStyleSheet(QStringLiteral("color: #808080;"));
+    Look::setTextColor(notice, QColor(0x80, 0x80, 0x80));
     auto *link = new GlyphLabel(QStringLiteral("راهنما و پرسش ها"), footer);
     link->setObjectName(QStringLiteral("lblMakerLink"));
     link->setFont(AppFonts::melisa(12));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace {
 QString &iconFamilyName()
@@ -18,7 +19,13 @@ QString &textFamilyName()
 
 QString registerFont(const QString &resource)
 {
-    const int id = QFontDatabase::addApplicationFont(resource);
+    // The fonts are stored uncompressed: the font engine reads the program's own pages as it needs
+    // them, instead of a decompressed copy of each whole file made at every start.
+    const QResource stored(resource);
+    const int id = stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression
+                       ? QFontDatabase::addApplicationFontFromData(
+                             QByteArray::fromRawData(reinterpret_cast<const char *>(stored.data()), stored.size()))
+                       : QFontDatabase::addApplicationFont(resource);
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
         qWarning().noquote() << "font not registered:" << resource;

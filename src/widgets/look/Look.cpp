@@ -14,6 +14,14 @@ void fill(QWidget *widget, const QColor &color)
     widget->setPalette(p);
 }
 
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    widget->setPalette(p);
+}
+
 void applyReadableDisabledText(QApplication *app)
 {
     QPalette p = QApplication::palette();

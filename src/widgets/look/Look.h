@@ -27,5 +27,7 @@ void applyReadableDisabledText(QApplication *app);
 
 // Paints the widget's whole background in one colour (panels, bars, windows).
 void fill(QWidget *widget, const QColor &color);
+// The colour of a label's text (its palette's, not a style sheet's).
+void setTextColor(QWidget *widget, const QColor &color);
 
 } // namespace Look

@@ -53,6 +53,13 @@ QPixmap productLogo(const QSize &size)
 {
     QPixmap pixmap = blank(size);
     QPainter p(&pixmap);
+    paintProductLogo(p, size);
+    return pixmap;
+}
+
+void paintProductLogo(QPainter &p, const QSize &size)
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = size.width();
     const qreal h = size.height();
@@ -89,7 +96,7 @@ QPixmap productLogo(const QSize &size)
     p.setFont(fitted(QStringLiteral("حواله، فاکتور و هزینه"), banner.width() * 0.9, int(h * 0.17), false));
     p.drawText(QRectF(banner.left(), banner.bottom() + h * 0.02, banner.width(), h * 0.28), Qt::AlignCenter,
                QStringLiteral("حواله، فاکتور و هزینه"));
-    return pixmap;
+    p.restore();
 }
 
 void paintBackground(QPainter &p, const QSize &size)

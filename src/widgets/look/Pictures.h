@@ -10,6 +10,8 @@ namespace Pictures {
 
 // The product logo: a sand pile under a red banner with the program's name.
 QPixmap productLogo(const QSize &size);
+// The same painted straight onto a widget (LogoView), with no picture to fill and copy first.
+void paintProductLogo(QPainter &painter, const QSize &size);
 
 // The soft background behind the login and home screens.
 QPixmap background(const QSize &size);

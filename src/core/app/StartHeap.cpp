@@ -14,11 +14,12 @@ void reserve()
 {
 #ifdef __linux__
     constexpr std::size_t Reserve = 6u << 20;
-    // Blocks up to 16 MB come from the heap and freed space stays in it up to 32 MB, the levels glibc
-    // itself settles at once a large block has been freed; fixed from the start, the window's
-    // pictures are made in the reserved pages instead of in mappings of their own.
+    // Blocks up to 16 MB come from the heap, as glibc itself settles once a large block has been
+    // freed; fixed from the start, the window's pictures are made in the reserved pages instead of
+    // in mappings of their own. Up to 8 MB free at the heap's top stay with the program (the
+    // reserve among them); more goes back to the system as before.
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
-    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
     void *block = std::malloc(Reserve);
     if (!block)
         return;

@@ -28,6 +28,22 @@ void *address(QLibrary *library, const char *symbol, QString *error);
 // The message a screen shows when a part of the program cannot be opened.
 QString missingText(const QString &what, const QString &error);
 
+// A table of a system library's functions, opened and filled by `resolve` (KV_RUNTIME_RESOLVE) once
+// per process. Null, with the message to show (which calls the part `what`), when it cannot be.
+template <class Table>
+const Table *functions(const QString &file, const QString &what, bool (*resolve)(QLibrary *, Table &, QString *),
+                       QString *error)
+{
+    static QString failure;
+    static const Table *const table = [&]() -> const Table * {
+        static Table opened;
+        return resolve(system(file, &failure), opened, &failure) ? &opened : nullptr;
+    }();
+    if (!table)
+        *error = missingText(what, failure);
+    return table;
+}
+
 } // namespace RuntimeLibrary
 
 // A table of C functions taken from a library opened at run time, each pointer with its function's own

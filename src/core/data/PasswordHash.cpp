@@ -17,21 +17,24 @@ struct SodiumLibrary
     SODIUM_FUNCTIONS(KV_RUNTIME_POINTER)
 };
 
-// The library, opened and started; throws when it cannot be.
+// The library, opened and started (sodium_init is safe to repeat, but once is enough); throws when
+// it cannot be.
 const SodiumLibrary &sodium()
 {
-    // sodium_init is safe to repeat, but once is enough; a thread-safe static does it.
-    static QString failure;
-    static const SodiumLibrary *const started = []() -> const SodiumLibrary * {
-        static SodiumLibrary library;
-        const bool ok = KV_RUNTIME_RESOLVE(RuntimeLibrary::system(QStringLiteral(KV_SODIUM_FILE), &failure),
-                                           library, SODIUM_FUNCTIONS, &failure);
-        if (ok && library.sodium_init() < 0)
-            failure = QStringLiteral("sodium_init");
-        return ok && failure.isEmpty() ? &library : nullptr;
-    }();
+    QString error;
+    const SodiumLibrary *started = RuntimeLibrary::functions<SodiumLibrary>(
+        QStringLiteral(KV_SODIUM_FILE), QStringLiteral("بخش رمزهای عبور"),
+        [](QLibrary *library, SodiumLibrary &table, QString *failure) {
+            if (!KV_RUNTIME_RESOLVE(library, table, SODIUM_FUNCTIONS, failure))
+                return false;
+            if (table.sodium_init() >= 0)
+                return true;
+            *failure = QStringLiteral("sodium_init");
+            return false;
+        },
+        &error);
     if (!started)
-        throw DbError(RuntimeLibrary::missingText(QStringLiteral("بخش رمزهای عبور"), failure));
+        throw DbError(error);
     return *started;
 }
 

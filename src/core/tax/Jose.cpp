@@ -33,19 +33,14 @@ struct CryptoLibrary
     CRYPTO_FUNCTIONS(KV_RUNTIME_POINTER)
 };
 
-// Null, with the message to show, when the library cannot be opened.
 const CryptoLibrary *cryptoLibrary(QString *error)
 {
-    static QString failure;
-    static const CryptoLibrary *const opened = []() -> const CryptoLibrary * {
-        static CryptoLibrary library;
-        const bool ok = KV_RUNTIME_RESOLVE(RuntimeLibrary::system(QStringLiteral(KV_CRYPTO_FILE), &failure), library,
-                                           CRYPTO_FUNCTIONS, &failure);
-        return ok ? &library : nullptr;
-    }();
-    if (!opened)
-        *error = RuntimeLibrary::missingText(QStringLiteral("بخش امضا و رمزگذاری"), failure);
-    return opened;
+    return RuntimeLibrary::functions<CryptoLibrary>(
+        QStringLiteral(KV_CRYPTO_FILE), QStringLiteral("بخش امضا و رمزگذاری"),
+        [](QLibrary *library, CryptoLibrary &table, QString *failure) {
+            return KV_RUNTIME_RESOLVE(library, table, CRYPTO_FUNCTIONS, failure);
+        },
+        error);
 }
 
 // For the helpers below, called once a public function has found the library open.

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStorageInfo>
@@ -35,19 +34,14 @@ struct SheetLibrary
     SHEET_FUNCTIONS(KV_RUNTIME_POINTER)
 };
 
-// Null, with the message to show, when the library cannot be opened.
 const SheetLibrary *sheetLibrary(QString *error)
 {
-    static QString failure;
-    static const SheetLibrary *const opened = []() -> const SheetLibrary * {
-        static SheetLibrary library;
-        const bool ok = KV_RUNTIME_RESOLVE(RuntimeLibrary::system(QStringLiteral(KV_XLSXWRITER_FILE), &failure),
-                                           library, SHEET_FUNCTIONS, &failure);
-        return ok ? &library : nullptr;
-    }();
-    if (!opened)
-        *error = RuntimeLibrary::missingText(QStringLiteral("بخش ساختن فایل اکسل"), failure);
-    return opened;
+    return RuntimeLibrary::functions<SheetLibrary>(
+        QStringLiteral(KV_XLSXWRITER_FILE), QStringLiteral("بخش ساختن فایل اکسل"),
+        [](QLibrary *library, SheetLibrary &table, QString *failure) {
+            return KV_RUNTIME_RESOLVE(library, table, SHEET_FUNCTIONS, failure);
+        },
+        error);
 }
 
 // The limit of a sheet in every spreadsheet program that reads .xlsx.

@@ -4,6 +4,7 @@
 #include "dashboard/BarPlot.h"
 #include "scale/SerialPorts.h"
 #include "tax/HttpClient.h"
+#include "widgets/look/AppFonts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QProcess>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,6 +75,18 @@ private Q_SLOTS:
         QVERIFY2(ports, qPrintable(error));
         ports->available(); // answers without a port on the machine
         QVERIFY2(BarPlots::module(&error), qPrintable(error));
+    }
+
+    // The fonts are stored as they are, so the start registers them in place instead of decompressing
+    // a copy of each.
+    void fontsAreStoredUncompressed()
+    {
+        QVERIFY(LoadAppFonts());
+        for (const char *font : {":/fonts/Vazirmatn-Regular.ttf", ":/fonts/Vazirmatn-Bold.ttf", ":/fonts/icons.ttf"}) {
+            const QResource stored(QString::fromLatin1(font));
+            QVERIFY2(stored.isValid(), font);
+            QCOMPARE(stored.compressionAlgorithm(), QResource::NoCompression);
+        }
     }
 
     void missingPartsAreNamedInTheMessage()

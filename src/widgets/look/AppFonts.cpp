@@ -50,6 +50,10 @@ bool LoadAppFonts()
         return complete;
     loaded = true;
     initFontResources();
+    // The system's fonts are listed first (the first text would list them anyway): a family listed
+    // after the program's own would take its place, and the icon font is also installed system-wide
+    // as a web font, which would then be read from disk and unpacked at the first icon drawn.
+    QFontDatabase::families();
 
     const QString regular = registerFont(QStringLiteral(":/fonts/Vazirmatn-Regular.ttf"));
     const QString bold = registerFont(QStringLiteral(":/fonts/Vazirmatn-Bold.ttf"));

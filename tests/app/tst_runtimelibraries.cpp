@@ -17,10 +17,10 @@
 #include <QtTest>
 
 // The libraries the program opens at their first use, as the dynamic loader names them.
-const QStringList LaterLibraries = {QStringLiteral("libQt6Charts"), QStringLiteral("libQt6Network"),
-                                    QStringLiteral("libQt6SerialPort"), QStringLiteral("libcrypto.so"),
-                                    QStringLiteral("libxlsxwriter"), QStringLiteral("libsodium"),
-                                    QStringLiteral("libkv")};
+const QStringList LaterLibraries = {
+    QStringLiteral("libQt6Charts"), QStringLiteral("libQt6Network"), QStringLiteral("libQt6SerialPort"),
+    QStringLiteral("libcrypto.so"), QStringLiteral("libxlsxwriter"), QStringLiteral("libsodium"),
+    QStringLiteral("libkv")};
 
 class TestRuntimeLibraries : public QObject
 {
@@ -47,7 +47,8 @@ private Q_SLOTS:
         const QString database = folder.filePath(QStringLiteral("DataBase/KalvorSandInvoice.accdb"));
         QElapsedTimer clock;
         clock.start();
-        while (!QFileInfo::exists(database) && clock.elapsed() < 20000 && process.state() == QProcess::Running)
+        while (!QFileInfo::exists(database) && clock.elapsed() < 20000 &&
+               process.state() == QProcess::Running)
             process.waitForReadyRead(50);
         process.waitForReadyRead(500);
         process.kill();
@@ -57,12 +58,15 @@ private Q_SLOTS:
         for (const QByteArray &line : process.readAllStandardError().split('\n')) {
             const int at = line.indexOf("file=");
             if (at >= 0)
-                mapped << QFileInfo(QString::fromUtf8(line.mid(at + 5, line.indexOf(' ', at) - at - 5))).fileName();
+                mapped << QFileInfo(QString::fromUtf8(line.mid(at + 5, line.indexOf(' ', at) - at - 5)))
+                              .fileName();
         }
-        QVERIFY2(mapped.contains(QStringLiteral("libQt6Widgets.so.6")), qPrintable(mapped.join(QLatin1Char(' '))));
+        QVERIFY2(mapped.contains(QStringLiteral("libQt6Widgets.so.6")),
+                 qPrintable(mapped.join(QLatin1Char(' '))));
         for (const QString &later : LaterLibraries)
             for (const QString &library : mapped)
-                QVERIFY2(!library.startsWith(later), qPrintable(library + QStringLiteral(" is opened at start")));
+                QVERIFY2(!library.startsWith(later),
+                         qPrintable(library + QStringLiteral(" is opened at start")));
     }
 
     // Beside the program (here, beside the tests) each module opens and gives its entry point.
@@ -82,7 +86,8 @@ private Q_SLOTS:
     void fontsAreStoredUncompressed()
     {
         QVERIFY(LoadAppFonts());
-        for (const char *font : {":/fonts/Vazirmatn-Regular.ttf", ":/fonts/Vazirmatn-Bold.ttf", ":/fonts/icons.ttf"}) {
+        for (const char *font :
+             {":/fonts/Vazirmatn-Regular.ttf", ":/fonts/Vazirmatn-Bold.ttf", ":/fonts/icons.ttf"}) {
             const QResource stored(QString::fromLatin1(font));
             QVERIFY2(stored.isValid(), font);
             QCOMPARE(stored.compressionAlgorithm(), QResource::NoCompression);
@@ -92,14 +97,14 @@ private Q_SLOTS:
     void missingPartsAreNamedInTheMessage()
     {
         QString error;
-        QVERIFY(!RuntimeLibrary::moduleEntry(QStringLiteral("nosuchpart"), "kvEntry", QStringLiteral("بخش آزمایشی"),
-                                             &error));
+        QVERIFY(!RuntimeLibrary::moduleEntry(QStringLiteral("nosuchpart"), "kvEntry",
+                                             QStringLiteral("بخش آزمایشی"), &error));
         QVERIFY2(error.startsWith(QStringLiteral("بخش آزمایشی باز نشد")), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("libkvnosuchpart.so")), qPrintable(error));
         error.clear();
         // A module that opens but lacks the entry point asked for.
-        QVERIFY(!RuntimeLibrary::moduleEntry(QStringLiteral("charts"), "kvNoSuchEntry", QStringLiteral("بخش نمودارها"),
-                                             &error));
+        QVERIFY(!RuntimeLibrary::moduleEntry(QStringLiteral("charts"), "kvNoSuchEntry",
+                                             QStringLiteral("بخش نمودارها"), &error));
         QVERIFY2(error.contains(QStringLiteral("kvNoSuchEntry")), qPrintable(error));
         QVERIFY(!RuntimeLibrary::system(QStringLiteral("libkvnosuchlibrary.so.1"), &error));
         QVERIFY(!error.isEmpty());

@@ -40,18 +40,22 @@ QLibrary *opened(const QString &key, const std::function<QLibrary *()> &open, QS
 
 QLibrary *system(const QString &file, QString *error)
 {
-    return opened(file, [&] { return new QLibrary(file); }, error);
+    return opened(
+        file, [&] { return new QLibrary(file); }, error);
 }
 
 QLibrary *module(const QString &name, QString *error)
 {
     const QString file = QStringLiteral("libkv%1.so").arg(name);
-    return opened(file, [&] {
-        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(file);
-        auto *library = new QLibrary(path);
-        library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        return library;
-    }, error);
+    return opened(
+        file,
+        [&] {
+            const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(file);
+            auto *library = new QLibrary(path);
+            library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+            return library;
+        },
+        error);
 }
 
 void *moduleEntry(const QString &name, const char *symbol, const QString &what, QString *error)

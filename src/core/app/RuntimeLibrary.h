@@ -31,8 +31,8 @@ QString missingText(const QString &what, const QString &error);
 // A table of a system library's functions, opened and filled by `resolve` (KV_RUNTIME_RESOLVE) once
 // per process. Null, with the message to show (which calls the part `what`), when it cannot be.
 template <class Table>
-const Table *functions(const QString &file, const QString &what, bool (*resolve)(QLibrary *, Table &, QString *),
-                       QString *error)
+const Table *functions(const QString &file, const QString &what,
+                       bool (*resolve)(QLibrary *, Table &, QString *), QString *error)
 {
     static QString failure;
     static const Table *const table = [&]() -> const Table * {
@@ -52,15 +52,15 @@ const Table *functions(const QString &file, const QString &what, bool (*resolve)
 //   struct Sheets { SHEET_FUNCTIONS(KV_RUNTIME_POINTER) };
 //   ... KV_RUNTIME_RESOLVE(library, api, SHEET_FUNCTIONS, &error)
 #define KV_RUNTIME_POINTER(function) decltype(&::function) function = nullptr;
-#define KV_RUNTIME_RESOLVE_ONE(function)                                                                       \
-    if (kvResolved)                                                                                            \
-        kvResolved = (kvApi.function = reinterpret_cast<decltype(&::function)>(                                \
+#define KV_RUNTIME_RESOLVE_ONE(function)                                                                     \
+    if (kvResolved)                                                                                          \
+        kvResolved = (kvApi.function = reinterpret_cast<decltype(&::function)>(                              \
                           RuntimeLibrary::address(kvLibrary, #function, kvError))) != nullptr;
-#define KV_RUNTIME_RESOLVE(library, api, list, error)                                                          \
-    [&] {                                                                                                      \
-        QLibrary *const kvLibrary = (library);                                                                 \
-        auto &kvApi = (api);                                                                                   \
-        QString *const kvError = (error);                                                                      \
-        bool kvResolved = kvLibrary != nullptr;                                                                \
-        list(KV_RUNTIME_RESOLVE_ONE) return kvResolved;                                                        \
+#define KV_RUNTIME_RESOLVE(library, api, list, error)                                                        \
+    [&] {                                                                                                    \
+        QLibrary *const kvLibrary = (library);                                                               \
+        auto &kvApi = (api);                                                                                 \
+        QString *const kvError = (error);                                                                    \
+        bool kvResolved = kvLibrary != nullptr;                                                              \
+        list(KV_RUNTIME_RESOLVE_ONE) return kvResolved;                                                      \
     }()

@@ -11,7 +11,8 @@ namespace PasswordHash {
 namespace {
 
 // libsodium is opened at the first password checked or set, not at the program's start.
-#define SODIUM_FUNCTIONS(F) F(sodium_init) F(crypto_pwhash_str) F(crypto_pwhash_str_verify) F(crypto_pwhash_str_needs_rehash)
+#define SODIUM_FUNCTIONS(F)                                                                                  \
+    F(sodium_init) F(crypto_pwhash_str) F(crypto_pwhash_str_verify) F(crypto_pwhash_str_needs_rehash)
 struct SodiumLibrary
 {
     SODIUM_FUNCTIONS(KV_RUNTIME_POINTER)
@@ -62,7 +63,7 @@ QString hash(const QString &password)
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (sodium().crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                          current.operations, current.memory) != 0)
+                                   current.operations, current.memory) != 0)
         throw DbError(QStringLiteral("Not enough memory to protect the password."));
     return QString::fromLatin1(out);
 }
@@ -81,7 +82,7 @@ bool verify(const QString &stored, const QString &password)
     const QByteArray hashed = stored.toLatin1();
     const QByteArray utf8 = password.toUtf8();
     return sodium().crypto_pwhash_str_verify(hashed.constData(), utf8.constData(),
-                                    static_cast<unsigned long long>(utf8.size())) == 0;
+                                             static_cast<unsigned long long>(utf8.size())) == 0;
 }
 
 bool needsRehash(const QString &stored)
@@ -89,7 +90,8 @@ bool needsRehash(const QString &stored)
     if (!isHash(stored))
         return true;
     const QByteArray hashed = stored.toLatin1();
-    return sodium().crypto_pwhash_str_needs_rehash(hashed.constData(), current.operations, current.memory) != 0;
+    return sodium().crypto_pwhash_str_needs_rehash(hashed.constData(), current.operations, current.memory) !=
+           0;
 }
 
 } // namespace PasswordHash

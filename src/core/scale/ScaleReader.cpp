@@ -74,7 +74,8 @@ void ScaleReader::tryOpen()
     QString problem;
     const SerialPorts *ports = SerialPorts::module(&problem);
     if (ports)
-        m_port = ports->open(m_settings, this, [this](const QString &text) { portFailed(text); }, &problem);
+        m_port = ports->open(
+            m_settings, this, [this](const QString &text) { portFailed(text); }, &problem);
     if (!m_port) {
         portFailed(problem);
         return;

@@ -4,7 +4,7 @@
 
 HttpClient *HttpClient::create(QObject *owner, QString *error)
 {
-    auto make = reinterpret_cast<KvNewHttpClient>(
-        RuntimeLibrary::moduleEntry(QStringLiteral("http"), "kvNewHttpClient", QStringLiteral("بخش ارتباط با سامانه مودیان"), error));
+    auto make = reinterpret_cast<KvNewHttpClient>(RuntimeLibrary::moduleEntry(
+        QStringLiteral("http"), "kvNewHttpClient", QStringLiteral("بخش ارتباط با سامانه مودیان"), error));
     return make ? make(owner) : nullptr;
 }

@@ -149,17 +149,15 @@ void TaxSender::withSession(const std::function<void()> &then, const TaxQueueEnt
         return;
     }
     endSession();
-    get(QStringLiteral("/nonce?timeToLive=%1").arg(TokenSeconds), [this, then,
-                                                                   entry](const HttpClient::Answer &nonceAnswer) {
+    get(QStringLiteral("/nonce?timeToLive=%1").arg(TokenSeconds), [this, then, entry](
+                                                                      const HttpClient::Answer &nonceAnswer) {
         try {
             if (nonceAnswer.failed) {
                 unreachable(entry, nonceAnswer, true);
                 return;
             }
-            const QString nonce = QJsonDocument::fromJson(nonceAnswer.body)
-                                      .object()
-                                      .value(QStringLiteral("nonce"))
-                                      .toString();
+            const QString nonce =
+                QJsonDocument::fromJson(nonceAnswer.body).object().value(QStringLiteral("nonce")).toString();
             QString error;
             const std::optional<Jose::Credentials> credentials = TaxCredentials::load(&error);
             const QByteArray token =
@@ -225,32 +223,34 @@ void TaxSender::send(const TaxQueueEntry &entry)
                 {QStringLiteral("header"), QJsonObject{{QStringLiteral("requestTraceId"), entry.uid},
                                                        {QStringLiteral("fiscalId"), m_memoryId}}},
                 {QStringLiteral("payload"), QString::fromLatin1(jwe)}}};
-            post(QStringLiteral("/invoice"), QJsonDocument(packets).toJson(QJsonDocument::Compact), [this, entry](const HttpClient::Answer &answer) {
-                try {
-                    if (answer.failed || answer.status != 200) {
-                        // An HTTP error is the office's own answer that it did not take the packet.
-                        unreachable(entry, answer, answer.status >= 400 || answer.notReached);
-                        return;
-                    }
-                    const QJsonObject result = QJsonDocument::fromJson(answer.body)
-                                                   .object()
-                                                   .value(QStringLiteral("result"))
-                                                   .toArray()
-                                                   .first()
-                                                   .toObject();
-                    const QString reference = result.value(QStringLiteral("referenceNumber")).toString();
-                    if (reference.isEmpty()) {
-                        TaxQueueStore::markAnswered(entry.id, false,
-                                                    result.value(QStringLiteral("errorDetail")).toString());
-                    } else {
-                        // The answer is asked for at once; a packet still being checked is asked again later.
-                        TaxQueueStore::markSent(entry.id, reference, Clock::now());
-                    }
-                    finish();
-                } catch (const DbError &) {
-                    finish();
-                }
-            });
+            post(QStringLiteral("/invoice"), QJsonDocument(packets).toJson(QJsonDocument::Compact),
+                 [this, entry](const HttpClient::Answer &answer) {
+                     try {
+                         if (answer.failed || answer.status != 200) {
+                             // An HTTP error is the office's own answer that it did not take the packet.
+                             unreachable(entry, answer, answer.status >= 400 || answer.notReached);
+                             return;
+                         }
+                         const QJsonObject result = QJsonDocument::fromJson(answer.body)
+                                                        .object()
+                                                        .value(QStringLiteral("result"))
+                                                        .toArray()
+                                                        .first()
+                                                        .toObject();
+                         const QString reference = result.value(QStringLiteral("referenceNumber")).toString();
+                         if (reference.isEmpty()) {
+                             TaxQueueStore::markAnswered(
+                                 entry.id, false, result.value(QStringLiteral("errorDetail")).toString());
+                         } else {
+                             // The answer is asked for at once; a packet still being checked is asked again
+                             // later.
+                             TaxQueueStore::markSent(entry.id, reference, Clock::now());
+                         }
+                         finish();
+                     } catch (const DbError &) {
+                         finish();
+                     }
+                 });
         },
         entry);
 }
@@ -324,8 +324,8 @@ void TaxSender::unreachable(const TaxQueueEntry &entry, const HttpClient::Answer
     const QDateTime next = Clock::now().addSecs(retryDelay(tries));
     const int status = answer.status;
     const QString reason = !answer.problem.isEmpty() ? answer.problem
-                           : status >= 400           ? QStringLiteral("%1 (HTTP %2)").arg(unreachableText()).arg(status)
-                                                     : unreachableText();
+                           : status >= 400 ? QStringLiteral("%1 (HTTP %2)").arg(unreachableText()).arg(status)
+                                           : unreachableText();
     if (surelyNotTaken && entry.status != TaxQueueStore::Sent)
         TaxQueueStore::requeue(entry.id, tries, next, reason);
     else

@@ -4,7 +4,7 @@
 
 const BarPlots *BarPlots::module(QString *error)
 {
-    auto plots = reinterpret_cast<KvBarPlots>(
-        RuntimeLibrary::moduleEntry(QStringLiteral("charts"), "kvBarPlots", QStringLiteral("بخش نمودارها"), error));
+    auto plots = reinterpret_cast<KvBarPlots>(RuntimeLibrary::moduleEntry(
+        QStringLiteral("charts"), "kvBarPlots", QStringLiteral("بخش نمودارها"), error));
     return plots ? plots() : nullptr;
 }

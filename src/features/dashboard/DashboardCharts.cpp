@@ -21,7 +21,8 @@ namespace {
 // The program's colours for the series, the largest first; "the rest" in a quiet grey.
 QColor seriesColor(int index, bool rest)
 {
-    static const QList<QColor> colors = {Look::Red, Look::Text, Look::Blue, Look::HomeButton, QColor(0x1F, 0x49, 0x7C)};
+    static const QList<QColor> colors = {Look::Red, Look::Text, Look::Blue, Look::HomeButton,
+                                         QColor(0x1F, 0x49, 0x7C)};
     return rest ? QColor(0xBD, 0xBD, 0xBD) : colors.at(index % colors.size());
 }
 
@@ -87,7 +88,8 @@ void appendSets(BarPlot &plot, const QList<Dashboard::Series> &series, double sc
 {
     for (int i = 0; i < series.size(); ++i) {
         const Dashboard::Series &one = series.at(i);
-        plot.sets.append(newSet(one.rest ? DashboardText::rest() : one.name, one.values, scale, seriesColor(i, one.rest)));
+        plot.sets.append(
+            newSet(one.rest ? DashboardText::rest() : one.name, one.values, scale, seriesColor(i, one.rest)));
     }
 }
 
@@ -113,7 +115,8 @@ BarPlot tonnesPlot(const Dashboard::Reading &reading)
     plot.nameEvery = 5;
     plot.stacked = true;
     appendSets(plot, reading.tonnesPerDay, 1);
-    setValueSteps(plot, largestOf(reading.tonnesPerDay, true), [](double tonnes) { return NumberText::money(tonnes); });
+    setValueSteps(plot, largestOf(reading.tonnesPerDay, true),
+                  [](double tonnes) { return NumberText::money(tonnes); });
     plot.figure = [](double tonnes) { return DashboardText::tonnes(tonnes * 1000); };
     return plot;
 }
@@ -136,11 +139,13 @@ BarPlot invoicedPlot(const Dashboard::Reading &reading)
     plot.barWidth = 0.8;
     plot.sets.append(newSet(DashboardText::monthSpan(first, last), reading.invoicedPerMonth.values, unit.size,
                             seriesColor(0, false)));
-    plot.sets.append(newSet(DashboardText::monthSpan(HijriMonths::add(first, -12), HijriMonths::add(last, -12)),
-                            reading.invoicedYearBefore.values, unit.size, seriesColor(0, true)));
+    plot.sets.append(
+        newSet(DashboardText::monthSpan(HijriMonths::add(first, -12), HijriMonths::add(last, -12)),
+               reading.invoicedYearBefore.values, unit.size, seriesColor(0, true)));
     plot.categories = monthNames(reading);
     plot.nameEvery = 2;
-    setValueSteps(plot, largestOf(both, false) / unit.size, [](double value) { return NumberText::money(value); });
+    setValueSteps(plot, largestOf(both, false) / unit.size,
+                  [](double value) { return NumberText::money(value); });
     plot.figure = [unit](double value) { return DashboardText::rials(value * unit.size); };
     return plot;
 }

@@ -104,10 +104,11 @@ public:
                                  QToolTip::hideText();
                                  return;
                              }
-                             QToolTip::showText(QCursor::pos(),
-                                                QStringLiteral("%1\n%2: %3")
-                                                    .arg(categories.value(index), set->label(),
-                                                         figure ? figure(set->at(index)) : QString::number(set->at(index))));
+                             QToolTip::showText(
+                                 QCursor::pos(),
+                                 QStringLiteral("%1\n%2: %3")
+                                     .arg(categories.value(index), set->label(),
+                                          figure ? figure(set->at(index)) : QString::number(set->at(index))));
                          });
         QChart *old = view->chart();
         view->setChart(chart);

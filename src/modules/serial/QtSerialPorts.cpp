@@ -9,8 +9,8 @@ namespace {
 class QtSerialPorts : public SerialPorts
 {
 public:
-    QIODevice *open(const ScaleSettings &settings, QObject *owner, const std::function<void(const QString &)> &failed,
-                    QString *error) const override
+    QIODevice *open(const ScaleSettings &settings, QObject *owner,
+                    const std::function<void(const QString &)> &failed, QString *error) const override
     {
         auto *port = new QSerialPort(owner);
         port->setPortName(settings.port.trimmed());
@@ -27,11 +27,13 @@ public:
         port->setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
         port->setFlowControl(QSerialPort::NoFlowControl);
         // In the owner's name, so that disconnecting the port from the owner silences this too.
-        QObject::connect(port, &QSerialPort::errorOccurred, owner, [port, failed](QSerialPort::SerialPortError e) {
-            // A vanished device (a pulled adapter, a closed terminal) reports a resource error.
-            if (e != QSerialPort::NoError && e != QSerialPort::TimeoutError)
-                failed(port->errorString());
-        });
+        QObject::connect(port, &QSerialPort::errorOccurred, owner,
+                         [port, failed](QSerialPort::SerialPortError e) {
+                             // A vanished device (a pulled adapter, a closed terminal) reports a resource
+                             // error.
+                             if (e != QSerialPort::NoError && e != QSerialPort::TimeoutError)
+                                 failed(port->errorString());
+                         });
         return port;
     }
 

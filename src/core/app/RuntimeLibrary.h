@@ -28,16 +28,14 @@ void *address(QLibrary *library, const char *symbol, QString *error);
 // The message a screen shows when a part of the program cannot be opened.
 QString missingText(const QString &what, const QString &error);
 
-// A table of a system library's functions, opened and filled by `resolve` (KV_RUNTIME_RESOLVE) once
+// A table of a system library's functions (declared with KV_RUNTIME_TABLE), opened and filled once
 // per process. Null, with the message to show (which calls the part `what`), when it cannot be.
-template <class Table>
-const Table *functions(const QString &file, const QString &what,
-                       bool (*resolve)(QLibrary *, Table &, QString *), QString *error)
+template <class Table> const Table *functions(const QString &file, const QString &what, QString *error)
 {
     static QString failure;
     static const Table *const table = [&]() -> const Table * {
         static Table opened;
-        return resolve(system(file, &failure), opened, &failure) ? &opened : nullptr;
+        return Table::resolve(system(file, &failure), opened, &failure) ? &opened : nullptr;
     }();
     if (!table)
         *error = missingText(what, failure);
@@ -49,18 +47,19 @@ const Table *functions(const QString &file, const QString &what,
 // A table of C functions taken from a library opened at run time, each pointer with its function's own
 // type (only the declaration is used, so the build does not link the library):
 //   #define SHEET_FUNCTIONS(F) F(workbook_new_opt) F(workbook_close)
-//   struct Sheets { SHEET_FUNCTIONS(KV_RUNTIME_POINTER) };
-//   ... KV_RUNTIME_RESOLVE(library, api, SHEET_FUNCTIONS, &error)
+//   KV_RUNTIME_TABLE(SheetLibrary, SHEET_FUNCTIONS)
+//   ... RuntimeLibrary::functions<SheetLibrary>(QStringLiteral("libxlsxwriter.so.4"), what, &error)
 #define KV_RUNTIME_POINTER(function) decltype(&::function) function = nullptr;
 #define KV_RUNTIME_RESOLVE_ONE(function)                                                                     \
-    if (kvResolved)                                                                                          \
-        kvResolved = (kvApi.function = reinterpret_cast<decltype(&::function)>(                              \
-                          RuntimeLibrary::address(kvLibrary, #function, kvError))) != nullptr;
-#define KV_RUNTIME_RESOLVE(library, api, list, error)                                                        \
-    [&] {                                                                                                    \
-        QLibrary *const kvLibrary = (library);                                                               \
-        auto &kvApi = (api);                                                                                 \
-        QString *const kvError = (error);                                                                    \
-        bool kvResolved = kvLibrary != nullptr;                                                              \
-        list(KV_RUNTIME_RESOLVE_ONE) return kvResolved;                                                      \
-    }()
+    if (resolved)                                                                                            \
+        resolved = (table.function = reinterpret_cast<decltype(&::function)>(                                \
+                        RuntimeLibrary::address(library, #function, error))) != nullptr;
+#define KV_RUNTIME_TABLE(Table, list)                                                                        \
+    struct Table                                                                                             \
+    {                                                                                                        \
+        list(KV_RUNTIME_POINTER) static bool resolve(QLibrary *library, Table &table, QString *error)        \
+        {                                                                                                    \
+            bool resolved = library != nullptr;                                                              \
+            list(KV_RUNTIME_RESOLVE_ONE) return resolved;                                                    \
+        }                                                                                                    \
+    };

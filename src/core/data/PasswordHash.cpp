@@ -13,30 +13,22 @@ namespace {
 // libsodium is opened at the first password checked or set, not at the program's start.
 #define SODIUM_FUNCTIONS(F)                                                                                  \
     F(sodium_init) F(crypto_pwhash_str) F(crypto_pwhash_str_verify) F(crypto_pwhash_str_needs_rehash)
-struct SodiumLibrary
-{
-    SODIUM_FUNCTIONS(KV_RUNTIME_POINTER)
-};
+KV_RUNTIME_TABLE(SodiumLibrary, SODIUM_FUNCTIONS)
 
-// The library, opened and started (sodium_init is safe to repeat, but once is enough); throws when
-// it cannot be.
+// The library, opened and started; throws when it cannot be.
 const SodiumLibrary &sodium()
 {
+    const QString what = QStringLiteral("بخش رمزهای عبور");
     QString error;
-    const SodiumLibrary *started = RuntimeLibrary::functions<SodiumLibrary>(
-        QStringLiteral(KV_SODIUM_FILE), QStringLiteral("بخش رمزهای عبور"),
-        [](QLibrary *library, SodiumLibrary &table, QString *failure) {
-            if (!KV_RUNTIME_RESOLVE(library, table, SODIUM_FUNCTIONS, failure))
-                return false;
-            if (table.sodium_init() >= 0)
-                return true;
-            *failure = QStringLiteral("sodium_init");
-            return false;
-        },
-        &error);
-    if (!started)
+    const SodiumLibrary *library =
+        RuntimeLibrary::functions<SodiumLibrary>(QStringLiteral(KV_SODIUM_FILE), what, &error);
+    if (!library)
         throw DbError(error);
-    return *started;
+    // sodium_init is safe to repeat, but once is enough; a thread-safe static does it.
+    static const bool started = library->sodium_init() >= 0;
+    if (!started)
+        throw DbError(RuntimeLibrary::missingText(what, QStringLiteral("sodium_init")));
+    return *library;
 }
 
 Limits current = programLimits();

@@ -28,19 +28,12 @@ namespace {
     F(EVP_PKEY_encrypt) F(EVP_PKEY_encrypt_init) F(EVP_PKEY_free) F(EVP_PKEY_get_base_id) F(EVP_aes_256_gcm) \
     F(EVP_sha256) F(PEM_read_bio_PUBKEY) F(PEM_read_bio_PrivateKey) F(PEM_read_bio_X509) F(RAND_bytes) \
     F(X509_check_private_key) F(X509_free) F(d2i_PUBKEY) F(i2d_X509)
-struct CryptoLibrary
-{
-    CRYPTO_FUNCTIONS(KV_RUNTIME_POINTER)
-};
+KV_RUNTIME_TABLE(CryptoLibrary, CRYPTO_FUNCTIONS)
 
 const CryptoLibrary *cryptoLibrary(QString *error)
 {
-    return RuntimeLibrary::functions<CryptoLibrary>(
-        QStringLiteral(KV_CRYPTO_FILE), QStringLiteral("بخش امضا و رمزگذاری"),
-        [](QLibrary *library, CryptoLibrary &table, QString *failure) {
-            return KV_RUNTIME_RESOLVE(library, table, CRYPTO_FUNCTIONS, failure);
-        },
-        error);
+    return RuntimeLibrary::functions<CryptoLibrary>(QStringLiteral(KV_CRYPTO_FILE),
+                                                    QStringLiteral("بخش امضا و رمزگذاری"), error);
 }
 
 // For the helpers below, called once a public function has found the library open.

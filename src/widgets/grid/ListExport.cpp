@@ -29,19 +29,12 @@ namespace {
     F(lxw_strerror) F(format_set_font_name) F(format_set_font_size) F(format_set_bold) F(format_set_num_format)    \
     F(format_set_align) F(format_set_bg_color) F(format_set_border) F(format_set_top) F(worksheet_right_to_left)   \
     F(worksheet_write_string) F(worksheet_write_number) F(worksheet_freeze_panes) F(worksheet_set_column)
-struct SheetLibrary
-{
-    SHEET_FUNCTIONS(KV_RUNTIME_POINTER)
-};
+KV_RUNTIME_TABLE(SheetLibrary, SHEET_FUNCTIONS)
 
 const SheetLibrary *sheetLibrary(QString *error)
 {
-    return RuntimeLibrary::functions<SheetLibrary>(
-        QStringLiteral(KV_XLSXWRITER_FILE), QStringLiteral("بخش ساختن فایل اکسل"),
-        [](QLibrary *library, SheetLibrary &table, QString *failure) {
-            return KV_RUNTIME_RESOLVE(library, table, SHEET_FUNCTIONS, failure);
-        },
-        error);
+    return RuntimeLibrary::functions<SheetLibrary>(QStringLiteral(KV_XLSXWRITER_FILE),
+                                                   QStringLiteral("بخش ساختن فایل اکسل"), error);
 }
 
 // The limit of a sheet in every spreadsheet program that reads .xlsx.

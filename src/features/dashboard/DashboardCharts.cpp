@@ -182,8 +182,9 @@ DashboardCharts::Plot &DashboardCharts::plot(Plot &slot, const QString &name)
     slot.box->setObjectName(QStringLiteral("pnl%1Plot").arg(name));
     Look::fill(slot.box, Look::White);
     QString unavailable;
-    if (const BarPlots *plots = BarPlots::module(&unavailable)) {
-        slot.view = plots->newView(slot.box);
+    slot.plots = BarPlots::module(&unavailable);
+    if (slot.plots) {
+        slot.view = slot.plots->newView(slot.box);
     } else {
         auto *reason = new QLabel(unavailable, slot.box);
         reason->setWordWrap(true);
@@ -215,9 +216,8 @@ void DashboardCharts::show(Plot &slot, const BarPlot &plot)
     slot.legend->setText(QStringLiteral("<span style=\"color: %1;\">%2</span>")
                              .arg(Look::Text.name(), entries.join(QStringLiteral(" &nbsp;&nbsp; "))));
     slot.view->setAccessibleName(plot.title);
-    QString unavailable;
-    if (const BarPlots *plots = BarPlots::module(&unavailable); plots && !qobject_cast<QLabel *>(slot.view))
-        plots->show(slot.view, plot);
+    if (slot.plots)
+        slot.plots->show(slot.view, plot);
 }
 
 void DashboardCharts::showReading(const Dashboard::Reading &reading)

@@ -6,6 +6,7 @@
 
 class QLabel;
 struct BarPlot;
+class BarPlots;
 
 // The dashboard's three plots, side by side: tonnes per day of the last thirty days by article,
 // sales per month of the last twelve against the year before, and costs per month by cost group.
@@ -33,6 +34,7 @@ private:
         QWidget *box = nullptr;
         QWidget *view = nullptr; // the plot, or why plots cannot be drawn
         QLabel *legend = nullptr;
+        const BarPlots *plots = nullptr; // what draws on the view; null when it could not be opened
     };
     Plot &plot(Plot &slot, const QString &name);
     static void show(Plot &slot, const BarPlot &plot);

@@ -16,13 +16,6 @@ const QColor Text(0x4B, 0x4B, 0x4B);
 const QColor Sand(0xD9, 0xB3, 0x6C);
 const QColor SandDark(0xB8, 0x8E, 0x45);
 
-QPixmap blank(const QSize &size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
-
 QFont melisa(int pixelSize, bool bold = false)
 {
     QFont font(QStringLiteral("Melisa"));
@@ -48,14 +41,6 @@ QFont fitted(const QString &text, qreal width, int maxPixels, bool bold)
 } // namespace
 
 namespace Pictures {
-
-QPixmap productLogo(const QSize &size)
-{
-    QPixmap pixmap = blank(size);
-    QPainter p(&pixmap);
-    paintProductLogo(p, size);
-    return pixmap;
-}
 
 void paintProductLogo(QPainter &p, const QSize &size)
 {

@@ -8,9 +8,8 @@ class QPainter;
 // The program's own pictures, drawn in its colours rather than shipped as files.
 namespace Pictures {
 
-// The product logo: a sand pile under a red banner with the program's name.
-QPixmap productLogo(const QSize &size);
-// The same painted straight onto a widget (LogoView), with no picture to fill and copy first.
+// The product logo: a sand pile under a red banner with the program's name, painted straight onto a
+// widget (LogoView), with no picture to fill and copy first.
 void paintProductLogo(QPainter &painter, const QSize &size);
 
 // The soft background behind the login and home screens.
